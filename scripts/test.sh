@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs what is missing, builds everything and runs every test: the main build, then the
+# engine, CLI and platform tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+echo "== build"
+scripts/build.sh build
+echo "== tests"
+ctest --test-dir build --output-on-failure --parallel "$jobs"
+
+echo "== sanitizer build"
+scripts/build.sh build-asan -DTALLYBOOK_SANITIZE=ON -DTALLYBOOK_BUILD_APP=OFF \
+  -DTALLYBOOK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+echo "== sanitizer tests"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure --parallel "$jobs"

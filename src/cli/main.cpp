@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+#include <cstdio>
+
+int main() {
+  std::fputs("tallybook-calc: not built yet\n", stderr);
+  return 2;
+}

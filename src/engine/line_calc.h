@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// Line calculation: a worksheet line is calculated in place and its answer written onto its end
+// behind "\t＝ ". Also keeps the three panes (results, variables, functions) as text lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/evaluator.h"
+#include "engine/tokenizer.h"
+
+namespace tallybook {
+
+// The annotation in front of a line's answer: tab, full-width equals sign, blank.
+inline constexpr std::string_view kAnswerMark = "\t\uFF1D ";
+
+class TLineCalculator {
+ public:
+  explicit TLineCalculator(TEvaluator& evaluator);
+
+  // The line without its old answer, with the new one appended; comments (first non-blank ";")
+  // and empty lines come back without an answer and leave the panes alone. Redefining a
+  // write-protected function throws the table's EEngineError; panes and line stay as they were.
+  std::string CalcLine(std::string_view line);
+  // CalcLine over every line in order, each replaced in place. An error that CalcLine lets
+  // through stops here: the lines above hold their new texts, that line and the rest keep theirs.
+  void CalcLines(std::vector<std::string>& lines);
+
+  // The panes as the last calculated line left them. Listings are rebuilt only when read.
+  const std::vector<std::string>& Results() const { return results_; }
+  const std::vector<std::string>& Variables() const;
+  const std::vector<std::string>& Functions() const;
+  // Grows by one whenever a line is calculated, so a window can skip copying unchanged panes.
+  std::uint64_t Generation() const { return generation_; }
+
+  TEvaluator& Evaluator() { return evaluator_; }
+
+ private:
+  TEvaluator& evaluator_;
+  TTokenizer tokenizer_;
+  std::vector<std::string> results_;
+  mutable std::vector<std::string> variables_;
+  mutable std::vector<std::string> functions_;
+  mutable bool listingsStale_ = false;
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace tallybook

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// Variant, the value of every expression, and the arithmetic, conversions and text form on it.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tallybook {
+
+// Reals are computed in x87 extended precision; a Variant stores them rounded to double.
+using Real = long double;
+
+// The kinds carry the codes of the classic variant type; the names are those the conversion
+// failure messages use.
+enum class VarKind : std::uint16_t {
+  Empty = 0,
+  Smallint = 2,
+  Integer = 3,
+  Double = 5,
+  ShortInt = 16,
+  Byte = 17,
+  Int64 = 20,
+  String = 256,
+};
+
+// "Smallint", "Int64", "String", ... as the failure messages spell them.
+const char* KindName(VarKind kind);
+
+// The one exception type of the engine's value, table and built-in failures. Its message is the
+// text that becomes a line's answer.
+class EEngineError : public std::runtime_error {
+ public:
+  explicit EEngineError(const std::string& message) : std::runtime_error(message) {}
+};
+
+class Variant {
+ public:
+  Variant() = default;  // Empty
+
+  VarKind Kind() const { return kind_; }
+  bool IsEmpty() const { return kind_ == VarKind::Empty; }
+  bool IsString() const { return kind_ == VarKind::String; }
+  // True for Byte, ShortInt, Smallint and Integer.
+  bool IsSmallInteger() const;
+  // True for the small integer kinds and Int64.
+  bool IsInteger() const;
+
+  // Payload accessors; each is valid only for the matching kinds.
+  std::int64_t IntegerValue() const { return int_; }  // any integer kind
+  double DoubleValue() const { return double_; }       // Double
+  const std::string& StringValue() const { return text_; }  // String
+
+  friend bool operator==(const Variant&, const Variant&) = default;
+
+ private:
+  friend Variant FromReal(Real x);
+  friend Variant FromInteger(std::int32_t n, VarKind kind);
+  friend Variant FromInt64(std::int64_t n);
+  friend Variant FromText(std::string_view s);
+  friend Variant MakeSmallint(std::int16_t n);
+
+  VarKind kind_ = VarKind::Empty;
+  std::int64_t int_ = 0;
+  double double_ = 0.0;
+  std::string text_;
+};
+
+Variant Add(const Variant& left, const Variant& right);
+Variant Subtract(const Variant& left, const Variant& right);
+Variant Multiply(const Variant& left, const Variant& right);
+Variant Divide(const Variant& left, const Variant& right);  // always a Double
+Variant Negate(const Variant& value);
+
+Real ToReal(const Variant& value);
+std::int32_t ToInt32(const Variant& value);  // rounds halves to even
+std::int64_t TruncToInt64(Real x);           // truncates toward zero
+std::string ToText(const Variant& value);
+
+Variant FromReal(Real x);  // rounds once to double; fails beyond the double range
+Variant FromInteger(std::int32_t n, VarKind kind);  // kind: Integer, ShortInt or Byte
+Variant FromInt64(std::int64_t n);
+Variant FromText(std::string_view s);
+Variant MakeSmallint(std::int16_t n);
+
+Real ParseReal(std::string_view s);
+Real RealPower(Real base, Real exponent);
+
+// The decimal separator of ToText. The front ends set it from the user's locale; "." by default.
+void SetDecimalSeparator(std::string_view separator);
+const std::string& DecimalSeparator();
+
+// Checks a real result of a built-in or an operator: NaN fails with "Invalid floating point
+// operation", an infinity with "Floating point overflow". Returns x.
+Real CheckReal(Real x);
+
+}  // namespace tallybook

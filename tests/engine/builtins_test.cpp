@@ -1,0 +1,4 @@
+// SPDX-License-Identifier: MIT
+#include "engine/builtins.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,4 @@
+// SPDX-License-Identifier: MIT
+#include "engine/evaluator.h"
+
+#include <gtest/gtest.h>

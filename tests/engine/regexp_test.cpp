@@ -1,0 +1,4 @@
+// SPDX-License-Identifier: MIT
+#include "engine/regexp.h"
+
+#include <gtest/gtest.h>

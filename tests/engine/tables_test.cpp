@@ -1,0 +1,4 @@
+// SPDX-License-Identifier: MIT
+#include "engine/tables.h"
+
+#include <gtest/gtest.h>

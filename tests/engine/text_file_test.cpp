@@ -1,0 +1,4 @@
+// SPDX-License-Identifier: MIT
+#include "engine/text_file.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,4 @@
+// SPDX-License-Identifier: MIT
+#include "engine/tokenizer.h"
+
+#include <gtest/gtest.h>

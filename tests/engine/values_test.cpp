@@ -1,0 +1,4 @@
+// SPDX-License-Identifier: MIT
+#include "engine/values.h"
+
+#include <gtest/gtest.h>
