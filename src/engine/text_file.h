@@ -21,13 +21,22 @@ struct TWorksheet {
 // naming the byte offset of the first bad byte; encoding returns false when a character has no
 // CP932 form.
 std::string DecodeCp932(std::string_view bytes, std::string_view fileName);
+// Also false for a character that iconv would store as a look-alike (U+00A5 as 0x5C, which reads
+// back as a backslash): whatever it encodes decodes to the same text.
 bool EncodeCp932(std::string_view utf8, std::string& bytes);
+
+// The offset of the first byte that does not belong to a well-formed UTF-8 sequence (overlong
+// forms, surrogates and code points above U+10FFFF included), or npos when the text is valid.
+std::size_t FindBadUtf8(std::string_view text);
 
 // The break style: CR without LF gives CR, LF without CR gives LF, anything else CR LF.
 TLineBreak DetectLineBreak(std::string_view text);
 // Lines end at CR LF, LF or CR; a break at the very end gives an empty last line.
 std::vector<std::string> SplitLines(std::string_view text);
 std::string JoinLines(const std::vector<std::string>& lines, TLineBreak lineBreak);
+
+// The whole file as bytes; EEngineError with the system's message and the path on failure.
+std::string ReadFileBytes(const std::string& path);
 
 // Reads a worksheet; a file that starts with a UTF-8 byte-order mark is read as UTF-8.
 TWorksheet ReadWorksheetFile(const std::string& path);
@@ -37,6 +46,9 @@ std::string EncodeWorksheet(const TWorksheet& sheet, bool* wroteUtf8 = nullptr);
 // Writes the bytes to a temporary file beside path, flushes it to disk and renames it over
 // path; on failure path is untouched and EEngineError carries the system's message.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// The longest a predefinitions line may be, in bytes of its CP932 form.
+inline constexpr std::size_t kMaxDefinitionLineBytes = 4096;
 
 // The predefinitions file: a break at the end adds no line; each line keeps at most 4,096 bytes
 // of CP932 (cut at a character boundary).
