@@ -20,6 +20,12 @@ class EEvaluatorError : public EEngineError {
 
 class TEvaluator {
  public:
+  // Factors open at once (parentheses, arguments, exponents), counted across nested calls of
+  // user functions; with kMaxCallDepth this bounds the stack the way a line can use.
+  static constexpr int kMaxNesting = 256;
+  // User functions running at once, the outermost call included.
+  static constexpr int kMaxCallDepth = 100;
+
   TEvaluator();
   TEvaluator(const TEvaluator&) = delete;
   TEvaluator& operator=(const TEvaluator&) = delete;
@@ -37,10 +43,22 @@ class TEvaluator {
   const TFunctionList& Functions() const { return functions_; }
 
  private:
+  [[noreturn]] void RaiseError(std::string_view token, std::string_view msg) const;
+  // Steps of a definition after the name; false when the line turns out to be no definition.
+  bool TryDefinition(std::string_view text, const std::string& name, Variant& answer);
+  void ReadExpression(Variant& result);
+  void ReadTerm(Variant& result);
+  void ReadFactor(Variant& result);
+  void ReadNumber(Variant& result);
+  void ReadCall(const std::string& name, Variant& result);
+  void CallUserFunction(const std::string& name, const std::vector<Variant>& args, Variant& result);
+
   TTokenizer tokenizer_;
   TVariableList variables_;
   TFunctionList functions_;
   std::vector<std::string> paramScratch_;
+  int nesting_ = 0;    // factors open now, those of the calling evaluators included
+  int callDepth_ = 0;  // user functions running around this evaluator; 0 at the outermost
 };
 
 }  // namespace tallybook

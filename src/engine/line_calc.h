@@ -28,16 +28,24 @@ class TLineCalculator {
   // through stops here: the lines above hold their new texts, that line and the rest keep theirs.
   void CalcLines(std::vector<std::string>& lines);
 
-  // The panes as the last calculated line left them. Listings are rebuilt only when read.
+  // The panes as the last calculated line left them. Listings are rebuilt only when read, from
+  // the evaluator's tables, so they also show changes made to the tables outside CalcLine.
   const std::vector<std::string>& Results() const { return results_; }
   const std::vector<std::string>& Variables() const;
   const std::vector<std::string>& Functions() const;
   // Grows by one whenever a line is calculated, so a window can skip copying unchanged panes.
   std::uint64_t Generation() const { return generation_; }
 
+  // The Execute flag of the last calculated line; true before any line is calculated.
+  bool LastSucceeded() const { return lastSucceeded_; }
+  // How many calculated lines have failed so far, so a batch can tell whether any did.
+  std::uint64_t FailureCount() const { return failureCount_; }
+
   TEvaluator& Evaluator() { return evaluator_; }
 
  private:
+  void RefreshListings() const;
+
   TEvaluator& evaluator_;
   TTokenizer tokenizer_;
   std::vector<std::string> results_;
@@ -45,6 +53,8 @@ class TLineCalculator {
   mutable std::vector<std::string> functions_;
   mutable bool listingsStale_ = false;
   std::uint64_t generation_ = 0;
+  bool lastSucceeded_ = true;
+  std::uint64_t failureCount_ = 0;
 };
 
 }  // namespace tallybook
