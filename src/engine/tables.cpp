@@ -1,2 +1,426 @@
 // SPDX-License-Identifier: MIT
+// The variable and function tables over shared, copy-on-write storage with a name index.
 #include "engine/tables.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <utility>
+
+namespace tallybook {
+namespace {
+
+char FoldAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+struct TNameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the folded bytes
+    for (char c : name) {
+      h ^= static_cast<unsigned char>(FoldAscii(c));
+      h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
+  }
+};
+
+struct TNameEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    }
+    return true;
+  }
+};
+
+// Name -> position of the first entry of that name.
+using TNameIndex = std::unordered_map<std::string, int, TNameHash, TNameEqual>;
+
+// One pair of a table: the name it was added with and the entry (whose Name a function's
+// redefinition may change in letter case).
+template <class E>
+struct TRecord {
+  std::string key;
+  E entry;
+};
+
+// Entries live in a deque so that references survive appends.
+template <class E>
+struct TStore {
+  std::deque<TRecord<E>> records;
+  TNameIndex index;
+
+  void Add(TRecord<E> record) {
+    index.emplace(record.key, static_cast<int>(records.size()));  // keeps an existing first
+    records.push_back(std::move(record));
+  }
+};
+
+// The ordered pairs of one table. A table copied into fresh shares the source's storage as its
+// base (frozen: the owner clones its storage before it writes while shared) and keeps its own
+// changes: replaced base positions in over_, new entries in own_. A copy of a copy shares the
+// same base and copies only the other's small changes, so layers never chain.
+template <class E>
+class TLayers {
+ public:
+  TLayers() : own_(std::make_shared<TStore<E>>()) {}
+
+  int Count() const { return baseCount_ + static_cast<int>(own_->records.size()); }
+
+  void Reset() {
+    base_.reset();
+    baseCount_ = 0;
+    baseReadOnly_ = false;
+    over_.clear();
+    if (own_.use_count() > 1) {
+      own_ = std::make_shared<TStore<E>>();
+    } else {
+      own_->records.clear();
+      own_->index.clear();
+    }
+  }
+
+  int Position(std::string_view name) const {
+    if (base_) {
+      auto it = base_->index.find(name);
+      if (it != base_->index.end()) return it->second;
+    }
+    auto it = own_->index.find(name);
+    return it == own_->index.end() ? -1 : baseCount_ + it->second;
+  }
+
+  const E& At(int pos) const { return Materialize(pos, false).entry; }
+
+  // The entry at pos, ready to be written in place.
+  E& Mutable(int pos) {
+    if (pos < baseCount_) return Materialize(pos, true).entry;
+    Unshare();
+    return own_->records[pos - baseCount_].entry;
+  }
+
+  const std::string& Key(int pos) const {
+    if (pos < baseCount_) {
+      auto it = over_.find(pos);
+      // A copy names its pairs after the source's entries.
+      return it != over_.end() ? it->second.key : base_->records[pos].entry.Name;
+    }
+    return own_->records[pos - baseCount_].key;
+  }
+
+  void Append(TRecord<E> record) {
+    Unshare();
+    own_->Add(std::move(record));
+  }
+
+  // Makes dst (not this) a copy of this table whose every entry reads ReadOnly = readOnly.
+  void ShareInto(TLayers& dst, bool readOnly) const {
+    dst.over_.clear();
+    dst.baseReadOnly_ = readOnly;
+    if (base_) {
+      dst.base_ = base_;
+      dst.baseCount_ = baseCount_;
+      for (const auto& [pos, record] : over_) {
+        dst.over_.emplace(pos, Copied(record, readOnly));
+      }
+      auto store = std::make_shared<TStore<E>>();
+      for (const auto& record : own_->records) store->Add(Copied(record, readOnly));
+      dst.own_ = std::move(store);
+    } else if (own_->records.empty()) {
+      dst.Reset();
+    } else {
+      dst.base_ = own_;
+      dst.baseCount_ = static_cast<int>(own_->records.size());
+      dst.own_ = std::make_shared<TStore<E>>();
+    }
+  }
+
+  // Replaces the entry at base position pos (used for "@" after ShareInto).
+  void Override(int pos, E entry) {
+    std::string key = Key(pos);
+    over_.insert_or_assign(pos, TRecord<E>{std::move(key), std::move(entry)});
+  }
+
+ private:
+  static TRecord<E> Copied(const TRecord<E>& record, bool readOnly) {
+    TRecord<E> copy{record.entry.Name, record.entry};
+    copy.entry.ReadOnly = readOnly;
+    return copy;
+  }
+
+  // The record at pos. A base entry gets this table's own copy when it is to be written or when
+  // its ReadOnly differs from the way it reads here.
+  TRecord<E>& Materialize(int pos, bool forWrite) const {
+    if (pos >= baseCount_) return own_->records[pos - baseCount_];
+    auto it = over_.find(pos);
+    if (it != over_.end()) return it->second;
+    TRecord<E>& shared = base_->records[pos];
+    if (shared.entry.ReadOnly == baseReadOnly_ && !forWrite) return shared;
+    return over_.emplace(pos, Copied(shared, baseReadOnly_)).first->second;
+  }
+
+  void Unshare() {
+    if (own_.use_count() > 1) own_ = std::make_shared<TStore<E>>(*own_);
+  }
+
+  std::shared_ptr<TStore<E>> base_;  // never written: shared with the table it came from
+  int baseCount_ = 0;
+  bool baseReadOnly_ = false;  // how the base entries' ReadOnly reads in this table
+  mutable std::unordered_map<int, TRecord<E>> over_;
+  std::shared_ptr<TStore<E>> own_;  // positions from baseCount_ on
+};
+
+bool IsBlank(char c) {
+  return c >= 1 && c <= 32;
+}
+
+[[noreturn]] void RaiseTableError(std::string_view subject, std::string_view word) {
+  std::string message = "[\"";
+  message += subject;
+  message += "\" ";
+  message += word;
+  message += "]";
+  throw EEngineError(message);
+}
+
+constexpr std::string_view kIndexOver = "インデックスオーバー";
+constexpr std::string_view kUndefined = "変数未定義";
+constexpr std::string_view kProtected = "上書禁止";
+
+}  // namespace
+
+std::vector<std::string> SplitCommaText(std::string_view text) {
+  std::vector<std::string> items;
+  std::size_t p = 0;
+  const std::size_t n = text.size();
+  while (p < n && IsBlank(text[p])) ++p;
+  while (p < n) {
+    std::string item;
+    if (text[p] == '"') {
+      // Runs to the next single quote; an unclosed quote takes the rest of the text.
+      ++p;
+      while (p < n) {
+        if (text[p] == '"') {
+          if (p + 1 < n && text[p + 1] == '"') {
+            item += '"';
+            p += 2;
+            continue;
+          }
+          ++p;
+          break;
+        }
+        item += text[p++];
+      }
+    } else {
+      std::size_t start = p;
+      while (p < n && !IsBlank(text[p]) && text[p] != ',') ++p;
+      item.assign(text.substr(start, p - start));
+    }
+    items.push_back(std::move(item));
+    while (p < n && IsBlank(text[p])) ++p;
+    if (p < n && text[p] == ',') {
+      if (p + 1 == n) items.emplace_back();
+      ++p;
+      while (p < n && IsBlank(text[p])) ++p;
+    }
+  }
+  return items;
+}
+
+std::string JoinCommaText(const std::vector<std::string>& items) {
+  if (items.size() == 1 && items[0].empty()) return "\"\"";
+  std::string result;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) result += ',';
+    const std::string& item = items[i];
+    bool quote = false;
+    for (char c : item) {
+      if (static_cast<unsigned char>(c) <= 32 || c == '"' || c == ',') {
+        quote = true;
+        break;
+      }
+    }
+    if (!quote) {
+      result += item;
+      continue;
+    }
+    result += '"';
+    for (char c : item) {
+      if (c == '"') result += '"';
+      result += c;
+    }
+    result += '"';
+  }
+  return result;
+}
+
+// ---- TVariableList ----
+
+struct TVariableList::TImpl {
+  TLayers<TVariable> layers;
+};
+
+TVariableList::TVariableList() : impl_(std::make_unique<TImpl>()) {
+  Clear();
+}
+
+TVariableList::~TVariableList() = default;
+
+void TVariableList::Clear() {
+  impl_->layers.Reset();
+  SetValue("@", FromInteger(0, VarKind::Byte));
+}
+
+const TVariable* TVariableList::Find(std::string_view name) const {
+  int pos = impl_->layers.Position(name);
+  return pos < 0 ? nullptr : &impl_->layers.At(pos);
+}
+
+const TVariable& TVariableList::GetItem(int index) const {
+  if (index < 0 || index >= Count()) RaiseTableError(std::to_string(index), kIndexOver);
+  return impl_->layers.At(index);
+}
+
+void TVariableList::GetValue(std::string_view name, Variant& value) const {
+  const TVariable* entry = Find(name);
+  if (entry == nullptr) RaiseTableError(name, kUndefined);
+  value = entry->Value;
+}
+
+void TVariableList::SetValue(std::string_view name, const Variant& value) {
+  TLayers<TVariable>& layers = impl_->layers;
+  int pos = layers.Position(name);
+  if (pos >= 0) {
+    if (layers.At(pos).ReadOnly) RaiseTableError(name, kProtected);
+    layers.Mutable(pos).Value = value;
+    return;
+  }
+  std::string key(name);
+  layers.Append({key, TVariable{std::move(key), value, Protect}});
+}
+
+int TVariableList::Count() const {
+  return impl_->layers.Count();
+}
+
+void TVariableList::CopyFrom(const TVariableList& other) {
+  TLayers<TVariable>& layers = impl_->layers;
+  // A fresh table holds only a writable "@"; SetValue of each of other's entries would give it
+  // other's pairs, all with ReadOnly = Protect except "@", which stays writable.
+  if (&other != this && Count() == 1 && !layers.At(0).ReadOnly) {
+    TVariable at = layers.At(0);
+    at.Value = other.GetItem(0).Value;
+    other.impl_->layers.ShareInto(layers, Protect);
+    layers.Override(0, std::move(at));
+    return;
+  }
+  const int count = other.Count();
+  for (int i = 0; i < count; ++i) {
+    const TVariable& entry = other.GetItem(i);
+    std::string name = entry.Name;
+    Variant value = entry.Value;
+    SetValue(name, value);
+  }
+}
+
+void TVariableList::ListTo(std::vector<std::string>& lines) const {
+  const int count = Count();
+  for (int i = 0; i < count; ++i) {
+    const TVariable& entry = impl_->layers.At(i);
+    lines.push_back(entry.Name + "=" + ToText(entry.Value));
+  }
+}
+
+std::vector<std::string> TVariableList::Names() const {
+  std::vector<std::string> names;
+  const int count = Count();
+  names.reserve(count);
+  for (int i = 0; i < count; ++i) names.push_back(impl_->layers.Key(i));
+  return names;
+}
+
+// ---- TFunctionList ----
+
+struct TFunctionList::TImpl {
+  TLayers<TFunction> layers;
+};
+
+TFunctionList::TFunctionList() : impl_(std::make_unique<TImpl>()) {
+  Clear();
+}
+
+TFunctionList::~TFunctionList() = default;
+
+void TFunctionList::Clear() {
+  impl_->layers.Reset();
+}
+
+bool TFunctionList::Define(std::string_view name, std::string_view paramText,
+                           std::string_view body) {
+  TLayers<TFunction>& layers = impl_->layers;
+  std::vector<std::string> params = SplitCommaText(paramText);
+  int pos = layers.Position(name);
+  if (pos >= 0) {
+    if (layers.At(pos).ReadOnly) RaiseTableError(name, kProtected);
+    TFunction& entry = layers.Mutable(pos);
+    entry.Name = name;
+    entry.Params = std::move(params);
+    entry.Body = body;
+    entry.ReadOnly = Protect;
+    return true;
+  }
+  std::string key(name);
+  layers.Append({key, TFunction{std::move(key), std::move(params), std::string(body), Protect}});
+  return true;
+}
+
+const TFunction* TFunctionList::Find(std::string_view name) const {
+  int pos = impl_->layers.Position(name);
+  return pos < 0 ? nullptr : &impl_->layers.At(pos);
+}
+
+const TFunction& TFunctionList::GetItem(int index) const {
+  if (index < 0 || index >= Count()) RaiseTableError(std::to_string(index), kIndexOver);
+  return impl_->layers.At(index);
+}
+
+int TFunctionList::Count() const {
+  return impl_->layers.Count();
+}
+
+void TFunctionList::CopyFrom(const TFunctionList& other) {
+  TLayers<TFunction>& layers = impl_->layers;
+  if (&other != this && Count() == 0) {
+    other.impl_->layers.ShareInto(layers, false);
+    return;
+  }
+  const int count = other.Count();  // a copy into itself appends each entry once
+  for (int i = 0; i < count; ++i) {
+    TFunction copy = other.GetItem(i);
+    copy.ReadOnly = false;
+    std::string key = copy.Name;
+    layers.Append({std::move(key), std::move(copy)});
+  }
+}
+
+void TFunctionList::ListTo(std::vector<std::string>& lines) const {
+  const int count = Count();
+  for (int i = 0; i < count; ++i) {
+    const TFunction& entry = impl_->layers.At(i);
+    lines.push_back(entry.Name + "(" + JoinCommaText(entry.Params) + ")=" + entry.Body);
+  }
+}
+
+std::vector<std::string> TFunctionList::Names() const {
+  std::vector<std::string> names;
+  const int count = Count();
+  names.reserve(count);
+  for (int i = 0; i < count; ++i) names.push_back(impl_->layers.Key(i));
+  return names;
+}
+
+}  // namespace tallybook

@@ -3,6 +3,7 @@
 // a protecting mode that makes new entries write-protected.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ std::vector<std::string> SplitCommaText(std::string_view text);
 // empty item gives "\"\"".
 std::string JoinCommaText(const std::vector<std::string>& items);
 
+// Pointers and references that Find and GetItem return stay valid until this table is next
+// changed or destroyed.
 class TVariableList {
  public:
   TVariableList();
@@ -56,7 +59,7 @@ class TVariableList {
 
  private:
   struct TImpl;
-  TImpl* impl_;
+  std::unique_ptr<TImpl> impl_;
 };
 
 class TFunctionList {
@@ -73,15 +76,17 @@ class TFunctionList {
   const TFunction* Find(std::string_view name) const;
   const TFunction& GetItem(int index) const;
   int Count() const;
-  // Appends a writable copy of every entry of other, without looking for existing names.
+  // Appends a writable copy of every entry of other, without looking for existing names. Into an
+  // empty table this shares other's entries, as the variable table does.
   void CopyFrom(const TFunctionList& other);
   // Appends "name(params)=body" per entry, in table order.
   void ListTo(std::vector<std::string>& lines) const;
+  // The names the entries were added with (a redefinition keeps them), in table order.
   std::vector<std::string> Names() const;
 
  private:
   struct TImpl;
-  TImpl* impl_;
+  std::unique_ptr<TImpl> impl_;
 };
 
 }  // namespace tallybook
