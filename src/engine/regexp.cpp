@@ -4,6 +4,7 @@
 
 #include <pcre2.h>
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -70,6 +71,16 @@ const pcre2_code* SharedCode(std::string_view pattern, bool ignoreCase) {
 
 // Per-thread state: a lock-free view of the shared cache and match data reused by every call.
 struct TThreadState {
+  // Patterns are mostly literals handed from the same place each time, so a slot chosen by the
+  // text's address usually holds it; the stored text is still compared, as buffers get reused.
+  struct TSlot {
+    const char* data = nullptr;
+    std::string text;
+    const pcre2_code* code = nullptr;
+  };
+  static constexpr std::size_t kSlots = 64;
+
+  TSlot slots[2][kSlots];
   TCodeTable tables[2];
   pcre2_match_data* matchData = pcre2_match_data_create(1, nullptr);  // the whole match only
 
@@ -77,6 +88,28 @@ struct TThreadState {
   TThreadState(const TThreadState&) = delete;
   TThreadState& operator=(const TThreadState&) = delete;
   ~TThreadState() { pcre2_match_data_free(matchData); }
+
+  const pcre2_code* Code(std::string_view pattern, bool ignoreCase) {
+    std::size_t index =
+        ((reinterpret_cast<std::uintptr_t>(pattern.data()) >> 3) ^ pattern.size()) % kSlots;
+    TSlot& slot = slots[ignoreCase ? 1 : 0][index];
+    if (slot.code != nullptr && slot.data == pattern.data() && slot.text == pattern) {
+      return slot.code;
+    }
+    TCodeTable& table = tables[ignoreCase ? 1 : 0];
+    const pcre2_code* code;
+    auto found = table.find(pattern);
+    if (found != table.end()) {
+      code = found->second;
+    } else {
+      code = SharedCode(pattern, ignoreCase);
+      table.emplace(std::string(pattern), code);
+    }
+    slot.data = pattern.data();
+    slot.text.assign(pattern);
+    slot.code = code;
+    return code;
+  }
 };
 
 TThreadState& ThreadState() {
@@ -88,15 +121,7 @@ TThreadState& ThreadState() {
 
 TRegExp::TMatch TRegExp::Find(std::string_view subject, std::string_view pattern) const {
   TThreadState& state = ThreadState();
-  TCodeTable& table = state.tables[IgnoreCase ? 1 : 0];
-  const pcre2_code* code;
-  auto found = table.find(pattern);
-  if (found != table.end()) {
-    code = found->second;
-  } else {
-    code = SharedCode(pattern, IgnoreCase);
-    table.emplace(std::string(pattern), code);
-  }
+  const pcre2_code* code = state.Code(pattern, IgnoreCase);
 
   const char* text = subject.data() != nullptr ? subject.data() : "";
   int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text), subject.size(), 0, 0,
