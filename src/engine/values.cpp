@@ -1,2 +1,505 @@
 // SPDX-License-Identifier: MIT
+// Variant arithmetic, conversions, the 15-digit text form and the reading of number literals.
 #include "engine/values.h"
+
+#include <locale.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+
+namespace tallybook {
+
+namespace {
+
+constexpr const char* kInvalidOp = "Invalid floating point operation";
+constexpr const char* kDivByZero = "Floating point division by zero";
+constexpr const char* kOverflow = "Floating point overflow";
+
+// 2^63 as a real; every int64 magnitude but -2^63 lies below it.
+constexpr Real kTwoTo63 = 9223372036854775808.0L;
+
+[[noreturn]] void Fail(const std::string& message) {
+  throw EEngineError(message);
+}
+
+[[noreturn]] void FailConvert(VarKind from, VarKind to) {
+  Fail(std::string("Could not convert variant of type (") + KindName(from) + ") into type (" +
+       KindName(to) + ")");
+}
+
+[[noreturn]] void FailRangeToInteger(VarKind from) {
+  Fail(std::string("Overflow while converting variant of type (") + KindName(from) +
+       ") into type (Integer)");
+}
+
+std::string& SeparatorStorage() {
+  static std::string separator = ".";
+  return separator;
+}
+
+// How an operand takes part in Add, Subtract and Multiply. Empty counts as the integer 0, as it
+// does in ToReal and ToInt32.
+enum class Lane { Small, Wide, Real, Text };
+
+Lane LaneOf(const Variant& v) {
+  switch (v.Kind()) {
+    case VarKind::Int64:
+      return Lane::Wide;
+    case VarKind::Double:
+      return Lane::Real;
+    case VarKind::String:
+      return Lane::Text;
+    default:
+      return Lane::Small;
+  }
+}
+
+enum class Op { Add, Subtract, Multiply };
+
+Real ApplyReal(Op op, Real a, Real b) {
+  switch (op) {
+    case Op::Add:
+      return a + b;
+    case Op::Subtract:
+      return a - b;
+    case Op::Multiply:
+      return a * b;
+  }
+  return 0;
+}
+
+template <typename T>
+bool ApplyChecked(Op op, T a, T b, T* result) {
+  switch (op) {
+    case Op::Add:
+      return !__builtin_add_overflow(a, b, result);
+    case Op::Subtract:
+      return !__builtin_sub_overflow(a, b, result);
+    case Op::Multiply:
+      return !__builtin_mul_overflow(a, b, result);
+  }
+  return false;
+}
+
+Variant Arithmetic(Op op, const Variant& left, const Variant& right) {
+  const Lane l = LaneOf(left);
+  const Lane r = LaneOf(right);
+  if (l == Lane::Text || r == Lane::Text) {
+    if (op == Op::Add && l == Lane::Text && r == Lane::Text) {
+      return FromText(left.StringValue() + right.StringValue());
+    }
+    FailConvert(VarKind::String, VarKind::Double);
+  }
+  if (l == Lane::Small && r == Lane::Small) {
+    std::int32_t result;
+    if (ApplyChecked<std::int32_t>(op, static_cast<std::int32_t>(left.IntegerValue()),
+                                   static_cast<std::int32_t>(right.IntegerValue()), &result)) {
+      return FromInteger(result, VarKind::Integer);
+    }
+  } else if (l != Lane::Real && r != Lane::Real) {
+    std::int64_t result;
+    if (ApplyChecked<std::int64_t>(op, left.IntegerValue(), right.IntegerValue(), &result)) {
+      return FromInt64(result);
+    }
+  }
+  // Two doubles (or integers redone after an overflow) never leave the extended range here;
+  // FromReal catches a result beyond the double range.
+  return FromReal(ApplyReal(op, ToReal(left), ToReal(right)));
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Powers of ten that an extended real holds exactly (5^27 < 2^64).
+constexpr int kMaxExactPow10 = 27;
+
+Real ExactPow10(int k) {
+  static const auto table = [] {
+    std::array<Real, kMaxExactPow10 + 1> t{};
+    Real p = 1;
+    for (auto& entry : t) {
+      entry = p;
+      p *= 10;
+    }
+    return t;
+  }();
+  return table[k];
+}
+
+locale_t CLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
+
+}  // namespace
+
+const char* KindName(VarKind kind) {
+  switch (kind) {
+    case VarKind::Empty:
+      return "Empty";
+    case VarKind::Smallint:
+      return "Smallint";
+    case VarKind::Integer:
+      return "Integer";
+    case VarKind::Double:
+      return "Double";
+    case VarKind::ShortInt:
+      return "ShortInt";
+    case VarKind::Byte:
+      return "Byte";
+    case VarKind::Int64:
+      return "Int64";
+    case VarKind::String:
+      return "String";
+  }
+  return "Unknown";
+}
+
+bool Variant::IsSmallInteger() const {
+  switch (kind_) {
+    case VarKind::Byte:
+    case VarKind::ShortInt:
+    case VarKind::Smallint:
+    case VarKind::Integer:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Variant::IsInteger() const {
+  return IsSmallInteger() || kind_ == VarKind::Int64;
+}
+
+Variant Add(const Variant& left, const Variant& right) {
+  return Arithmetic(Op::Add, left, right);
+}
+
+Variant Subtract(const Variant& left, const Variant& right) {
+  return Arithmetic(Op::Subtract, left, right);
+}
+
+Variant Multiply(const Variant& left, const Variant& right) {
+  return Arithmetic(Op::Multiply, left, right);
+}
+
+Variant Divide(const Variant& left, const Variant& right) {
+  const Real a = ToReal(left);
+  const Real b = ToReal(right);
+  if (b == 0) Fail(a == 0 ? kInvalidOp : kDivByZero);
+  return FromReal(a / b);
+}
+
+Variant Negate(const Variant& value) {
+  const std::int64_t n = value.IntegerValue();
+  switch (value.Kind()) {
+    case VarKind::Empty:
+      return value;
+    case VarKind::Byte:
+      return MakeSmallint(static_cast<std::int16_t>(-n));
+    // Negation stays in the width of the kind, so the most negative value maps to itself.
+    case VarKind::ShortInt:
+      return FromInteger(static_cast<std::int8_t>(static_cast<std::uint8_t>(-n)),
+                         VarKind::ShortInt);
+    case VarKind::Smallint:
+      return MakeSmallint(static_cast<std::int16_t>(static_cast<std::uint16_t>(-n)));
+    case VarKind::Integer:
+      return FromInteger(static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(n)),
+                         VarKind::Integer);
+    case VarKind::Int64:
+      return FromInt64(static_cast<std::int64_t>(0u - static_cast<std::uint64_t>(n)));
+    case VarKind::Double:
+      return FromReal(-static_cast<Real>(value.DoubleValue()));
+    case VarKind::String:
+      break;
+  }
+  FailConvert(VarKind::String, VarKind::Double);
+}
+
+Real ToReal(const Variant& value) {
+  switch (value.Kind()) {
+    case VarKind::Double:
+      return value.DoubleValue();
+    case VarKind::Int64:
+      // Through double on purpose: magnitudes above 2^53 lose their last digits.
+      return static_cast<double>(value.IntegerValue());
+    case VarKind::String:
+      FailConvert(VarKind::String, VarKind::Double);
+    default:
+      return static_cast<Real>(value.IntegerValue());
+  }
+}
+
+std::int32_t ToInt32(const Variant& value) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  switch (value.Kind()) {
+    case VarKind::Int64: {
+      const std::int64_t n = value.IntegerValue();
+      if (n < kMin || n > kMax) FailRangeToInteger(VarKind::Int64);
+      return static_cast<std::int32_t>(n);
+    }
+    case VarKind::Double: {
+      const double d = value.DoubleValue();
+      if (!(std::fabs(d) < static_cast<double>(kTwoTo63))) Fail(kInvalidOp);
+      // d - floor(d) is exact for every double, so the halfway test is exact too.
+      const double low = std::floor(d);
+      const double frac = d - low;
+      double rounded = low;
+      if (frac > 0.5 || (frac == 0.5 && std::fmod(low, 2.0) != 0)) rounded = low + 1;
+      if (rounded < static_cast<double>(kMin) || rounded > static_cast<double>(kMax)) {
+        FailRangeToInteger(VarKind::Double);
+      }
+      return static_cast<std::int32_t>(rounded);
+    }
+    case VarKind::String:
+      FailConvert(VarKind::String, VarKind::Integer);
+    default:
+      return static_cast<std::int32_t>(value.IntegerValue());
+  }
+}
+
+std::int64_t TruncToInt64(Real x) {
+  if (!(x >= -kTwoTo63 && x < kTwoTo63)) Fail(kInvalidOp);
+  return static_cast<std::int64_t>(x);
+}
+
+std::string ToText(const Variant& value) {
+  switch (value.Kind()) {
+    case VarKind::Empty:
+      return std::string();
+    case VarKind::String:
+      return value.StringValue();
+    case VarKind::Double:
+      break;
+    default:
+      return std::to_string(value.IntegerValue());
+  }
+  const double d = value.DoubleValue();
+  if (d == 0) return "0";
+
+  // 18 significant digits of the exact binary value, rounded to nearest with ties to even.
+  char buf[40];
+  const auto conv =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(d), std::chars_format::scientific, 17);
+  // buf is "d.ddddddddddddddddde[+-]xx"
+  char digits[18];
+  digits[0] = buf[0];
+  for (int i = 1; i < 18; ++i) digits[i] = buf[i + 1];
+  int exponent = 0;
+  std::from_chars(buf + 20 + (buf[20] == '+' ? 1 : 0), conv.ptr, exponent);
+  exponent += 1;  // the value is 0.d1d2... times 10^exponent
+
+  int n = 15;
+  if (digits[15] >= '5') {
+    int i = 14;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i < 0) {
+      digits[0] = '1';
+      n = 1;
+      exponent += 1;
+    } else {
+      ++digits[i];
+    }
+  }
+  while (n > 1 && digits[n - 1] == '0') --n;
+
+  const std::string& sep = DecimalSeparator();
+  std::string out;
+  out.reserve(24);
+  if (d < 0) out += '-';
+  if (exponent > 15 || exponent < -3) {
+    out += digits[0];
+    if (n > 1) {
+      out += sep;
+      out.append(digits + 1, n - 1);
+    }
+    out += 'E';
+    out += std::to_string(exponent - 1);
+  } else if (exponent <= 0) {
+    out += '0';
+    out += sep;
+    out.append(-exponent, '0');
+    out.append(digits, n);
+  } else if (n <= exponent) {
+    out.append(digits, n);
+    out.append(exponent - n, '0');
+  } else {
+    out.append(digits, exponent);
+    out += sep;
+    out.append(digits + exponent, n - exponent);
+  }
+  return out;
+}
+
+Variant FromReal(Real x) {
+  if (std::isnan(x)) Fail(kInvalidOp);
+  const double d = static_cast<double>(x);
+  if (std::isinf(d)) Fail(kOverflow);
+  Variant v;
+  v.kind_ = VarKind::Double;
+  v.double_ = d;
+  return v;
+}
+
+Variant FromInteger(std::int32_t n, VarKind kind) {
+  bool fits = false;
+  switch (kind) {
+    case VarKind::Integer:
+      fits = true;
+      break;
+    case VarKind::ShortInt:
+      fits = n >= -128 && n <= 127;
+      break;
+    case VarKind::Byte:
+      fits = n >= 0 && n <= 255;
+      break;
+    default:
+      break;
+  }
+  if (!fits) {
+    throw std::invalid_argument(std::string("FromInteger: ") + std::to_string(n) +
+                                " is not a value of kind " + KindName(kind));
+  }
+  Variant v;
+  v.kind_ = kind;
+  v.int_ = n;
+  return v;
+}
+
+Variant FromInt64(std::int64_t n) {
+  Variant v;
+  v.kind_ = VarKind::Int64;
+  v.int_ = n;
+  return v;
+}
+
+Variant FromText(std::string_view s) {
+  Variant v;
+  v.kind_ = VarKind::String;
+  v.text_.assign(s.data(), s.size());
+  return v;
+}
+
+Variant MakeSmallint(std::int16_t n) {
+  Variant v;
+  v.kind_ = VarKind::Smallint;
+  v.int_ = n;
+  return v;
+}
+
+Real ParseReal(std::string_view s) {
+  const auto invalid = [&]() -> Real {
+    Fail("'" + std::string(s) + "' is not a valid floating point value");
+  };
+  std::size_t i = 0;
+  const std::size_t end = s.size();
+  while (i < end && s[i] == ' ') ++i;
+  bool negative = false;
+  if (i < end && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+
+  // The significant digits without the point; `scale` is the power of ten they are multiplied by.
+  std::string mantissa;
+  std::int64_t scale = 0;
+  bool any = false;
+  for (; i < end && IsDigit(s[i]); ++i) {
+    any = true;
+    if (!mantissa.empty() || s[i] != '0') mantissa += s[i];
+  }
+  if (i < end && s[i] == '.') {
+    any = true;
+    for (++i; i < end && IsDigit(s[i]); ++i) {
+      if (!mantissa.empty() || s[i] != '0') mantissa += s[i];
+      --scale;
+    }
+  }
+  if (!any) return invalid();
+  while (!mantissa.empty() && mantissa.back() == '0') {
+    mantissa.pop_back();
+    ++scale;
+  }
+
+  if (i < end && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    bool negativeExponent = false;
+    if (i < end && (s[i] == '+' || s[i] == '-')) negativeExponent = s[i++] == '-';
+    int exponent = 0;
+    while (i < end && IsDigit(s[i]) && exponent < 500) exponent = exponent * 10 + (s[i++] - '0');
+    scale += negativeExponent ? -exponent : exponent;
+  }
+  while (i < end && s[i] == ' ') ++i;
+  if (i != end) return invalid();
+
+  Real value = 0;
+  if (mantissa.empty()) {
+    value = 0;
+  } else if (mantissa.size() <= 19 && scale >= -kMaxExactPow10 && scale <= kMaxExactPow10) {
+    // Both operands are exact in extended precision, so one multiplication or division rounds
+    // correctly, as strtold would.
+    std::uint64_t m = 0;
+    for (char c : mantissa) m = m * 10 + static_cast<std::uint64_t>(c - '0');
+    const Real mr = static_cast<Real>(m);
+    value = scale >= 0 ? mr * ExactPow10(static_cast<int>(scale))
+                       : mr / ExactPow10(static_cast<int>(-scale));
+  } else {
+    mantissa += 'e';
+    mantissa += std::to_string(scale);
+    char* stop = nullptr;
+    errno = 0;
+    value = strtold_l(mantissa.c_str(), &stop, CLocale());
+    // Underflow reads as a subnormal or zero; only a value beyond the extended range is invalid.
+    if (std::isinf(value)) return invalid();
+  }
+  return negative ? -value : value;
+}
+
+Real RealPower(Real base, Real exponent) {
+  if (std::isnan(base) || std::isnan(exponent)) Fail(kInvalidOp);
+  if (exponent == 0) return 1;
+  if (base == 0 && exponent > 0) return 0;
+  if (exponent == std::trunc(exponent) && std::fabs(exponent) <= 2147483647.0L) {
+    const std::int64_t n = static_cast<std::int64_t>(exponent);
+    std::uint64_t bits = static_cast<std::uint64_t>(n < 0 ? -n : n);
+    Real running = base;
+    Real result = 1;
+    while (bits != 0) {
+      if (bits & 1) result *= running;
+      bits >>= 1;
+      // The square after the highest bit is never used, so it must not overflow on its own.
+      if (bits != 0) running *= running;
+    }
+    if (std::isinf(result)) Fail(kOverflow);
+    if (n < 0) {
+      // A nonzero base whose power underflowed to zero has a reciprocal beyond every range.
+      if (result == 0) Fail(base == 0 ? kDivByZero : kOverflow);
+      result = 1 / result;
+      if (std::isinf(result)) Fail(kOverflow);
+    }
+    return result;
+  }
+  if (base < 0) Fail(kInvalidOp);
+  if (base == 0) Fail(kDivByZero);  // exponent < 0 here: ln 0 is minus infinity
+  return CheckReal(std::exp(exponent * std::log(base)));
+}
+
+void SetDecimalSeparator(std::string_view separator) {
+  SeparatorStorage().assign(separator.empty() ? std::string_view(".") : separator);
+}
+
+const std::string& DecimalSeparator() {
+  return SeparatorStorage();
+}
+
+Real CheckReal(Real x) {
+  if (std::isnan(x)) Fail(kInvalidOp);
+  if (std::isinf(x)) Fail(kOverflow);
+  return x;
+}
+
+}  // namespace tallybook
