@@ -10,12 +10,13 @@ namespace tallybook {
 
 // Matches with ECMAScript-like rules: case-sensitive unless IgnoreCase, the first leftmost match
 // only, "$" only at the very end of the subject, "\d" ASCII digits, "]" right after "[" or "[^"
-// literal. Compiled patterns are cached for the whole process, so handing the same pattern on
-// every call costs one lookup. A pattern PCRE2 cannot compile raises EEngineError with PCRE2's
-// own message.
+// literal, "." any character but CR or LF; bytes that are not valid UTF-8 never match. Compiled
+// patterns are cached for the whole process and safe to share between threads, so handing the
+// same pattern on every call costs one lookup. A pattern PCRE2 cannot compile, or a match that
+// runs into PCRE2's limits, raises EEngineError with PCRE2's own message.
 class TRegExp {
  public:
-  bool Global = false;      // only the first match is ever used; kept for the configuration step
+  bool Global = false;  // only the first match is ever used; kept for the configuration step
   bool IgnoreCase = false;
 
   // The first match of pattern in subject; found is false when there is none.

@@ -3,7 +3,6 @@
 #include "engine/tokenizer.h"
 
 #include <cstring>
-#include <functional>
 
 namespace tallybook {
 
@@ -35,12 +34,6 @@ std::size_t BlankRunLength(std::string_view text) {
   return length;
 }
 
-bool PointsInto(std::string_view text, const std::string& buffer) {
-  std::less_equal<const char*> le;
-  return !text.empty() && le(buffer.data(), text.data()) &&
-         le(text.data(), buffer.data() + buffer.size());
-}
-
 }  // namespace
 
 TTokenizer::TTokenizer() {
@@ -57,11 +50,7 @@ std::string TTokenizer::Match(std::string_view subject, std::string_view pattern
 }
 
 void TTokenizer::SetText(std::string_view text) {
-  if (PointsInto(text, text_)) {
-    text_ = std::string(text);
-  } else {
-    text_.assign(text);
-  }
+  text_.assign(text);  // assign copes with text that is a view of Rest itself
   pos_ = 0;
   taken_.clear();
 }

@@ -28,9 +28,11 @@ class TTokenizer {
   void SetText(std::string_view text);
   // Removes the first match of pattern from Rest, wherever it stands; Taken is unchanged.
   void RemoveMatch(std::string_view pattern);
-  // Consumes the leading run of characters of the class charSet ("^[charSet]+").
+  // Consumes the leading run of characters of the class charSet ("^[charSet]+"); the blank set
+  // is skipped without the matcher, with the same result.
   void SkipSet(std::string_view charSet);
   // Skips blanks (even when peeking), then returns the next character; consumes it unless peek.
+  // Empty at the end of Rest, and also where Rest starts with a line break or a bad UTF-8 byte.
   std::string NextChar(bool peek);
   // Puts text in front of Rest; it reaches Taken when it is consumed later.
   void PushBack(std::string_view text);
@@ -45,7 +47,7 @@ class TTokenizer {
   void Consume(std::size_t length);
 
   TRegExp matcher_;
-  std::string text_;       // Rest is text_ from pos_ on
+  std::string text_;  // Rest is text_ from pos_ on
   std::size_t pos_ = 0;
   std::string taken_;
 };
