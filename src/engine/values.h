@@ -48,8 +48,8 @@ class Variant {
   bool IsInteger() const;
 
   // Payload accessors; each is valid only for the matching kinds.
-  std::int64_t IntegerValue() const { return int_; }  // any integer kind
-  double DoubleValue() const { return double_; }       // Double
+  std::int64_t IntegerValue() const { return int_; }        // any integer kind
+  double DoubleValue() const { return double_; }            // Double
   const std::string& StringValue() const { return text_; }  // String
 
   friend bool operator==(const Variant&, const Variant&) = default;
@@ -67,6 +67,7 @@ class Variant {
   std::string text_;
 };
 
+// Empty operands count as the integer 0; a String operand fails unless both are texts in Add.
 Variant Add(const Variant& left, const Variant& right);
 Variant Subtract(const Variant& left, const Variant& right);
 Variant Multiply(const Variant& left, const Variant& right);
@@ -79,7 +80,9 @@ std::int64_t TruncToInt64(Real x);           // truncates toward zero
 std::string ToText(const Variant& value);
 
 Variant FromReal(Real x);  // rounds once to double; fails beyond the double range
-Variant FromInteger(std::int32_t n, VarKind kind);  // kind: Integer, ShortInt or Byte
+// kind: Integer, ShortInt or Byte; a value outside the kind is a caller's fault and throws
+// std::invalid_argument.
+Variant FromInteger(std::int32_t n, VarKind kind);
 Variant FromInt64(std::int64_t n);
 Variant FromText(std::string_view s);
 Variant MakeSmallint(std::int16_t n);
@@ -87,7 +90,8 @@ Variant MakeSmallint(std::int16_t n);
 Real ParseReal(std::string_view s);
 Real RealPower(Real base, Real exponent);
 
-// The decimal separator of ToText. The front ends set it from the user's locale; "." by default.
+// The decimal separator of ToText. The front ends set it from the user's locale; "." by default
+// and when the locale gives none (an empty separator).
 void SetDecimalSeparator(std::string_view separator);
 const std::string& DecimalSeparator();
 

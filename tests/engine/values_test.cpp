@@ -366,6 +366,8 @@ TEST(ValuesTest, ToTextOfDoubles) {
       {Dbl(0.99999999999999995), "1"},
       {Dbl(9.9999999999999995e-5), "0.0001"},  // rounds up into the plain form
       {Dbl(1e100), "1E100"},
+      // Exactly 1.2345678901239049984...: the 18-digit rounding gives ...905, which then rounds up.
+      {Dbl(1.234567890123905), "1.23456789012391"},
       {Dbl(2.5e-10), "2.5E-10"},
   };
   for (const TextCase& c : cases) {
