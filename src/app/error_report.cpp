@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// The default error report and its replaceable hook.
+#include "app/error_report.h"
+
+#include <QMessageBox>
+#include <utility>
+
+#include "platform/form_caption.h"
+#include "platform/version_info.h"
+
+namespace tallybook {
+
+namespace {
+
+TErrorReportHook& Hook() {
+  static TErrorReportHook hook;
+  return hook;
+}
+
+}  // namespace
+
+QString WithFullStop(const QString& message) {
+  if (!message.isEmpty() && message.back() > QChar(u'.')) return message + u'.';
+  return message;
+}
+
+void ShowErrorReport(const QString& message) {
+  if (Hook()) {
+    Hook()(WithFullStop(message));
+    return;
+  }
+  QMessageBox::critical(nullptr, ApplicationTitleText(), WithFullStop(message), QMessageBox::Ok);
+}
+
+TErrorReportHook SetErrorReportHook(TErrorReportHook hook) {
+  return std::exchange(Hook(), std::move(hook));
+}
+
+QString ApplicationTitleText() {
+  return QString::fromStdString(ApplicationTitle(ExecutablePath()));
+}
+
+}  // namespace tallybook

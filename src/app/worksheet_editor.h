@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// TWorksheetEditor: the worksheet's QScintilla editor with its settings, line access in UTF-8
+// bytes, trimming of edited lines and the enhanced End key.
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QByteArray>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QKeyEvent;
+
+namespace tallybook {
+
+class TWorksheetLexer;
+
+class TWorksheetEditor : public QsciScintilla {
+  Q_OBJECT
+
+ public:
+  explicit TWorksheetEditor(QWidget* parent = nullptr);
+
+  // Applies the window's font to the text, the lexer's styles and the line numbers.
+  void ApplyFont(const QFont& font);
+  TWorksheetLexer& Lexer() { return *lexer_; }
+
+  // Sees every key-down first; returning true consumes the key.
+  std::function<bool(QKeyEvent* event)> KeyDownHandler;
+
+  // Lines are UTF-8 without their line break; the editor always holds at least one line.
+  int LineCount() const;
+  std::string LineText(int line) const;
+  std::vector<std::string> Lines() const;
+  void SetLines(const std::vector<std::string>& lines);
+  // Rewrites one line in place (no-op when unchanged); the caret is not moved on purpose.
+  void ReplaceLine(int line, const std::string& text);
+  void InsertEmptyLine(int line);
+  void AppendEmptyLine();
+
+  // The caret as line and character index; SetCaret clamps the index to the line's length.
+  int CaretLine() const;
+  int CaretColumn() const;
+  void SetCaret(int line, int column);
+
+  // Byte positions of Scintilla, for the search.
+  QByteArray TextBytes() const;
+  int CaretPosition() const;
+  void SelectBytes(int anchor, int caret);
+
+  // The text of the vertical scrolling hint.
+  QString ScrollHintText() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  class TProgrammaticEdit;
+
+  void OnModified(int position, int modificationType, int linesAdded);
+  void OnCaretMoved(int line);
+  void TrimTrailingBlanks(int line);
+  bool HandleEndKey(QKeyEvent* event);
+  void ShowScrollHint();
+
+  TWorksheetLexer* lexer_;
+  int programmatic_ = 0;
+  int editedLine_ = -1;  // a line the user changed and the caret has not left yet
+};
+
+}  // namespace tallybook

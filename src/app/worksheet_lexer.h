@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// TWorksheetLexer: ";" comments to the end of the line, keywords from a list, any letter case.
+#pragma once
+
+#include <Qsci/qscilexercustom.h>
+
+#include <QByteArray>
+#include <QSet>
+#include <QStringList>
+#include <vector>
+
+namespace tallybook {
+
+class TWorksheetLexer : public QsciLexerCustom {
+  Q_OBJECT
+
+ public:
+  enum TStyle { Default = 0, Comment = 1, Keyword = 2 };
+
+  struct TRun {
+    int Length;  // in bytes of UTF-8
+    int Style;
+    bool operator==(const TRun&) const = default;
+  };
+
+  explicit TWorksheetLexer(QObject* parent = nullptr);
+
+  // Replaces the list; matching ignores letter case.
+  void SetKeywords(const QStringList& keywords);
+  const QStringList& Keywords() const { return list_; }
+  bool IsKeyword(const QByteArray& identifier) const;
+
+  // The styles of a stretch of text that begins at a line start, as runs covering every byte.
+  // An identifier is [A-Za-z_][A-Za-z0-9_]*: "2pi" highlights pi, "x2sin" is one name.
+  std::vector<TRun> Runs(const QByteArray& text) const;
+
+  const char* language() const override;
+  QString description(int style) const override;
+  QColor defaultColor(int style) const override;
+  QFont defaultFont(int style) const override;
+  void styleText(int start, int end) override;
+
+ private:
+  QStringList list_;
+  QSet<QByteArray> keywords_;  // upper case
+};
+
+}  // namespace tallybook
