@@ -1,4 +1,446 @@
 // SPDX-License-Identifier: MIT
+// TEvaluator: statement kinds, grammar, numbers, calls on copies, failure texts, depth limits.
 #include "engine/evaluator.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tallybook {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The stack a small-stack thread gets: 1 MiB, more where the sanitizers widen every frame.
+constexpr std::size_t kSmallStack = kSanitized ? 4u << 20 : 1u << 20;
+
+std::string Repeat(std::string_view piece, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+std::string AtText(const TEvaluator& evaluator) {
+  Variant at;
+  evaluator.Variables().GetValue("@", at);
+  return ToText(at);
+}
+
+// Runs body on a thread of its own with the given stack, as a window or a worker thread would.
+void RunOnStack(std::size_t stackSize, const std::function<void()>& body) {
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, stackSize), 0);
+  pthread_t thread;
+  auto entry = [](void* arg) -> void* {
+    (*static_cast<const std::function<void()>*>(arg))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, entry, const_cast<std::function<void()>*>(&body)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+// The message of the EEngineError that statement raises out of Execute, or "" when none does.
+std::string ErrorLeavingExecute(TEvaluator& evaluator, std::string_view statement) {
+  Variant answer;
+  try {
+    evaluator.Execute(statement, answer);
+  } catch (const EEngineError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+struct TStatement {
+  std::string Text;
+  bool Succeeds;
+  std::string Answer;
+  std::optional<std::string> Taken = std::nullopt;
+  std::optional<std::string> Rest = std::nullopt;
+  std::optional<std::string> At = std::nullopt;  // "@" afterwards
+};
+
+void ExpectStatement(TEvaluator& evaluator, const TStatement& s) {
+  SCOPED_TRACE("statement: " + s.Text);
+  Variant answer;
+  EXPECT_EQ(evaluator.Execute(s.Text, answer), s.Succeeds);
+  EXPECT_EQ(ToText(answer), s.Answer);
+  if (s.Taken) {
+    EXPECT_EQ(evaluator.GetTaken(), *s.Taken);
+  }
+  if (s.Rest) {
+    EXPECT_EQ(evaluator.GetRest(), *s.Rest);
+  }
+  if (s.At) {
+    EXPECT_EQ(AtText(evaluator), *s.At);
+  }
+}
+
+TEST(EvaluatorTest, ChainedStatementsOnOneEvaluator) {
+  const TStatement rows[] = {
+      {"1+2*3", true, "7", {}, {}, "7"},
+      {"*2", true, "14", "@*2", {}, "14"},
+      {"x = 5", true, "5", {}, {}, "14"},
+      {"2x", true, "10", "2*x", {}, "10"},
+      {"f(x)=x*2", true, "[関数定義]", "x", "", "10"},
+      {"f(3)", true, "6", {}, {}, "6"},
+      {"x", true, "5", {}, {}, "5"},
+      {"f(1,2)", false, "f(1,2) [\"f\" 引数不足]", {}, {}, "5"},
+      {"h(x)=x+y", true, "[関数定義]", {}, {}, "5"},
+      {"h(2)", false, "h(2) [\"h\" 評価失敗(x+y [\"y\" 変数未定義])]", {}, {}, "5"},
+  };
+  TEvaluator evaluator;
+  for (const TStatement& row : rows) ExpectStatement(evaluator, row);
+
+  const TFunction* f = evaluator.Functions().Find("f");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Params, std::vector<std::string>{"x"});
+  EXPECT_EQ(f->Body, "x*2");
+}
+
+struct TSingleCase {
+  std::vector<std::string> Before;  // statements run first, on the same fresh evaluator
+  TStatement Statement;
+};
+
+class SingleStatementTest : public testing::TestWithParam<TSingleCase> {};
+
+TEST_P(SingleStatementTest, OnAFreshEvaluator) {
+  TEvaluator evaluator;
+  for (const std::string& line : GetParam().Before) {
+    Variant ignored;
+    evaluator.Execute(line, ignored);
+  }
+  ExpectStatement(evaluator, GetParam().Statement);
+}
+
+const TSingleCase kGrammarCases[] = {
+    {{}, {"2^3^2", true, "512"}},
+    {{}, {"-2^2", true, "-4"}},
+    {{}, {"2^(-1)", true, "0.5"}},
+    {{}, {"7$3", true, "1"}},
+    {{}, {"-7$3", true, "-1"}},
+    {{}, {"(-7)\\2", true, "-3"}},
+    {{}, {"7.5$2", true, "1.5"}},
+    {{}, {"(-7)$3", true, "-1"}},
+    {{}, {"1/2(3)", true, "1.5"}},
+    {{}, {"2(3)", true, "6", "2*(3)", ""}},
+    {{}, {"(2)(3)", true, "2", "(2)", "(3)"}},
+    {{}, {"1+2*3-4/8", true, "6.5"}},
+    {{}, {"10-2-3", true, "5"}},
+    {{}, {"(1+2", true, "3", "(1+2)", ""}},
+    {{}, {"(1,2)", true, "1", "(1)", ",2)"}},
+    {{}, {"1 2", true, "1", "1 ", "2"}},
+    {{}, {"5[m][s]", true, "5", "5[m]", "[s]"}},
+    {{}, {"5[m", true, "5", "5", "[m"}},
+    {{}, {"2[m](3)", true, "2", "2[m]", "(3)"}},
+    {{}, {"(2)[m]^2", true, "4"}},
+    {{}, {"2^2[m]^3", true, "256"}},
+    {{}, {"sin(1", true, "0.841470984807897", "sin(1)", ""}},
+    {{}, {"max(1, 2)", true, "2"}},
+    {{}, {"\u3000 1\t+ 2", true, "3"}},
+    // Continuation from "@" for exactly the five operators; a sign starts a new expression.
+    {{"7"}, {"$2", true, "1", "@$2"}},
+    {{"7"}, {"\\2", true, "3", "@\\2"}},
+    {{"7"}, {"/2", true, "3.5", "@/2"}},
+    {{"7"}, {"^2", true, "49", "@^2"}},
+    {{"7"}, {" *2", true, "14", " @*2"}},
+    {{"7"}, {"+2", true, "2", "+2"}},
+    {{"7"}, {"-2", true, "-2"}},
+    {{"7"}, {"@", true, "7", "@"}},
+    {{"7"}, {"@ + 1", true, "8"}},
+    {{}, {"@=3", true, "3", "@=3", "", "3"}},
+    {{}, {"@ = @ + 1", true, "1", {}, {}, "1"}},
+    {{"7"}, {"x=@*2", true, "14", {}, {}, "7"}},
+    {{}, {"Rate=5", true, "5"}},
+    {{"Rate=5"}, {"RATE*2", true, "10"}},
+};
+INSTANTIATE_TEST_SUITE_P(Grammar, SingleStatementTest, testing::ValuesIn(kGrammarCases));
+
+TEST(EvaluatorTest, KindsOfResults) {
+  struct TRow {
+    const char* Text;
+    VarKind Kind;
+  };
+  const TRow rows[] = {
+      {"7", VarKind::Double},   {"7\\2", VarKind::Int64}, {"6/3", VarKind::Double},
+      {"2^2", VarKind::Double}, {"@", VarKind::Byte},     {"-@", VarKind::Smallint},
+  };
+  for (const TRow& row : rows) {
+    TEvaluator evaluator;
+    Variant answer;
+    ASSERT_TRUE(evaluator.Execute(row.Text, answer)) << row.Text;
+    EXPECT_EQ(answer.Kind(), row.Kind) << row.Text;
+  }
+}
+
+const TSingleCase kNumberCases[] = {
+    {{}, {"3k", true, "3000"}},
+    {{}, {"5m[m]", true, "0.005", "5m[m]", ""}},
+    {{}, {"2E3", true, "2000"}},
+    {{}, {"2E", true, "2E18"}},
+    {{}, {"1e5", true, "100000"}},
+    {{}, {"1.5E-3", true, "0.0015"}},
+    {{}, {".5", true, "0.5"}},
+    {{}, {"2M", true, "2000000"}},
+    {{}, {"2m", true, "0.002"}},
+    {{}, {"47\u03BC", true, "4.7E-5"}},
+    {{}, {"3da", true, "30"}},
+    {{}, {"1Y", true, "1E24"}},
+    {{}, {"1Z", true, "1E21"}},
+    {{}, {"1P", true, "1E15"}},
+    {{}, {"1T", true, "1000000000000"}},
+    {{}, {"1G", true, "1000000000"}},
+    {{}, {"1h", true, "100"}},
+    {{}, {"1d", true, "0.1"}},
+    {{}, {"1c", true, "0.01"}},
+    {{}, {"1n", true, "1E-9"}},
+    {{}, {"1p", true, "1E-12"}},
+    {{}, {"1f", true, "1E-15"}},
+    {{}, {"1a", true, "1E-18"}},
+    {{}, {"1z", true, "1E-21"}},
+    {{}, {"1y", true, "1E-24"}},
+    // The micro sign U+00B5 is no prefix and no letter: the number ends before it.
+    {{}, {"1\u00B5", true, "1", "1", "\u00B5"}},
+    // "K" is no prefix, so it is a name by implicit multiplication.
+    {{"K=4"}, {"2K", true, "8", "2*K"}},
+    {{"e=3"}, {"2e", true, "6", "2*e"}},
+    {{"m=4"}, {"3dam", true, "120", "3da*m"}},
+    {{"m=4"}, {"3 m", true, "12", "3 *m"}},
+    {{"x=4"}, {"2 x", true, "8"}},
+    {{}, {".", false, " '' is not a valid floating point value"}},
+    {{}, {"1e400", false, "1e400 Floating point overflow"}},
+};
+INSTANTIATE_TEST_SUITE_P(Numbers, SingleStatementTest, testing::ValuesIn(kNumberCases));
+
+const TSingleCase kFailureCases[] = {
+    {{}, {"x=", false, "x= [数式がないです...]"}},
+    {{}, {"x = ", false, "x =  [\"\" 未対応]"}},
+    {{}, {"", false, " [数式がないです...]", "", ""}},
+    {{}, {"  ", false, "   [数式がないです...]", "  ", ""}},
+    {{}, {"@=", false, "@= [数式がないです...]"}},
+    {{}, {"1+", false, "1+ [\"\" 未対応]"}},
+    {{}, {"2^-1", false, "2^ [\"-\" 未対応]"}},
+    {{}, {"--2", false, "- [\"-\" 未対応]"}},
+    {{}, {"1+-2", false, "1+ [\"-\" 未対応]"}},
+    {{}, {"2*-3", false, "2* [\"-\" 未対応]"}},
+    {{}, {"#", false, " [\"#\" 未対応]"}},
+    {{}, {"1+漢", false, "1+ [\"漢\" 未対応]"}},
+    {{}, {"y+1", false, "y [\"y\" 変数未定義]", "y", "+1"}},
+    {{}, {"3 m", false, "3 *m [\"m\" 変数未定義]"}},
+    {{}, {"g(2)", false, "g(2) [\"g\" 関数未定義]"}},
+    // Arguments are read before the function is looked up.
+    {{}, {"nope(y)", false, "nope(y [\"y\" 変数未定義]"}},
+    {{}, {"f(1,2,3)", false, "f(1,2,3) [\"f\" 関数未定義]"}},
+    {{}, {"1/0", false, "1/0 Floating point division by zero"}},
+    {{}, {"0/0", false, "0/0 Invalid floating point operation"}},
+    {{}, {"1\\0", false, "1\\0 Floating point division by zero"}},
+    {{}, {"1$0", false, "1$0 Floating point division by zero"}},
+    {{}, {"1E19\\1", false, "1E19\\1 Invalid floating point operation"}},
+    {{}, {"0^(-1)", false, "0^(-1) Floating point division by zero"}},
+    {{}, {"(-8)^(1/3)", false, "(-8)^(1/3) Invalid floating point operation"}},
+    {{}, {"10^400", false, "10^400 Floating point overflow"}},
+    {{}, {"sqrt(-1)", false, "sqrt(-1) Invalid floating point operation"}},
+    // A failed assignment stores nothing, and "@" keeps its value.
+    {{"5", "x = 1/0"}, {"x", false, "x [\"x\" 変数未定義]", {}, {}, "5"}},
+};
+INSTANTIATE_TEST_SUITE_P(Failures, SingleStatementTest, testing::ValuesIn(kFailureCases));
+
+TEST(EvaluatorTest, AssignmentToAProtectedVariableFails) {
+  TEvaluator evaluator;
+  evaluator.Variables().Protect = true;
+  evaluator.Variables().SetValue("pi", FromReal(3.14L));
+  evaluator.Variables().Protect = false;
+  ExpectStatement(evaluator, {"pi=3", false, "pi=3 [\"pi\" 上書禁止]", {}, {}, "0"});
+  ExpectStatement(evaluator, {"pi", true, "3.14"});
+}
+
+const TSingleCase kDefinitionCases[] = {
+    {{"f(x y)=x*y"}, {"f(2,3)", true, "6"}},
+    {{"f(x, y)=x-y"}, {"f(2,3)", true, "-1"}},
+    {{}, {"f()=1", true, "[関数定義]", ")=", "1"}},
+    {{}, {"f() = 1", true, "[関数定義]", ") = ", "1"}},
+    {{"f()=1"}, {"f()", false, "f( [\")\" 未対応]"}},
+    {{"f()=1"}, {"f(0)", false, "f(0) [\"f\" 引数不足]"}},
+    {{}, {"f(x+1, y)=x", true, "[関数定義]", "y", ""}},
+    {{"f(x+1, y)=x"}, {"f(7,8)", true, "7"}},
+    // An item that starts with no letter stays as written and still takes an argument.
+    {{"f(1)=2"}, {"f(5)", true, "2"}},
+    {{"f(x,,y)=x+y"}, {"f(1,2,3)", true, "4"}},
+    {{"f(x)=x*2"}, {"F(3)", true, "6"}},
+    // No ")" and "=", or an empty body: not a definition, read as an expression.
+    {{}, {"f(x)", false, "f(x [\"x\" 変数未定義]"}},
+    {{"x=1"}, {"f(x)=", false, "f(x) [\"f\" 関数未定義]"}},
+    {{"x=1"}, {"f(x)=  ", false, "f(x) [\"f\" 関数未定義]"}},
+    {{"x=1"}, {"f(x", false, "f(x) [\"f\" 関数未定義]"}},
+    {{}, {"f(x) 1", false, "f(x [\"x\" 変数未定義]"}},
+    // A body may be an assignment, acting in the child only, or a definition.
+    {{"f(x)=y=x"}, {"f(4)", true, "4", {}, {}, "4"}},
+    {{"f(x)=y=x", "f(4)"}, {"y", false, "y [\"y\" 変数未定義]"}},
+    {{"f(x)=@=x"}, {"z=f(9)", true, "9", {}, {}, "0"}},
+    {{"5", "g(x)=@+x"}, {"g(1)", true, "6"}},
+    // A built-in hides a user function of its name and arity, not of another arity.
+    {{"sin(x)=42"}, {"sin(0)", true, "0"}},
+    {{"sin(x,y)=x+y"}, {"sin(1,2)", true, "3"}},
+    {{"f(x)=g(y)=x"}, {"f(1)", true, "[関数定義]", {}, {}, "[関数定義]"}},
+    {{"f(x)=g(y)=x", "f(1)"},
+     {"@*2", false, "@*2 Could not convert variant of type (String) into type (Double)"}},
+    {{"f(x)=g(y)=x"}, {"f(1)+f(1)", true, "[関数定義][関数定義]"}},
+    {{"f(x)=g(x)", "g(x)=1/x"},
+     {"f(0)", false,
+      "f(0) [\"f\" 評価失敗(g(x) [\"g\" 評価失敗(1/x Floating point division by zero)])]"}},
+};
+INSTANTIATE_TEST_SUITE_P(Definitions, SingleStatementTest, testing::ValuesIn(kDefinitionCases));
+
+TEST(EvaluatorTest, DefinitionChangesNoVariable) {
+  TEvaluator evaluator;
+  ExpectStatement(evaluator, {"3", true, "3"});
+  ExpectStatement(evaluator, {"f(x, y)=x*y", true, "[関数定義]", "y", "", "3"});
+  EXPECT_EQ(evaluator.Variables().Count(), 1);
+  const TFunction* f = evaluator.Functions().Find("f");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Params, (std::vector<std::string>{"x", "y"}));
+}
+
+TEST(EvaluatorTest, CallsLeaveTheCallersTablesAlone) {
+  TEvaluator evaluator;
+  Variant answer;
+  ASSERT_TRUE(evaluator.Execute("f(x)=g(y)=x", answer));
+  ASSERT_TRUE(evaluator.Execute("k(x)=t=x", answer));
+  ASSERT_TRUE(evaluator.Execute("f(1)+k(2)*0", answer) == false);  // text beside a number
+  ASSERT_TRUE(evaluator.Execute("k(2)", answer));
+  EXPECT_EQ(evaluator.Functions().Find("g"), nullptr);
+  EXPECT_EQ(evaluator.Variables().Find("t"), nullptr);
+  EXPECT_EQ(evaluator.Variables().Find("x"), nullptr);
+  EXPECT_EQ(evaluator.Functions().Count(), 2);
+}
+
+TEST(EvaluatorTest, ParametersShadowProtectedVariables) {
+  TEvaluator evaluator;
+  evaluator.Variables().Protect = true;
+  evaluator.Variables().SetValue("x", FromReal(1));
+  evaluator.Variables().Protect = false;
+  ExpectStatement(evaluator, {"f(x)=x*10", true, "[関数定義]"});
+  ExpectStatement(evaluator, {"f(2)", true, "20"});
+  ExpectStatement(evaluator, {"g(y)=x+y", true, "[関数定義]"});
+  ExpectStatement(evaluator, {"g(2)", true, "3"});
+  const TVariable* x = evaluator.Variables().Find("x");
+  ASSERT_NE(x, nullptr);
+  EXPECT_TRUE(x->ReadOnly);
+  EXPECT_EQ(ToText(x->Value), "1");
+}
+
+TEST(EvaluatorTest, RedefiningAProtectedFunctionLeavesExecute) {
+  TEvaluator evaluator;
+  Variant answer;
+  evaluator.Functions().Protect = true;
+  ASSERT_TRUE(evaluator.Execute("f(x)=x+1", answer));
+  evaluator.Functions().Protect = false;
+  ASSERT_TRUE(evaluator.Execute("4", answer));
+
+  EXPECT_EQ(ErrorLeavingExecute(evaluator, "F(y)=y*2"), "[\"F\" 上書禁止]");
+  answer = FromText("untouched");
+  EXPECT_THROW(evaluator.Execute("f(x)=2", answer), EEngineError);
+  EXPECT_EQ(ToText(answer), "untouched");
+  EXPECT_EQ(evaluator.Functions().Find("f")->Body, "x+1");
+  EXPECT_EQ(AtText(evaluator), "4");
+  // Evaluating, not defining, still works; so does a writable function.
+  ExpectStatement(evaluator, {"f(1)", true, "2"});
+  ExpectStatement(evaluator, {"g(x)=1", true, "[関数定義]"});
+  EXPECT_EQ(ErrorLeavingExecute(evaluator, "g(x)=2"), "");
+}
+
+TEST(EvaluatorTest, FunctionNamesIgnoreCaseAndTakeTheLatestSpelling) {
+  TEvaluator evaluator;
+  ExpectStatement(evaluator, {"f(x)=x", true, "[関数定義]"});
+  ExpectStatement(evaluator, {"F(a,b)=a+b", true, "[関数定義]"});
+  EXPECT_EQ(evaluator.Functions().Count(), 1);
+  EXPECT_EQ(evaluator.Functions().GetItem(0).Name, "F");
+  ExpectStatement(evaluator, {"f(1,2)", true, "3"});
+}
+
+// Deep nesting fails with a short answer instead of exhausting the stack.
+class DepthTest : public testing::Test {
+ protected:
+  void Run(const std::vector<std::string>& before, const TStatement& statement) {
+    RunOnStack(kSmallStack, [&] {
+      TEvaluator evaluator;
+      for (const std::string& line : before) {
+        Variant ignored;
+        evaluator.Execute(line, ignored);
+      }
+      ExpectStatement(evaluator, statement);
+    });
+  }
+  static std::string Deep(int count) { return Repeat("(", count); }
+};
+
+TEST_F(DepthTest, ParenthesesUpToTheLimitAreRead) {
+  const int n = TEvaluator::kMaxNesting - 1;  // the innermost "1" is one more factor
+  Run({}, {Deep(n) + "1" + Repeat(")", n), true, "1"});
+  Run({}, {Deep(n) + "1", true, "1"});
+}
+
+TEST_F(DepthTest, ParenthesesBeyondTheLimitFail) {
+  // The factor that would open one level too many is the token; Taken stays short.
+  const std::string taken = Deep(TEvaluator::kMaxNesting);
+  Run({}, {taken + "1", false, taken + " [\"1\" 入れ子が深すぎます]", taken});
+  Run({}, {Deep(100000), false, taken + " [\"(\" 入れ子が深すぎます]", taken});
+}
+
+TEST_F(DepthTest, PowersAndArgumentsCountAsNesting) {
+  Variant answer;
+  TEvaluator evaluator;
+  RunOnStack(kSmallStack, [&] {
+    EXPECT_FALSE(evaluator.Execute(Repeat("1^", 100000) + "1", answer));
+    EXPECT_TRUE(ToText(answer).ends_with(" [\"1\" 入れ子が深すぎます]"));
+    EXPECT_FALSE(evaluator.Execute(Repeat("sin(", 100000), answer));
+    EXPECT_TRUE(ToText(answer).ends_with(" [\"s\" 入れ子が深すぎます]"));
+    EXPECT_FALSE(evaluator.Execute(Repeat("-(", 100000), answer));
+    EXPECT_TRUE(ToText(answer).ends_with(" [\"(\" 入れ子が深すぎます]"));
+  });
+}
+
+TEST_F(DepthTest, RunawayRecursionFailsOnceAtTheOutermostCall) {
+  Run({"f(x)=f(x)"}, {"f(1)", false, "f(1) [\"f\" 再帰が深すぎます]", "f(1)", "", "0"});
+  Run({"f(x)=g(x)+1", "g(x)=f(x)*2"}, {"2+f(1)", false, "2+f(1) [\"f\" 再帰が深すぎます]"});
+  Run({"f(x)=f(x)"}, {"y=f(1)", false, "y=f(1) [\"f\" 再帰が深すぎます]"});
+}
+
+TEST_F(DepthTest, NestingInsideACallFailsOnceAtTheOutermostCall) {
+  Run({"f(x)=" + Deep(300) + "x"}, {"f(1)", false, "f(1) [\"(\" 入れ子が深すぎます]"});
+}
+
+TEST_F(DepthTest, DeepestAllowedChainFitsASmallStack) {
+  // kMaxCallDepth calls in a chain, the innermost body as deep as the remaining nesting allows.
+  std::vector<std::string> before;
+  const int innermost = TEvaluator::kMaxNesting - TEvaluator::kMaxCallDepth - 1;
+  before.push_back("f0(x)=" + Deep(innermost) + "x");
+  for (int k = 1; k < TEvaluator::kMaxCallDepth; ++k) {
+    before.push_back("f" + std::to_string(k) + "(x)=f" + std::to_string(k - 1) + "(x)+1");
+  }
+  const std::string outer = "f" + std::to_string(TEvaluator::kMaxCallDepth - 1) + "(0)";
+  Run(before, {outer, true, std::to_string(TEvaluator::kMaxCallDepth - 1)});
+  // One more call is too many.
+  before.push_back("g(x)=" + outer);
+  Run(before, {"g(0)", false, "g(0) [\"f0\" 再帰が深すぎます]"});
+}
+
+}  // namespace
+}  // namespace tallybook

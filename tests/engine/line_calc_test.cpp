@@ -1,4 +1,224 @@
 // SPDX-License-Identifier: MIT
+// TLineCalculator: answers written behind lines, comments and empty lines, the three panes.
 #include "engine/line_calc.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tallybook {
+namespace {
+
+using TLines = std::vector<std::string>;
+
+std::string Answered(const std::string& line, const std::string& answer) {
+  return line + std::string(kAnswerMark) + answer;
+}
+
+class LineCalcTest : public testing::Test {
+ protected:
+  // A write-protected f, as a predefinitions file would leave it.
+  void ProtectFunctionF() {
+    evaluator_.Functions().Protect = true;
+    evaluator_.Variables().Protect = true;
+    calc_.CalcLine("f(x)=x+1");
+    evaluator_.Functions().Protect = false;
+    evaluator_.Variables().Protect = false;
+  }
+
+  // The message of the EEngineError CalcLine lets through, or "" when it returns.
+  std::string ErrorThrough(const std::string& line) {
+    try {
+      calc_.CalcLine(line);
+    } catch (const EEngineError& e) {
+      return e.what();
+    }
+    return "";
+  }
+
+  TEvaluator evaluator_;
+  TLineCalculator calc_{evaluator_};
+};
+
+struct TLineCase {
+  std::string Line;
+  std::string Returned;
+  TLines Results;
+};
+
+class CalculatedLineTest : public LineCalcTest, public testing::WithParamInterface<TLineCase> {};
+
+TEST_P(CalculatedLineTest, AnswerAndResultsPane) {
+  const TLineCase& c = GetParam();
+  EXPECT_EQ(calc_.CalcLine(c.Line), c.Returned);
+  EXPECT_EQ(calc_.Results(), c.Results);
+  EXPECT_EQ(calc_.Generation(), 1u);
+}
+
+const TLineCase kCalculatedLines[] = {
+    {"1+2", Answered("1+2", "3"), {"[式] 1+2", "[残] ", "[答] 3"}},
+    {Answered("1+2", "5"), Answered("1+2", "3"), {"[式] 1+2", "[残] ", "[答] 3"}},
+    {Answered(Answered("1+2", "5"), "6"), Answered("1+2", "3"), {"[式] 1+2", "[残] ", "[答] 3"}},
+    // A tab and "＝" without the blank is no answer mark.
+    {"1+2\t\uFF1D5", Answered("1+2\t\uFF1D5", "3"), {"[式] 1+2\t", "[残] \uFF1D5", "[答] 3"}},
+    // A ";" after the first non-blank character makes no comment.
+    {"1+2 ; note", Answered("1+2 ; note", "3"), {"[式] 1+2 ", "[残] ; note", "[答] 3"}},
+    {"  1", Answered("  1", "1"), {"[式]   1", "[残] ", "[答] 1"}},
+    {"   ",
+     Answered("   ", "    [数式がないです...]"),
+     {"    [数式がないです...]", "[式]    ", "[残] ", "[答]     [数式がないです...]"}},
+    {"f(x)=x*2", Answered("f(x)=x*2", "[関数定義]"), {"[式] x", "[残] ", "[答] [関数定義]"}},
+    {"y+1",
+     Answered("y+1", "y [\"y\" 変数未定義]"),
+     {"y [\"y\" 変数未定義]", "[式] y", "[残] +1", "[答] y [\"y\" 変数未定義]"}},
+    {"*2", Answered("*2", "0"), {"[式] @*2", "[残] ", "[答] 0"}},
+};
+INSTANTIATE_TEST_SUITE_P(Lines, CalculatedLineTest, testing::ValuesIn(kCalculatedLines));
+
+TEST_F(LineCalcTest, CommentsAndEmptyLinesAreNotCalculated) {
+  calc_.CalcLine("x=1+2");
+  const TLines results = calc_.Results();
+  const TLines variables = calc_.Variables();
+  const struct {
+    std::string Line;
+    std::string Returned;
+  } rows[] = {
+      {"; note", "; note"},
+      {Answered("; x=5", "5"), "; x=5"},
+      {Answered("\u3000 \t;x=5", "5"), "\u3000 \t;x=5"},
+      {"", ""},
+      {Answered("", "3"), ""},
+      {Answered(Answered("", "3"), "4"), ""},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(calc_.CalcLine(row.Line), row.Returned) << row.Line;
+  }
+  EXPECT_EQ(calc_.Generation(), 1u);
+  EXPECT_EQ(calc_.Results(), results);
+  EXPECT_EQ(calc_.Variables(), variables);
+  EXPECT_EQ(calc_.Variables(), (TLines{"@=0", "x=3"}));
+}
+
+TEST_F(LineCalcTest, PanesStartEmpty) {
+  EXPECT_TRUE(calc_.Results().empty());
+  EXPECT_TRUE(calc_.Variables().empty());
+  EXPECT_TRUE(calc_.Functions().empty());
+  EXPECT_TRUE(calc_.LastSucceeded());
+  EXPECT_EQ(calc_.FailureCount(), 0u);
+}
+
+TEST_F(LineCalcTest, ListingsFollowTheTables) {
+  calc_.CalcLine("r=2");
+  EXPECT_EQ(calc_.Variables(), (TLines{"@=0", "r=2"}));
+  EXPECT_TRUE(calc_.Functions().empty());
+  calc_.CalcLine("area(r)=r*r*3");
+  calc_.CalcLine("g(a b)=a");
+  calc_.CalcLine("area(r)");
+  EXPECT_EQ(calc_.Variables(), (TLines{"@=12", "r=2"}));
+  EXPECT_EQ(calc_.Functions(), (TLines{"area(r)=r*r*3", "g(a,b)=a"}));
+}
+
+TEST_F(LineCalcTest, ListingsReadLateEqualListingsReadAfterEveryLine) {
+  const TLines lines = {"a=1", "; c", "b=a+1", "f(x)=x", "", "F(y,z)=y", "q", "@=b*2", "c=f(a,b)"};
+  TEvaluator eager;
+  TLineCalculator eagerCalc(eager);
+  TLines variables, functions;
+  for (const std::string& line : lines) {
+    eagerCalc.CalcLine(line);
+    variables = eagerCalc.Variables();
+    functions = eagerCalc.Functions();
+  }
+  TLines copy = lines;
+  calc_.CalcLines(copy);
+  EXPECT_EQ(calc_.Variables(), variables);
+  EXPECT_EQ(calc_.Functions(), functions);
+  EXPECT_EQ(calc_.Variables(), (TLines{"@=4", "a=1", "b=2", "c=1"}));
+  EXPECT_EQ(calc_.Functions(), (TLines{"F(y,z)=y"}));
+}
+
+TEST_F(LineCalcTest, CalcLinesAnswersEveryLineInOrder) {
+  TLines lines = {"a=2", "b=a*3", Answered("a+b", "99")};
+  calc_.CalcLines(lines);
+  EXPECT_EQ(lines, (TLines{Answered("a=2", "2"), Answered("b=a*3", "6"), Answered("a+b", "8")}));
+  EXPECT_EQ(calc_.Variables(), (TLines{"@=8", "a=2", "b=6"}));
+  EXPECT_EQ(calc_.Results(), (TLines{"[式] a+b", "[残] ", "[答] 8"}));
+}
+
+TEST_F(LineCalcTest, ManyAssignmentsListEveryVariable) {
+  TLines lines;
+  for (int i = 0; i < 10000; ++i)
+    lines.push_back("v" + std::to_string(i) + "=" + std::to_string(i));
+  calc_.CalcLines(lines);
+  EXPECT_EQ(lines.back(), Answered("v9999=9999", "9999"));
+  ASSERT_EQ(calc_.Variables().size(), 10001u);
+  EXPECT_EQ(calc_.Variables().front(), "@=0");
+  EXPECT_EQ(calc_.Variables()[5001], "v5000=5000");
+  EXPECT_EQ(calc_.Generation(), 10000u);
+}
+
+TEST_F(LineCalcTest, SuccessAndFailureAreCounted) {
+  const struct {
+    std::string Line;
+    bool Succeeded;
+    std::uint64_t Failures;
+  } rows[] = {
+      {"1", true, 0},      {"1/0", false, 1}, {"; comment", false, 1},
+      {"f(x)=1", true, 1}, {"x=", false, 2},  {"2", true, 2},
+  };
+  for (const auto& row : rows) {
+    calc_.CalcLine(row.Line);
+    EXPECT_EQ(calc_.LastSucceeded(), row.Succeeded) << row.Line;
+    EXPECT_EQ(calc_.FailureCount(), row.Failures) << row.Line;
+  }
+}
+
+TEST_F(LineCalcTest, RedefiningAProtectedFunctionPassesThroughCalcLine) {
+  ProtectFunctionF();
+  calc_.CalcLine("v=2");
+  const TLines results = calc_.Results();
+  const TLines variables = calc_.Variables();
+  const TLines functions = calc_.Functions();
+  const std::uint64_t generation = calc_.Generation();
+
+  EXPECT_EQ(ErrorThrough(Answered("f(x)=x*2", "old")), "[\"f\" 上書禁止]");
+  EXPECT_EQ(ErrorThrough("F(a)=a"), "[\"F\" 上書禁止]");
+  EXPECT_EQ(calc_.Results(), results);
+  EXPECT_EQ(calc_.Variables(), variables);
+  EXPECT_EQ(calc_.Functions(), (TLines{"f(x)=x+1"}));
+  EXPECT_EQ(calc_.Functions(), functions);
+  EXPECT_EQ(calc_.Generation(), generation);
+  EXPECT_TRUE(calc_.LastSucceeded());
+  // The protected function can still be called, and other lines still calculate.
+  EXPECT_EQ(calc_.CalcLine("f(v)"), Answered("f(v)", "3"));
+}
+
+TEST_F(LineCalcTest, RedefinitionStopsCalcLinesAtThatLine) {
+  ProtectFunctionF();
+  TLines lines = {"a=1", Answered("f(x)=0", "old"), "b=2", "a+b"};
+  const TLines before = lines;
+  try {
+    calc_.CalcLines(lines);
+    ADD_FAILURE() << "CalcLines returned";
+  } catch (const EEngineError& e) {
+    EXPECT_STREQ(e.what(), "[\"f\" 上書禁止]");
+  }
+  EXPECT_EQ(lines[0], Answered("a=1", "1"));
+  EXPECT_EQ(lines[1], before[1]);
+  EXPECT_EQ(lines[2], before[2]);
+  EXPECT_EQ(lines[3], before[3]);
+  EXPECT_EQ(calc_.Results(), (TLines{"[式] a=1", "[残] ", "[答] 1"}));
+  EXPECT_EQ(calc_.Variables(), (TLines{"@=0", "a=1"}));
+}
+
+TEST_F(LineCalcTest, ProtectedVariableGetsAFailureAnswer) {
+  evaluator_.Variables().Protect = true;
+  calc_.CalcLine("pi=3.14159");
+  evaluator_.Variables().Protect = false;
+  EXPECT_EQ(calc_.CalcLine("pi=3"), Answered("pi=3", "pi=3 [\"pi\" 上書禁止]"));
+  EXPECT_EQ(calc_.Results().front(), "pi=3 [\"pi\" 上書禁止]");
+  EXPECT_FALSE(calc_.LastSucceeded());
+}
+
+}  // namespace
+}  // namespace tallybook
