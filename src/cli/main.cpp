@@ -1,7 +1,326 @@
 // SPDX-License-Identifier: MIT
-#include <cstdio>
+// tallybook-calc: calculates worksheet lines from a file or standard input, as the notebook does.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-int main() {
-  std::fputs("tallybook-calc: not built yet\n", stderr);
-  return 2;
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/line_reader.h"
+#include "cli/output_buffer.h"
+#include "engine/evaluator.h"
+#include "engine/line_calc.h"
+#include "engine/text_file.h"
+#include "engine/values.h"
+
+namespace tallybook {
+namespace {
+
+constexpr int kAllSucceeded = 0;
+constexpr int kSomeFailed = 1;
+constexpr int kStopped = 2;  // also bad usage and unreadable input
+
+constexpr std::string_view kProgram = "tallybook-calc";
+constexpr std::string_view kUsage = "Usage: tallybook-calc [--def FILE] [--panes] [FILE]\n";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+constexpr std::string_view kHelp =
+    "Calculates the lines of a Tallybook worksheet in order, as the notebook does, and writes\n"
+    "each line with its answer appended behind a tab and \"\uFF1D \" to standard output.\n"
+    "Lines are read as UTF-8 from FILE, or from standard input without FILE or with \"-\";\n"
+    "they may end at LF, CR LF or CR.\n"
+    "\n"
+    "  --def FILE   first calculate the lines of FILE (Shift-JIS, as the notebook's\n"
+    "               predefinitions file) with write protection\n"
+    "  --panes      then write the results, variables and functions panes, each begun by\n"
+    "               a line \"-- \u7D50\u679C --\", \"-- \u5909\u6570 --\" or "
+    "\"-- \u95A2\u6570 --\"\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n"
+    "\n"
+    "Exit status: 0 when every calculated line succeeded, 1 when some line's answer is a\n"
+    "failure, 2 when redefining a write-protected function stopped the calculation, for bad\n"
+    "usage, for a file that cannot be read and for input that is not UTF-8.\n"
+    "The decimal separator of answers follows the locale (LC_NUMERIC).\n"
+    "\n"
+    "Files of the notebook: the worksheet tallybook.txt and the predefinitions tallybook.def lie\n"
+    "beside the executable. When that folder is not writable, the worksheet is kept in\n"
+    "~/.local/share/tallybook/ ($XDG_DATA_HOME/tallybook), and the predefinitions are looked up\n"
+    "there when none lie beside the executable.\n";
+
+struct TOptions {
+  bool help = false;
+  bool version = false;
+  bool panes = false;
+  bool hasDef = false;
+  std::string defFile;
+  std::string file;  // empty or "-": standard input
+};
+
+void Error(std::string_view message) {
+  std::string text;
+  text.reserve(message.size() + 20);
+  text.append(kProgram).append(": ").append(message).append("\n");
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void ErrorAt(const std::string& name, std::size_t line, std::string_view message) {
+  Error(name + ":" + std::to_string(line) + ": " + std::string(message));
+}
+
+// Empty on success, else the problem.
+std::string ParseOptions(int argc, char** argv, TOptions& options) {
+  bool haveFile = false;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      if (arg == "--") {
+        optionsEnded = true;
+      } else if (arg == "--help" || arg == "-h") {
+        options.help = true;
+      } else if (arg == "--version") {
+        options.version = true;
+      } else if (arg == "--panes") {
+        options.panes = true;
+      } else if (arg == "--def" || arg.starts_with("--def=")) {
+        if (options.hasDef) return "--def given twice";
+        if (arg == "--def") {
+          if (i + 1 >= argc) return "--def needs a FILE";
+          options.defFile = argv[++i];
+        } else {
+          options.defFile = std::string(arg.substr(6));
+        }
+        if (options.defFile.empty()) return "--def needs a FILE";
+        options.hasDef = true;
+      } else {
+        return "unknown option " + std::string(arg);
+      }
+      continue;
+    }
+    if (haveFile) return "more than one FILE";
+    options.file = std::string(arg);
+    haveFile = true;
+  }
+  return {};
+}
+
+// The decimal separator comes from the locale; LC_NUMERIC then goes back to "C" so that no
+// number conversion of the engine depends on it.
+void ApplyLocale() {
+  std::setlocale(LC_ALL, "");
+  const std::lconv* conv = std::localeconv();
+  std::string separator =
+      conv != nullptr && conv->decimal_point != nullptr && conv->decimal_point[0] != '\0'
+          ? conv->decimal_point
+          : ".";
+  SetDecimalSeparator(separator);
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+// The worksheet input, checked in full before anything is calculated: input that is not UTF-8
+// must leave standard output empty. A pipe is copied aside while it is checked.
+class TWorksheetInput {
+ public:
+  explicit TWorksheetInput(const std::string& file)
+      : name_(file.empty() || file == "-" ? "standard input" : file) {
+    if (file.empty() || file == "-") {
+      fd_ = STDIN_FILENO;
+    } else {
+      fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd_ < 0) {
+        throw EEngineError("cannot open \"" + file + "\": " + std::strerror(errno));
+      }
+      owned_ = true;
+    }
+  }
+  TWorksheetInput(const TWorksheetInput&) = delete;
+  TWorksheetInput& operator=(const TWorksheetInput&) = delete;
+  ~TWorksheetInput() {
+    if (owned_) ::close(fd_);
+    if (spool_ != nullptr) std::fclose(spool_);
+  }
+
+  const std::string& Name() const { return name_; }
+
+  // True when every line is UTF-8; otherwise reports the first bad line.
+  bool Check() {
+    struct stat st;
+    start_ = ::lseek(fd_, 0, SEEK_CUR);
+    bool seekable = start_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    TLineReader reader(fd_, name_);
+    if (!seekable) {
+      spool_ = std::tmpfile();
+      if (spool_ == nullptr) {
+        throw EEngineError("cannot keep a copy of " + name_ + ": " + std::strerror(errno));
+      }
+      reader.CopyTo(fileno(spool_));
+    }
+    std::string_view line;
+    while (reader.Next(line)) {
+      std::size_t column = 0;
+      if (reader.LineNumber() == 1 && line.starts_with(kUtf8Bom)) {
+        line.remove_prefix(kUtf8Bom.size());
+        column = kUtf8Bom.size();
+      }
+      std::size_t bad = FindBadUtf8(line);
+      if (bad != std::string_view::npos) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(line[bad]));
+        ErrorAt(name_, reader.LineNumber(),
+                std::string("not valid UTF-8 (byte ") + hex + " at column " +
+                    std::to_string(column + bad + 1) + ")");
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // A reader from the start again, over the file itself or the copy of the pipe.
+  TLineReader Reopen() {
+    int fd = spool_ != nullptr ? fileno(spool_) : fd_;
+    if (::lseek(fd, spool_ != nullptr ? 0 : start_, SEEK_SET) < 0) {
+      throw EEngineError(name_ + ": " + std::strerror(errno));
+    }
+    return TLineReader(fd, name_);
+  }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+  bool owned_ = false;
+  off_t start_ = 0;
+  std::FILE* spool_ = nullptr;
+};
+
+std::string_view AnswerOf(std::string_view line) {
+  std::size_t mark = line.find(kAnswerMark);
+  return mark == std::string_view::npos ? std::string_view()
+                                        : line.substr(mark + kAnswerMark.size());
+}
+
+class TBatch {
+ public:
+  explicit TBatch(TOutputBuffer& out) : calc_(evaluator_), out_(out) {}
+
+  // Calculated under write protection as the notebook's start-up does; the answers are not
+  // written, but failed lines are noted on standard error. False when a redefinition stopped it.
+  bool CalcDefinitions(const std::string& name, const std::vector<std::string>& lines) {
+    evaluator_.Functions().Protect = true;
+    evaluator_.Variables().Protect = true;
+    bool completed = true;
+    std::size_t i = 0;
+    try {
+      for (; i < lines.size(); ++i) {
+        std::uint64_t before = calc_.Generation();
+        std::string result = calc_.CalcLine(lines[i]);
+        if (calc_.Generation() != before && !calc_.LastSucceeded()) {
+          ErrorAt(name, i + 1, "warning: " + std::string(AnswerOf(result)));
+        }
+      }
+    } catch (const EEngineError& e) {
+      ErrorAt(name, i + 1, e.what());
+      completed = false;
+    }
+    evaluator_.Functions().Protect = false;
+    evaluator_.Variables().Protect = false;
+    return completed;
+  }
+
+  // Streams the lines: each is calculated and written before the next is read.
+  int CalcWorksheet(TLineReader& reader) {
+    int status = kAllSucceeded;
+    bool stopped = false;
+    std::string_view line;
+    while (reader.Next(line)) {
+      if (reader.LineNumber() == 1 && line.starts_with(kUtf8Bom)) line.remove_prefix(3);
+      if (stopped) {
+        out_.WriteLine(line);
+        continue;
+      }
+      std::uint64_t before = calc_.Generation();
+      try {
+        out_.WriteLine(calc_.CalcLine(line));
+      } catch (const EEngineError& e) {
+        ErrorAt(reader.Name(), reader.LineNumber(), e.what());
+        out_.WriteLine(line);
+        stopped = true;
+        continue;
+      }
+      if (calc_.Generation() != before && !calc_.LastSucceeded()) status = kSomeFailed;
+    }
+    return stopped ? kStopped : status;
+  }
+
+  void WritePanes() {
+    WriteSection("-- \u7D50\u679C --", calc_.Results());
+    WriteSection("-- \u5909\u6570 --", calc_.Variables());
+    WriteSection("-- \u95A2\u6570 --", calc_.Functions());
+  }
+
+ private:
+  void WriteSection(std::string_view title, const std::vector<std::string>& lines) {
+    out_.WriteLine(title);
+    for (const auto& line : lines) out_.WriteLine(line);
+  }
+
+  TEvaluator evaluator_;
+  TLineCalculator calc_;
+  TOutputBuffer& out_;
+};
+
+int Run(int argc, char** argv) {
+  ApplyLocale();
+  TOptions options;
+  std::string problem = ParseOptions(argc, argv, options);
+  if (!problem.empty()) {
+    Error(problem);
+    std::string usage = std::string(kUsage) + "Try 'tallybook-calc --help'.\n";
+    std::fwrite(usage.data(), 1, usage.size(), stderr);
+    return kStopped;
+  }
+  TOutputBuffer out(STDOUT_FILENO);
+  if (options.help || options.version) {
+    if (options.help) {
+      out.Write(kUsage);
+      out.Write(kHelp);
+    } else {
+      out.WriteLine("tallybook-calc " TALLYBOOK_VERSION);
+    }
+    out.Flush();
+    return kAllSucceeded;
+  }
+
+  std::vector<std::string> definitions;
+  TWorksheetInput input(options.file);
+  if (options.hasDef) definitions = ReadDefinitionsFile(options.defFile);
+  if (!input.Check()) return kStopped;
+
+  TBatch batch(out);
+  bool definitionsCompleted =
+      !options.hasDef || batch.CalcDefinitions(options.defFile, definitions);
+  TLineReader reader = input.Reopen();
+  int status = batch.CalcWorksheet(reader);
+  if (options.panes) batch.WritePanes();
+  out.Flush();
+  return definitionsCompleted ? status : kStopped;
+}
+
+}  // namespace
+}  // namespace tallybook
+
+int main(int argc, char** argv) {
+  try {
+    return tallybook::Run(argc, argv);
+  } catch (const std::exception& e) {
+    tallybook::Error(e.what());
+    return tallybook::kStopped;
+  }
 }

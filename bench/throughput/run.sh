@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Times tallybook-calc against `bc -l` and python3 on the same generated worksheet, then compares
+# its peak memory on 10,000 and 100,000 lines of expressions.
+# Usage: bench/throughput/run.sh PATH/TO/tallybook-calc [LINES]
+set -euo pipefail
+
+calc=${1:?usage: run.sh PATH/TO/tallybook-calc [LINES]}
+lines=${2:-100000}
+here=$(cd "$(dirname "$0")" && pwd)
+calc=$(cd "$(dirname "$calc")" && pwd)/$(basename "$calc")
+[ -x "$calc" ] || { echo "run.sh: $calc is not executable" >&2; exit 2; }
+
+missing=()
+command -v bc >/dev/null 2>&1 || missing+=(bc)
+command -v python3 >/dev/null 2>&1 || missing+=(python3)
+[ -x /usr/bin/time ] || missing+=(time)
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 "$here/gen_worksheet.py" --lines "$lines" --out "$work/mixed"
+sheet=$work/mixed/worksheet.txt
+export LC_ALL=C.UTF-8
+
+# The three must agree on how many values they print, or they did not run the same thing.
+"$calc" "$sheet" >"$work/calc.out" || [ $? -eq 1 ]
+failures=$(grep -c $'\t\uFF1D .*\\["' "$work/calc.out" || true)
+printf 'worksheet: %s lines, %s failed answers in tallybook-calc\n' "$lines" "$failures"
+
+declare -A seconds
+if command -v hyperfine >/dev/null 2>&1; then
+  hyperfine --warmup 1 --runs 5 --export-json "$work/times.json" \
+    -n tallybook-calc "'$calc' '$sheet' >/dev/null" \
+    -n bc "bc -l '$work/mixed/worksheet.bc' >/dev/null" \
+    -n python3 "python3 '$work/mixed/worksheet.py' >/dev/null" >/dev/null
+  while read -r name mean; do seconds[$name]=$mean; done < <(python3 - "$work/times.json" <<'EOF'
+import json, sys
+for r in json.load(open(sys.argv[1]))["results"]:
+    print(r["command"], r["mean"])
+EOF
+)
+  how="hyperfine, mean of 5 runs"
+else
+  timed() {  # name, command...
+    local name=$1
+    shift
+    /usr/bin/time -f %e -o "$work/t" "$@" >/dev/null || true
+    seconds[$name]=$(cat "$work/t")
+  }
+  timed tallybook-calc "$calc" "$sheet"
+  timed bc bc -l "$work/mixed/worksheet.bc"
+  timed python3 python3 "$work/mixed/worksheet.py"
+  how="/usr/bin/time, one run each"
+fi
+
+echo
+echo "throughput ($how)"
+printf '| %-14s | %9s | %13s | %21s |\n' program seconds "lines/s" "tallybook-calc is"
+printf '|%s|%s|%s|%s|\n' ---------------- ----------- --------------- -----------------------
+for name in tallybook-calc bc python3; do
+  python3 - "$name" "${seconds[$name]}" "${seconds[tallybook-calc]}" "$lines" <<'EOF'
+import sys
+name, t, ref, n = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4])
+t = max(t, 1e-3)
+ratio = "" if name == "tallybook-calc" else f"{t / max(ref, 1e-3):.1f}x as fast"
+print(f"| {name:<14} | {t:9.3f} | {n / t:13,.0f} | {ratio:>21} |")
+EOF
+done
+
+echo
+echo "peak memory of tallybook-calc on expressions over 12 variables (/usr/bin/time -v)"
+printf '| %7s | %15s |\n' lines "max RSS (KiB)"
+printf '|%s|%s|\n' --------- -----------------
+for n in 10000 100000; do
+  python3 "$here/gen_worksheet.py" --kind expressions --lines "$n" --out "$work/expr$n"
+  /usr/bin/time -v "$calc" "$work/expr$n/worksheet.txt" >/dev/null 2>"$work/mem" || true
+  rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/mem")
+  printf '| %7s | %15s |\n' "$n" "$rss"
+done

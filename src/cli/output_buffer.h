@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// Collects output and writes it to a file descriptor in large chunks.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tallybook {
+
+// Write errors raise EEngineError; a closed pipe ends the program by SIGPIPE as usual.
+class TOutputBuffer {
+ public:
+  explicit TOutputBuffer(int fd);
+  TOutputBuffer(const TOutputBuffer&) = delete;
+  TOutputBuffer& operator=(const TOutputBuffer&) = delete;
+
+  void Write(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= kFlushAt) Flush();
+  }
+  void WriteLine(std::string_view text) {
+    Write(text);
+    Write("\n");
+  }
+  void Flush();
+
+ private:
+  static constexpr std::size_t kFlushAt = 1 << 18;
+
+  int fd_;
+  std::string buffer_;
+};
+
+}  // namespace tallybook
