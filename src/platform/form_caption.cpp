@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// Window captions that carry the program's title and version.
+#include "platform/form_caption.h"
+
+#include "platform/version_info.h"
+
+namespace tallybook {
+
+std::string ApplicationTitle(std::string_view exePath) {
+  std::string_view name = exePath.substr(exePath.find_last_of('/') + 1);
+  std::string title(name.substr(0, name.find('.')));
+  for (std::size_t i = 1; i < title.size(); ++i) {
+    if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
+  }
+  return title;
+}
+
+std::string FormCaption(std::string_view title, std::string_view fileVersion,
+                        std::string_view componentName) {
+  std::string caption(title);
+  caption += " Ver.";
+  caption += fileVersion;
+  caption += " - ";
+  caption += componentName;
+  return caption;
+}
+
+void SetFormCaption(IForm& form) {
+  const std::string exe = ExecutablePath();
+  form.SetCaption(FormCaption(ApplicationTitle(exe), GetVersionValue("FileVersion", exe),
+                              form.ComponentName()));
+}
+
+}  // namespace tallybook

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+// The pure rules behind opening files and placing windows.
+#include "platform/shell.h"
+
+namespace tallybook {
+
+namespace {
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+bool HasUrlScheme(std::string_view fileName) {
+  std::size_t colon = fileName.find(':');
+  if (colon == std::string_view::npos || colon < 2 || !IsAsciiLetter(fileName[0])) return false;
+  for (std::size_t i = 1; i < colon; ++i) {
+    char c = fileName[i];
+    if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return true;
+}
+
+std::string FileUri(std::string_view absolutePath) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (char c : absolutePath) {
+    if (IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~' ||
+        c == '/') {
+      uri += c;
+    } else {
+      auto byte = static_cast<unsigned char>(c);
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xF];
+    }
+  }
+  return uri;
+}
+
+std::string ShellOpenTarget(std::string_view fileName, std::string_view currentDir) {
+  if (HasUrlScheme(fileName)) {
+    std::string url(fileName);
+    for (std::size_t i = 0; url[i] != ':'; ++i) {
+      if (url[i] >= 'A' && url[i] <= 'Z') url[i] = static_cast<char>(url[i] - 'A' + 'a');
+    }
+    return url;
+  }
+  if (fileName.empty()) return {};
+  std::string path;
+  if (fileName.front() != '/') {
+    path = currentDir;
+    if (path.empty() || path.back() != '/') path += '/';
+  }
+  path += fileName;
+  return FileUri(path);
+}
+
+std::string ShellWorkingDirectory(std::string_view fileName) {
+  if (HasUrlScheme(fileName)) return {};
+  std::size_t slash = fileName.find_last_of('/');
+  return slash == std::string_view::npos ? std::string()
+                                         : std::string(fileName.substr(0, slash + 1));
+}
+
+TPoint CenterOnWorkArea(TRect workArea, int formWidth, int formHeight) {
+  return {(workArea.Right - workArea.Left - formWidth) / 2,
+          (workArea.Bottom - workArea.Top - formHeight) / 2};
+}
+
+TPoint CenterOnWorkArea(int formWidth, int formHeight) {
+  return CenterOnWorkArea(WorkArea(), formWidth, formHeight);
+}
+
+}  // namespace tallybook

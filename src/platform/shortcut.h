@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// Launchers: freedesktop .desktop files that start a program with the argument "/starup".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tallybook {
+
+// A string value of a desktop entry: "\" "\n" "\t" "\r" escaped, and a blank as "\s" where a
+// reader would trim it (first or last character).
+std::string EscapeDesktopString(std::string_view value);
+
+// One Exec argument: in double quotes with "\"", "`", "$" and "\" backslash-escaped, "%" as "%%",
+// then escaped as a string value: `/a b/x` gives `"/a b/x"`, `/a\b` gives `"/a\\\\b"`.
+std::string QuoteExecArgument(std::string_view argument);
+
+// "<folder>/<linkName>.desktop", one trailing "/" of the folder dropped.
+std::string ShortcutFileName(std::string_view folder, std::string_view linkName);
+
+// The target's folder without its final "/", except that the root keeps it; "" for a bare name.
+std::string ShortcutWorkingDirectory(std::string_view target);
+
+// The launcher's text: [Desktop Entry], Type=Application, Name, Exec (target, "/starup") and Path.
+std::string DesktopEntryText(std::string_view target, std::string_view linkName);
+
+// Writes the launcher into the folder; raises EEngineError with the system's message when the
+// file cannot be written (an empty folder counts as a missing one).
+void CreateShortcut(const std::string& target, const std::string& folder,
+                    const std::string& linkName);
+
+}  // namespace tallybook

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// The rules behind opening files and addresses, and the work-area centring.
+#include "platform/shell.h"
+
+#include <gtest/gtest.h>
+
+namespace tallybook {
+namespace {
+
+struct TTargetCase {
+  const char* FileName;
+  const char* Target;
+  const char* WorkingDirectory;
+};
+
+class ShellOpenRules : public ::testing::TestWithParam<TTargetCase> {};
+
+TEST_P(ShellOpenRules, TargetAndWorkingDirectory) {
+  EXPECT_EQ(ShellOpenTarget(GetParam().FileName, "/home/u/work"), GetParam().Target);
+  EXPECT_EQ(ShellWorkingDirectory(GetParam().FileName), GetParam().WorkingDirectory);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ShellOpenRules,
+    ::testing::Values(TTargetCase{"https://example.org/a?b=c d", "https://example.org/a?b=c d", ""},
+                      TTargetCase{"MailTo:me@example.org?subject=from [tallybook] user",
+                                  "mailto:me@example.org?subject=from [tallybook] user", ""},
+                      TTargetCase{"/opt/tools/", "file:///opt/tools/", "/opt/tools/"},
+                      TTargetCase{"/opt/My Tools/a%b#c.txt", "file:///opt/My%20Tools/a%25b%23c.txt",
+                                  "/opt/My Tools/"},
+                      TTargetCase{"notes.txt", "file:///home/u/work/notes.txt", ""},
+                      TTargetCase{"sub/notes.txt", "file:///home/u/work/sub/notes.txt", "sub/"},
+                      TTargetCase{"a:b.txt", "file:///home/u/work/a%3Ab.txt",
+                                  ""},  // one letter is no scheme
+                      TTargetCase{"/a/b:c", "file:///a/b%3Ac", "/a/"}, TTargetCase{"", "", ""}));
+
+TEST(FileUriText, EncodesEveryReservedByte) {
+  EXPECT_EQ(FileUri("/a b/ü?&=+$"), "file:///a%20b/%C3%BC%3F%26%3D%2B%24");
+  EXPECT_EQ(FileUri("/A-Z_a.z~0/9"), "file:///A-Z_a.z~0/9");
+}
+
+struct TCentreCase {
+  TRect WorkArea;
+  int Width;
+  int Height;
+  TPoint Expected;
+};
+
+class CentreOnWorkArea : public ::testing::TestWithParam<TCentreCase> {};
+
+TEST_P(CentreOnWorkArea, SizeOfTheAreaOnlyNotItsOrigin) {
+  const TCentreCase& c = GetParam();
+  EXPECT_EQ(CenterOnWorkArea(c.WorkArea, c.Width, c.Height), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, CentreOnWorkArea,
+    ::testing::Values(TCentreCase{{0, 30, 1024, 768}, 300, 200, {362, 269}},  // task bar on top
+                      TCentreCase{{0, 0, 1024, 738}, 300, 200, {362, 269}},
+                      TCentreCase{{100, 0, 1024, 768}, 301, 201, {311, 283}},
+                      TCentreCase{{0, 0, 100, 100}, 105, 107, {-2, -3}},  // -5/2 gives -2
+                      TCentreCase{{0, 0, 0, 0}, 0, 0, {0, 0}}));
+
+}  // namespace
+}  // namespace tallybook
