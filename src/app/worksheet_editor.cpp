@@ -191,8 +191,14 @@ void TWorksheetEditor::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  if (HandleEndKey(event)) return;
-  QsciScintilla::keyPressEvent(event);
+  if (!HandleEndKey(event)) QsciScintilla::keyPressEvent(event);
+  // Scintilla reports caret moves when it next paints; a key's move is seen here at once.
+  OnCaretMoved(CaretLine());
+}
+
+void TWorksheetEditor::mouseReleaseEvent(QMouseEvent* event) {
+  QsciScintilla::mouseReleaseEvent(event);
+  OnCaretMoved(CaretLine());
 }
 
 void TWorksheetEditor::OnModified(int position, int modificationType, int linesAdded) {

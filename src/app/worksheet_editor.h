@@ -11,6 +11,7 @@
 #include <vector>
 
 class QKeyEvent;
+class QMouseEvent;
 
 namespace tallybook {
 
@@ -54,6 +55,7 @@ class TWorksheetEditor : public QsciScintilla {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   class TProgrammaticEdit;

@@ -1,0 +1,591 @@
+// SPDX-License-Identifier: MIT
+// The notebook window driven as a user would: keys into the editor and the search box, files in
+// a temporary folder, uncaught errors captured from the default error report.
+#include "app/main_form.h"
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/error_report.h"
+#include "app/worksheet_editor.h"
+#include "app/worksheet_lexer.h"
+#include "engine/builtins.h"
+#include "engine/text_file.h"
+
+using tallybook::TMainForm;
+using tallybook::TWorksheetEditor;
+using TLines = std::vector<std::string>;
+Q_DECLARE_METATYPE(TLines)
+
+namespace {
+
+const std::string kMark = "\t\xEF\xBC\x9D ";  // "\t＝ "
+
+std::string Answered(const std::string& line, const std::string& answer) {
+  return line + kMark + answer;
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+  return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray Cp932(const std::string& utf8) {
+  std::string bytes;
+  if (!tallybook::EncodeCp932(utf8, bytes)) return QByteArray("<not cp932>");
+  return QByteArray::fromStdString(bytes);
+}
+
+}  // namespace
+
+class TMainFormTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  QStringList reports_;
+  std::unique_ptr<TMainForm> form_;
+
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  tallybook::TFileLocations Locations() const {
+    return {Path("tallybook.txt"), Path("tallybook.def"), Path("recovery")};
+  }
+  TMainForm& Open() {
+    form_ = std::make_unique<TMainForm>(Locations());
+    return *form_;
+  }
+  void Close() { form_.reset(); }
+  TWorksheetEditor& Editor() { return *form_->findChild<TWorksheetEditor*>("SynEdit1"); }
+  QLineEdit& SearchBox() { return *form_->findChild<QLineEdit*>("Edit1"); }
+  // A pane as the user sees it: its tab opened first.
+  QString Pane(const char* name, int tab) {
+    form_->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(tab);
+    return form_->findChild<QPlainTextEdit*>(name)->toPlainText();
+  }
+  void Caret(int line, int column) { Editor().SetCaret(line, column); }
+  void CheckCaret(int line, int column) {
+    QCOMPARE(Editor().CaretLine(), line);
+    QCOMPARE(Editor().CaretColumn(), column);
+  }
+  void CheckReports(const QStringList& expected) {
+    QCOMPARE(reports_, expected);
+    reports_.clear();
+  }
+  QStringList RecoveryFiles() {
+    return QDir(Path("recovery")).entryList({"tallybook-recovery-*.txt"}, QDir::Files);
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(dir_.isValid());
+    QDir(dir_.path()).removeRecursively();
+    QVERIFY(QDir().mkpath(dir_.path()));
+    reports_.clear();
+    tallybook::SetErrorReportHook([this](const QString& message) { reports_ << message; });
+  }
+  void cleanup() {
+    Close();
+    tallybook::SetErrorReportHook({});
+  }
+
+  void layoutCarriesDesignNames() {
+    TMainForm& form = Open();
+    QCOMPARE(form.objectName(), QStringLiteral("MainForm"));
+    for (const char* name :
+         {"MainMenu", "MenuHelp", "MenuVersion", "CoolBar1", "Edit1", "SynEdit1", "Splitter1",
+          "PageControl1", "TabResult", "MemResults", "TabVariable", "MemVariables", "TabFunction",
+          "MemFunctions", "TabDef", "MemDef", "Bevel1", "StatusBar1"}) {
+      QVERIFY2(form.findChild<QObject*>(name) != nullptr, name);
+    }
+    auto* tabs = form.findChild<QTabWidget*>("PageControl1");
+    QCOMPARE(tabs->count(), 4);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("結果"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("変数"));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("関数"));
+    QCOMPARE(tabs->tabText(3), QStringLiteral("定義済"));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QVERIFY(form.findChild<QPlainTextEdit*>("MemResults")->isReadOnly());
+    QCOMPARE(form.findChild<QSplitter*>("Splitter1")->handleWidth(), 3);
+    QVERIFY(form.windowTitle().endsWith(QStringLiteral(" - MainForm")));
+    QVERIFY(form.windowTitle().contains(QStringLiteral(" Ver.")));
+    QVERIFY(form.StatusText().isEmpty());
+  }
+
+  void startWithoutFiles() {
+    TMainForm& form = Open();
+    QStringList expected{QStringLiteral("@")};
+    for (std::string_view name : tallybook::kBuiltinKeywords) {
+      expected << QString::fromUtf8(name.data(), name.size());
+    }
+    QCOMPARE(form.Keywords(), expected);
+    QCOMPARE(form.HighlightedKeywords(), expected);
+    QCOMPARE(Editor().Lines(), TLines{""});
+    QVERIFY(Pane("MemResults", 0).isEmpty());
+    QVERIFY(Pane("MemDef", 3).isEmpty());
+    CheckReports({});
+  }
+
+  void enterCommands_data() {
+    QTest::addColumn<TLines>("lines");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<TLines>("expected");
+    QTest::addColumn<int>("caretLine");
+    QTest::addColumn<int>("caretColumn");
+    const int none = Qt::NoModifier;
+    const int enter = Qt::Key_Return;
+    QTest::newRow("plain, last line appends")
+        << TLines{"1+2"} << 0 << 3 << enter << none << TLines{Answered("1+2", "3"), ""} << 1 << 0;
+    QTest::newRow("plain, other line moves down") << TLines{"1+2", "abc"} << 0 << 1 << enter << none
+                                                  << TLines{Answered("1+2", "3"), "abc"} << 1 << 1;
+    QTest::newRow("plain keeps the column as far as the line is long")
+        << TLines{"10*3", "ab"} << 0 << 4 << enter << none << TLines{Answered("10*3", "30"), "ab"}
+        << 1 << 2;
+    QTest::newRow("plain replaces an old answer")
+        << TLines{Answered("1+2", "5"), "x"} << 0 << 0 << enter << none
+        << TLines{Answered("1+2", "3"), "x"} << 1 << 0;
+    QTest::newRow("keypad enter is plain")
+        << TLines{"2*4"} << 0 << 0 << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+        << TLines{Answered("2*4", "8"), ""} << 1 << 0;
+    QTest::newRow("ctrl+shift is plain")
+        << TLines{"2*4", "y"} << 0 << 0 << enter << int(Qt::ControlModifier | Qt::ShiftModifier)
+        << TLines{Answered("2*4", "8"), "y"} << 1 << 0;
+    QTest::newRow("shift+alt is plain")
+        << TLines{"2*4", "y"} << 0 << 0 << enter << int(Qt::AltModifier | Qt::ShiftModifier)
+        << TLines{Answered("2*4", "8"), "y"} << 1 << 0;
+    QTest::newRow("comment line moves down without answer")
+        << TLines{"; note", "z"} << 0 << 2 << enter << none << TLines{"; note", "z"} << 1 << 1;
+    QTest::newRow("shift on the last line does nothing")
+        << TLines{"a", "b"} << 1 << 1 << enter << int(Qt::ShiftModifier) << TLines{"a", "b"} << 1
+        << 1;
+    QTest::newRow("shift on line 3 of 5 inserts a line")
+        << TLines{"1", "2", "3", "4", "5"} << 2 << 1 << enter << int(Qt::ShiftModifier)
+        << TLines{"1", "2", "", "3", "4", "5"} << 2 << 0;
+    QTest::newRow("ctrl calculates in place")
+        << TLines{"1+2", "q"} << 0 << 2 << enter << int(Qt::ControlModifier)
+        << TLines{Answered("1+2", "3"), "q"} << 0 << 2;
+    QTest::newRow("ctrl on the last line appends nothing")
+        << TLines{"7"} << 0 << 1 << enter << int(Qt::ControlModifier) << TLines{Answered("7", "7")}
+        << 0 << 1;
+    QTest::newRow("alt calculates every line in order")
+        << TLines{"a=2", "b=a*3", "", "a+b"} << 1 << 3 << enter << int(Qt::AltModifier)
+        << TLines{Answered("a=2", "2"), Answered("b=a*3", "6"), "", Answered("a+b", "8")} << 1 << 3;
+  }
+  void enterCommands() {
+    QFETCH(TLines, lines);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(TLines, expected);
+    QFETCH(int, caretLine);
+    QFETCH(int, caretColumn);
+    Open();
+    Editor().SetLines(lines);
+    Caret(line, column);
+    QTest::keyClick(&Editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(Editor().Lines(), expected);
+    CheckCaret(caretLine, caretColumn);
+    CheckReports({});
+    // The whole command is one undo step.
+    Editor().undo();
+    QCOMPARE(Editor().Lines(), lines);
+  }
+
+  void enterFillsThePanes() {
+    Open();
+    Editor().SetLines({"r=6*7"});
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QCOMPARE(Pane("MemResults", 0), QString::fromUtf8("[式] r=6*7\n[残] \n[答] 42"));
+    QCOMPARE(Pane("MemVariables", 1), QString::fromUtf8("@=0\nr=42"));
+    Editor().SetLines({"h(x)=x+1"});
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QCOMPARE(Pane("MemFunctions", 2), QString::fromUtf8("h(x)=x+1"));
+  }
+
+  void altUsesValuesFromBefore() {
+    Open();
+    Editor().SetLines({"x=y", "y=5"});
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
+    const TLines first = Editor().Lines();
+    QVERIFY(first[0].find("変数未定義") != std::string::npos);
+    QCOMPARE(first[1], Answered("y=5", "5"));
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
+    QCOMPARE(Editor().Lines(), (TLines{Answered("x=y", "5"), Answered("y=5", "5")}));
+  }
+
+  void statusHints_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::NoModifier)
+                            << QStringLiteral("ENTERで計算して次行に移動");
+    QTest::newRow("shift key") << int(Qt::Key_Shift) << int(Qt::NoModifier)
+                               << QStringLiteral("SHIFT+ENTERで空行追加");
+    QTest::newRow("control key") << int(Qt::Key_Control) << int(Qt::NoModifier)
+                                 << QStringLiteral("CTRL+ENTERで計算のみ");
+    QTest::newRow("alt key") << int(Qt::Key_Alt) << int(Qt::NoModifier)
+                             << QStringLiteral("ALT+ENTERで全行計算");
+    QTest::newRow("shift+letter") << int(Qt::Key_A) << int(Qt::ShiftModifier)
+                                  << QStringLiteral("SHIFT+ENTERで空行追加");
+    QTest::newRow("ctrl+shift+letter")
+        << int(Qt::Key_A) << int(Qt::ControlModifier | Qt::ShiftModifier)
+        << QStringLiteral("ENTERで計算して次行に移動");
+    QTest::newRow("ctrl+alt+letter") << int(Qt::Key_B) << int(Qt::ControlModifier | Qt::AltModifier)
+                                     << QStringLiteral("ENTERで計算して次行に移動");
+  }
+  void statusHints() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, hint);
+    TMainForm& form = Open();
+    QTest::keyPress(&Editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form.StatusText(), hint);
+  }
+
+  void search_data() {
+    QTest::addColumn<TLines>("lines");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("caretLine");
+    QTest::addColumn<int>("caretColumn");
+    const TLines text{"abc = 1", "xyz abc"};
+    QTest::newRow("found, any case") << text << 0 << 0 << "ABC"
+                                     << "abc" << 0 << 3;
+    QTest::newRow("next match after the caret") << text << 0 << 3 << "abc"
+                                                << "abc" << 1 << 7;
+    QTest::newRow("pattern") << text << 0 << 0 << "[x-z]+"
+                             << "xyz" << 1 << 3;
+    QTest::newRow("line anchor") << text << 0 << 1 << "^x"
+                                 << "x" << 1 << 1;
+    QTest::newRow("not found goes to the start") << text << 1 << 2 << "qqq"
+                                                 << "" << 0 << 0;
+    QTest::newRow("no further match goes to the start") << text << 1 << 7 << "abc"
+                                                        << "" << 0 << 0;
+    QTest::newRow("empty goes to the start") << text << 1 << 2 << ""
+                                             << "" << 0 << 0;
+    const TLines japanese{"円周率　π=3.14", "半径 r=2 ; 半径"};
+    QTest::newRow("japanese") << japanese << 0 << 2 << "半径"
+                              << "半径" << 1 << 2;
+    QTest::newRow("japanese after the caret") << japanese << 1 << 2 << "半径"
+                                              << "半径" << 1 << 11;
+    QTest::newRow("japanese behind a wide blank") << japanese << 0 << 0 << "π=\\d"
+                                                  << "π=3" << 0 << 7;
+  }
+  void search() {
+    QFETCH(TLines, lines);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, pattern);
+    QFETCH(QString, selected);
+    QFETCH(int, caretLine);
+    QFETCH(int, caretColumn);
+    TMainForm& form = Open();
+    Editor().SetLines(lines);
+    Caret(line, column);
+    SearchBox().setText(pattern);
+    QSignalSpy returnPressed(&SearchBox(), &QLineEdit::returnPressed);
+    QTest::keyClick(&SearchBox(), Qt::Key_Return);
+    QCOMPARE(returnPressed.count(), 0);  // the key is consumed
+    QCOMPARE(Editor().selectedText(), selected);
+    CheckCaret(caretLine, caretColumn);
+    QVERIFY(form.StatusText().isEmpty());
+  }
+
+  void invalidPatternGoesToTheStatusBar() {
+    TMainForm& form = Open();
+    Editor().SetLines({"a(b", "c"});
+    Caret(1, 1);
+    SearchBox().setText(QStringLiteral("a(b"));
+    QTest::keyClick(&SearchBox(), Qt::Key_Return);
+    QCOMPARE(form.StatusText(), QRegularExpression(QStringLiteral("a(b")).errorString());
+    QVERIFY(!form.StatusText().isEmpty());
+    CheckCaret(0, 0);
+    QVERIFY(!Editor().hasSelectedText());
+  }
+
+  void searchBoxKeepsTheFocus() {
+    TMainForm& form = Open();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    SearchBox().setFocus();
+    Editor().SetLines({"abc"});
+    SearchBox().setText(QStringLiteral("b"));
+    QTest::keyClick(&SearchBox(), Qt::Key_Return);
+    QCOMPARE(Editor().selectedText(), QStringLiteral("b"));
+    QCOMPARE(QApplication::focusWidget(), &SearchBox());
+  }
+
+  void predefinitionsAreProtected() {
+    WriteBytes(Path("tallybook.def"), "pi = 3.14159\r\nsq(x)=x*x\r\n; note\r\n");
+    TMainForm& form = Open();
+    CheckReports({});
+    QCOMPARE(Pane("MemDef", 3).toStdString(), Answered("pi = 3.14159", "3.14159") + "\n" +
+                                                  Answered("sq(x)=x*x", "[関数定義]") + "\n; note");
+    QVERIFY(form.Keywords().contains(QStringLiteral("pi")));
+    QVERIFY(form.Keywords().contains(QStringLiteral("sq")));
+    QCOMPARE(form.Keywords().size(), 36 + 3);
+    QVERIFY(Editor().Lexer().IsKeyword("PI"));
+    QVERIFY(!form.Evaluator().Variables().Protect);
+    QVERIFY(!form.Evaluator().Functions().Protect);
+    QVERIFY(Pane("MemVariables", 1).contains(QStringLiteral("pi=3.14159")));
+
+    Editor().SetLines({"pi = 3", "pi*2"});
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    const TLines lines = Editor().Lines();
+    QVERIFY(lines[0].find("上書禁止") != std::string::npos);
+    QCOMPARE(lines[1], Answered("pi*2", "6.28318"));
+  }
+
+  void keywordsDropCaseDuplicates() {
+    WriteBytes(Path("tallybook.def"), "Sin2=1\nsqrt(x)=x\nABS=3\nzeta=0");
+    TMainForm& form = Open();
+    CheckReports({});
+    const QStringList& keywords = form.Keywords();
+    QCOMPARE(keywords.count(QStringLiteral("SQRT")), 1);
+    QVERIFY(!keywords.contains(QStringLiteral("sqrt")));
+    QCOMPARE(keywords.size(), 36 + 1 + 2);  // "@", Sin2, zeta
+    QCOMPARE(keywords.first(), QStringLiteral("@"));
+    QCOMPARE(keywords.last(), QStringLiteral("zeta"));
+    QVERIFY(keywords.indexOf(QStringLiteral("Sin2")) > keywords.indexOf(QStringLiteral("SIN")));
+  }
+
+  void predefinitionRedefinitionStopsStartUp() {
+    WriteBytes(Path("tallybook.def"), "a=1\ng(x)=x\ng(x)=x+1\nb=2\n");
+    TMainForm& form = Open();
+    CheckReports({QString::fromUtf8("[\"g\" 上書禁止].")});
+    QCOMPARE(Pane("MemDef", 3).toStdString(),
+             Answered("a=1", "1") + "\n" + Answered("g(x)=x", "[関数定義]") + "\ng(x)=x+1\nb=2");
+    QVERIFY(form.Keywords().isEmpty());
+    QCOMPARE(form.HighlightedKeywords().size(), 36);
+    QVERIFY(!form.Evaluator().Variables().Protect);
+    QVERIFY(!form.Evaluator().Functions().Protect);
+    Editor().SetLines({"c=3", "c=4"});
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QCOMPARE(Editor().Lines(), (TLines{Answered("c=3", "3"), Answered("c=4", "4"), ""}));
+  }
+
+  void redefiningAProtectedFunction() {
+    WriteBytes(Path("tallybook.def"), "f(x)=x+1");
+    Open();
+    auto* results = form_->findChild<QPlainTextEdit*>("MemResults");
+    const QString resultsBefore = results->toPlainText();
+    Editor().SetLines({"1", "f(x)=x*3"});
+    for (int modifiers : {int(Qt::NoModifier), int(Qt::ControlModifier), int(Qt::AltModifier)}) {
+      Caret(1, 2);
+      QTest::keyClick(&Editor(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+      CheckReports({QString::fromUtf8("[\"f\" 上書禁止].")});
+      QCOMPARE(Editor().LineText(1), std::string("f(x)=x*3"));
+      QCOMPARE(Editor().LineCount(), 2);
+      CheckCaret(1, 2);
+      QVERIFY(results->updatesEnabled());
+      QVERIFY(form_->findChild<QPlainTextEdit*>("MemVariables")->updatesEnabled());
+      QVERIFY(form_->findChild<QPlainTextEdit*>("MemFunctions")->updatesEnabled());
+    }
+    // Alt+Enter calculated the line above the failing one.
+    QCOMPARE(Editor().LineText(0), Answered("1", "1"));
+  }
+
+  void savedFileKeepsItsLineBreaks_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("LF") << QByteArray("a=1\nb=2\n\nc");
+    QTest::newRow("CR") << QByteArray("a=1\rb=2\r");
+    QTest::newRow("CR LF") << QByteArray("a=1\r\nb=2");
+    QTest::newRow("no break") << QByteArray("a=1");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("CP932") << Cp932("円周率 π=3.14\t＝ 3.14\r\n半角ｶﾅ　\\ 2");
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFx=\xE2\x84\xB5\n");
+  }
+  void savedFileKeepsItsLineBreaks() {
+    QFETCH(QByteArray, bytes);
+    WriteBytes(Path("tallybook.txt"), bytes);
+    Open();
+    CheckReports({});
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), bytes);
+    CheckReports({});
+  }
+
+  void editedWorksheetIsSavedWithItsBreaks() {
+    WriteBytes(Path("tallybook.txt"), "1+1\n2+2");
+    Open();
+    QCOMPARE(Editor().Lines(), (TLines{"1+1", "2+2"}));
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), Cp932(Answered("1+1", "2") + "\n2+2"));
+  }
+
+  void newWorksheetIsSavedWithCrLf_data() {
+    QTest::addColumn<TLines>("lines");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty editor") << TLines{""} << QByteArray();
+    QTest::newRow("two lines") << TLines{"a", "b"} << QByteArray("a\r\nb");
+    QTest::newRow("empty last line") << TLines{"a", ""} << QByteArray("a\r\n");
+  }
+  void newWorksheetIsSavedWithCrLf() {
+    QFETCH(TLines, lines);
+    QFETCH(QByteArray, bytes);
+    Open();
+    Editor().SetLines(lines);
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), bytes);
+  }
+
+  void characterOutsideCp932IsKeptAsUtf8() {
+    WriteBytes(Path("tallybook.txt"), Cp932("a=1"));
+    Open();
+    Editor().SetLines({"a=1", "; ℵ 😀"});
+    Close();
+    const QByteArray saved = ReadBytes(Path("tallybook.txt"));
+    QCOMPARE(saved, QByteArray("\xEF\xBB\xBF"
+                               "a=1\r\n; \xE2\x84\xB5 \xF0\x9F\x98\x80"));
+    Open();
+    QCOMPARE(Editor().Lines(), (TLines{"a=1", "; ℵ 😀"}));
+  }
+
+  void unreadableWorksheetIsNeverOverwritten() {
+    const QByteArray broken("1+1\r\n\x81");  // a lead byte without its trail byte
+    WriteBytes(Path("tallybook.txt"), broken);
+    WriteBytes(Path("tallybook.def"), "k=1");
+    TMainForm& form = Open();
+    QCOMPARE(reports_.size(), 1);
+    reports_.clear();
+    // The later start-up steps are left undone.
+    QVERIFY(Pane("MemDef", 3).isEmpty());
+    QVERIFY(form.Keywords().isEmpty());
+    Editor().SetLines({"typed=1"});
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), broken);
+    const QStringList copies = RecoveryFiles();
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(reports_.size(), 1);
+    QVERIFY(reports_[0].contains(QStringLiteral("上書きしません")));
+    QVERIFY(reports_[0].contains(QDir(Path("recovery")).filePath(copies[0])));
+    QCOMPARE(ReadBytes(QDir(Path("recovery")).filePath(copies[0])),
+             QByteArray("\xEF\xBB\xBFtyped=1"));
+  }
+
+  void unreadableDefinitionsSkipTheRest() {
+    WriteBytes(Path("tallybook.txt"), "w=1");
+    QVERIFY(QDir().mkpath(Path("tallybook.def")));  // exists, cannot be read as a file
+    TMainForm& form = Open();
+    QCOMPARE(reports_.size(), 1);
+    reports_.clear();
+    QVERIFY(form.Keywords().isEmpty());
+    QCOMPARE(Editor().Lines(), TLines{"w=1"});
+    Editor().SetLines({"w=2"});
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("w=2"));
+    CheckReports({});
+  }
+
+  void failedSaveKeepsARecoveryCopy() {
+    WriteBytes(Path("blocker"), "not a folder");
+    form_ = std::make_unique<TMainForm>(tallybook::TFileLocations{
+        Path("blocker/tallybook.txt"), Path("blocker/tallybook.def"), Path("recovery")});
+    Editor().SetLines({"x=42", "円"});
+    Close();
+    const QStringList copies = RecoveryFiles();
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(reports_.size(), 1);
+    QVERIFY(reports_[0].contains(QDir(Path("recovery")).filePath(copies[0])));
+    QCOMPARE(ReadBytes(QDir(Path("recovery")).filePath(copies[0])),
+             QByteArray("\xEF\xBB\xBFx=42\r\n\xE5\x86\x86"));
+    QCOMPARE(ReadBytes(Path("blocker")), QByteArray("not a folder"));
+  }
+
+  void fullDiskLeavesTheOldWorksheet() {
+    const QByteArray old("old=1");
+    WriteBytes(Path("tallybook.txt"), old);
+    Open();
+    Editor().SetLines({std::string(4096, 'x')});
+    rlimit saved{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    Close();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), old);
+    QCOMPARE(reports_.size(), 1);
+    QVERIFY(!reports_[0].isEmpty());
+  }
+
+  void exitSaveHappensOnce() {
+    Open();
+    Editor().SetLines({"s=1"});
+    form_->SaveAtExit();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("s=1"));
+    WriteBytes(Path("tallybook.txt"), "changed outside");
+    form_->SaveAtExit();
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("changed outside"));
+  }
+
+  void editsAfterAnEarlySaveAreSavedAgain() {
+    Open();
+    Editor().SetLines({"s=1"});
+    form_->SaveAtExit();  // the session manager asked; the session went on
+    Caret(0, 3);
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), Cp932(Answered("s=1", "1") + "\r\n"));
+  }
+
+  void trailingBlanksTrimmedWhenLeavingAnEditedLine() {
+    TMainForm& form = Open();
+    form.show();
+    Editor().SetLines({"a", "b"});
+    Caret(0, 1);
+    QTest::keyClicks(&Editor(), QStringLiteral("=1  "));
+    QCOMPARE(Editor().LineText(0), std::string("a=1  "));
+    QTest::keyClick(&Editor(), Qt::Key_Down);
+    QCOMPARE(Editor().Lines(), (TLines{"a=1", "b"}));
+  }
+
+  void enhancedEndKey() {
+    TMainForm& form = Open();
+    form.show();
+    Editor().SetLines({"ab  "});
+    Caret(0, 0);
+    QTest::keyClick(&Editor(), Qt::Key_End);
+    CheckCaret(0, 2);
+    QTest::keyClick(&Editor(), Qt::Key_End);
+    CheckCaret(0, 4);
+  }
+};
+
+QTEST_MAIN(TMainFormTest)
+#include "main_form_test.moc"
