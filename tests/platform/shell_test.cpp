@@ -3,6 +3,10 @@
 #include "platform/shell.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace tallybook {
 namespace {
@@ -60,6 +64,43 @@ INSTANTIATE_TEST_SUITE_P(
                       TCentreCase{{100, 0, 1024, 768}, 301, 201, {311, 283}},
                       TCentreCase{{0, 0, 100, 100}, 105, 107, {-2, -3}},  // -5/2 gives -2
                       TCentreCase{{0, 0, 0, 0}, 0, 0, {0, 0}}));
+
+// The thin Qt layer on the offscreen platform, with a session bus address that leads nowhere.
+class ShellOnOffscreenScreen : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tallybook-bus", 1);
+    static int argc = 1;
+    static char name[] = "shell_test";
+    static char* argv[] = {name, nullptr};
+    app_ = new QGuiApplication(argc, argv);
+  }
+  static void TearDownTestSuite() {
+    delete app_;
+    app_ = nullptr;
+  }
+  static QGuiApplication* app_;
+};
+
+QGuiApplication* ShellOnOffscreenScreen::app_ = nullptr;
+
+TEST_F(ShellOnOffscreenScreen, WorkAreaHasExclusiveRightAndBottom) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_GT(screen.width(), 300);
+  const TRect area = WorkArea();
+  EXPECT_EQ(area.Right - area.Left, screen.width());
+  EXPECT_EQ(area.Bottom - area.Top, screen.height());
+  EXPECT_EQ(CenterOnWorkArea(300, 200),
+            (TPoint{(screen.width() - 300) / 2, (screen.height() - 200) / 2}));
+}
+
+TEST_F(ShellOnOffscreenScreen, FailuresAreNeverReported) {
+  EXPECT_NO_THROW(ShellOpen("/nonexistent/tallybook/file.txt", ""));
+  EXPECT_NO_THROW(ShellOpen("", ""));
+  EXPECT_NO_THROW(ShellOpen("/nonexistent/tallybook/program", "--flag"));
+  EXPECT_NO_THROW(ShowFileProperties("/nonexistent/tallybook/file.txt"));
+}
 
 }  // namespace
 }  // namespace tallybook
