@@ -427,6 +427,14 @@ TEST_F(DepthTest, NestingInsideACallFailsOnceAtTheOutermostCall) {
   Run({"f(x)=" + Deep(300) + "x"}, {"f(1)", false, "f(1) [\"(\" 入れ子が深すぎます]"});
 }
 
+TEST_F(DepthTest, NestingCountsAcrossCalls) {
+  // Each alone is fine; together they pass the limit, so stack use adds up instead of multiplying.
+  const std::vector<std::string> before = {"f(x)=" + Deep(200) + "x"};
+  Run(before, {"f(1)", true, "1"});
+  Run(before, {Deep(100) + "1", true, "1"});
+  Run(before, {Deep(100) + "f(1)", false, Deep(100) + "f(1) [\"(\" 入れ子が深すぎます]"});
+}
+
 TEST_F(DepthTest, DeepestAllowedChainFitsASmallStack) {
   // kMaxCallDepth calls in a chain, the innermost body as deep as the remaining nesting allows.
   std::vector<std::string> before;
