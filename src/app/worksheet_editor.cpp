@@ -49,6 +49,9 @@ TWorksheetEditor::TWorksheetEditor(QWidget* parent)
   setBackspaceUnindents(true);
   // The caret may go below the last line: the last line can scroll up to the top.
   SendScintilla(SCI_SETENDATLASTLINE, 0L);
+  // The horizontal scroll bar follows the longest line shown rather than a fixed width.
+  SendScintilla(SCI_SETSCROLLWIDTH, 1L);
+  SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
   // Every character from "!" upward belongs to a word, so words are runs of non-blanks.
   QByteArray wordChars;
   for (int c = 0x21; c <= 0xFF; ++c) {
@@ -64,7 +67,10 @@ TWorksheetEditor::TWorksheetEditor(QWidget* parent)
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ShowScrollHint(); });
 }
 
-void TWorksheetEditor::ApplyFont(const QFont& font) {
+void TWorksheetEditor::ApplyFont(const QFont& windowFont) {
+  // Scintilla sizes its styles in points; a pixel-sized font would come out at the minimum.
+  QFont font = windowFont;
+  if (font.pixelSize() > 0) font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
   setFont(font);
   lexer_->setDefaultFont(font);
   for (int style : {TWorksheetLexer::Default, TWorksheetLexer::Comment, TWorksheetLexer::Keyword}) {

@@ -24,7 +24,7 @@ class TWorksheetEditor : public QsciScintilla {
   explicit TWorksheetEditor(QWidget* parent = nullptr);
 
   // Applies the window's font to the text, the lexer's styles and the line numbers.
-  void ApplyFont(const QFont& font);
+  void ApplyFont(const QFont& windowFont);
   TWorksheetLexer& Lexer() { return *lexer_; }
 
   // Sees every key-down first; returning true consumes the key.
