@@ -32,8 +32,8 @@ std::vector<std::string> SplitCommaText(std::string_view text);
 // empty item gives "\"\"".
 std::string JoinCommaText(const std::vector<std::string>& items);
 
-// Pointers and references that Find and GetItem return stay valid until this table is next
-// changed or destroyed.
+// In both tables, pointers and references that Find and GetItem return stay valid until that
+// table is next changed or destroyed.
 class TVariableList {
  public:
   TVariableList();
