@@ -240,20 +240,24 @@ class TBatch {
     bool stopped = false;
     std::string_view line;
     while (reader.Next(line)) {
-      if (reader.LineNumber() == 1 && line.starts_with(kUtf8Bom)) line.remove_prefix(3);
+      if (reader.LineNumber() == 1 && line.starts_with(kUtf8Bom)) {
+        line.remove_prefix(kUtf8Bom.size());
+      }
       if (stopped) {
         out_.WriteLine(line);
         continue;
       }
       std::uint64_t before = calc_.Generation();
+      std::string result;
       try {
-        out_.WriteLine(calc_.CalcLine(line));
+        result = calc_.CalcLine(line);
       } catch (const EEngineError& e) {
         ErrorAt(reader.Name(), reader.LineNumber(), e.what());
         out_.WriteLine(line);
         stopped = true;
         continue;
       }
+      out_.WriteLine(result);  // outside the try: a failed write is no stop of the calculation
       if (calc_.Generation() != before && !calc_.LastSucceeded()) status = kSomeFailed;
     }
     return stopped ? kStopped : status;

@@ -47,7 +47,7 @@ class CalcTest : public ::testing::Test {
   TRun Run(const std::vector<std::string>& args, const std::string& input = "",
            TInputKind kind = TInputKind::File, const std::string& locale = "C.UTF-8") const {
     std::string inPath = Put("stdin", input);
-    std::string outPath = (dir_ / "stdout").string();
+    std::string outPath = stdoutPath_.empty() ? (dir_ / "stdout").string() : stdoutPath_;
     std::string errPath = (dir_ / "stderr").string();
     int pipeFds[2] = {-1, -1};
     if (kind == TInputKind::Pipe && ::pipe(pipeFds) != 0) return {};
@@ -91,6 +91,7 @@ class CalcTest : public ::testing::Test {
 
   fs::path dir_;
   std::string locPath_;
+  std::string stdoutPath_;  // empty: a file in dir_
 };
 
 // The worksheet line with its answer, as the program writes it.
@@ -294,6 +295,13 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"DefWithoutFile", {"--def"}, "1", {"--def", "Usage"}},
         TRefusal{"DefTwice", {"--def", "a", "--def", "b"}, "1", {"Usage"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CalcTest, FailedWriteIsNoSuccess) {
+  stdoutPath_ = "/dev/full";
+  TRun run = Run({}, "1+1\n2+2\n");
+  EXPECT_EQ(run.status, 2);
+  ExpectStderrHas(run, {"No space left on device"});
+}
 
 TEST_F(CalcTest, HelpAndVersion) {
   TRun run = Run({"--version"});
