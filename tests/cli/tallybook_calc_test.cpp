@@ -83,7 +83,7 @@ class CalcTest : public ::testing::Test {
     int wstatus = 0;
     ::waitpid(pid, &wstatus, 0);
     TRun run;
-    run.out = Slurp(outPath);
+    if (stdoutPath_.empty()) run.out = Slurp(outPath);
     run.err = Slurp(errPath);
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     return run;
