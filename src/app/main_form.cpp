@@ -450,8 +450,7 @@ void TMainForm::RunEnterCommand(Qt::KeyboardModifiers state) {
 }
 
 void TMainForm::WriteBack(const std::vector<std::string>& lines) {
-  const int count = std::min<int>(SynEdit1->LineCount(), static_cast<int>(lines.size()));
-  for (int i = 0; i < count; ++i) SynEdit1->ReplaceLine(i, lines[static_cast<std::size_t>(i)]);
+  SynEdit1->ReplaceLines(lines);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

@@ -137,6 +137,30 @@ void TWorksheetEditor::ReplaceLine(int line, const std::string& text) {
   if (editedLine_ == line) editedLine_ = -1;
 }
 
+void TWorksheetEditor::ReplaceLines(const std::vector<std::string>& lines) {
+  const std::vector<std::string> current = Lines();
+  const std::size_t count = std::min(current.size(), lines.size());
+  std::size_t first = 0;
+  while (first < count && current[first] == lines[first]) ++first;
+  if (first == count) return;
+  std::size_t last = count - 1;
+  while (last > first && current[last] == lines[last]) --last;
+  std::string text;
+  for (std::size_t i = first; i <= last; ++i) {
+    if (i != first) text += '\n';
+    text += lines[i];
+  }
+  TProgrammaticEdit guard(*this);
+  const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
+  const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last));
+  SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(start));
+  SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(end));
+  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.data());
+  if (editedLine_ >= static_cast<int>(first) && editedLine_ <= static_cast<int>(last)) {
+    editedLine_ = -1;
+  }
+}
+
 void TWorksheetEditor::InsertEmptyLine(int line) {
   TProgrammaticEdit guard(*this);
   const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));

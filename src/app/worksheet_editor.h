@@ -37,6 +37,9 @@ class TWorksheetEditor : public QsciScintilla {
   void SetLines(const std::vector<std::string>& lines);
   // Rewrites one line in place (no-op when unchanged); the caret is not moved on purpose.
   void ReplaceLine(int line, const std::string& text);
+  // Rewrites the lines from the first changed one to the last in one replacement; lines beyond
+  // the editor's are ignored. One edit however many lines change.
+  void ReplaceLines(const std::vector<std::string>& lines);
   void InsertEmptyLine(int line);
   void AppendEmptyLine();
 

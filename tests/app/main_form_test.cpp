@@ -27,6 +27,7 @@
 #include "app/worksheet_lexer.h"
 #include "engine/builtins.h"
 #include "engine/text_file.h"
+#include "engine/values.h"
 
 using tallybook::TMainForm;
 using tallybook::TWorksheetEditor;
@@ -573,6 +574,20 @@ class TMainFormTest : public QObject {
     QCOMPARE(Editor().LineText(0), std::string("a=1  "));
     QTest::keyClick(&Editor(), Qt::Key_Down);
     QCOMPARE(Editor().Lines(), (TLines{"a=1", "b"}));
+  }
+
+  void decimalSeparatorFollowsTheLocale() {
+    TMainForm& form = Open();
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(&form, &change);
+    Editor().SetLines({"1/4"});
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ControlModifier);
+    QLocale::setDefault(saved);
+    QCoreApplication::sendEvent(&form, &change);
+    QCOMPARE(Editor().LineText(0), Answered("1/4", "0,25"));
+    QCOMPARE(tallybook::DecimalSeparator(), saved.decimalPoint().toStdString());
   }
 
   void enhancedEndKey() {

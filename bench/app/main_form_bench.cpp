@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+// Enter commands over a 10,000-line worksheet and start-up with 1,000 predefinitions, driven
+// through key events on the real TMainForm (offscreen unless QT_QPA_PLATFORM says otherwise).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/error_report.h"
+#include "app/main_form.h"
+#include "app/worksheet_editor.h"
+
+namespace {
+
+using tallybook::TMainForm;
+using tallybook::TWorksheetEditor;
+
+// Assignments, expressions over earlier variables, built-in calls, a few user functions.
+std::vector<std::string> Worksheet(int count) {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    switch (i % 5) {
+      case 0:
+        lines.push_back("v" + n + " = " + n + "*1.5");
+        break;
+      case 1:
+        lines.push_back("v" + std::to_string(i - 1) + "*2+sqrt(" + n + ")");
+        break;
+      case 2:
+        lines.push_back(i % 100 == 2 ? "f" + n + "(x)=x*" + n + "+1" : "ln(" + n + ")/3");
+        break;
+      case 3:
+        lines.push_back("max(v" + std::to_string(i - 3) + ", " + n + ") ; note");
+        break;
+      default:
+        lines.push_back("f2(" + n + ")-sin(" + n + "/7)");
+        break;
+    }
+  }
+  return lines;
+}
+
+void WriteLines(const QString& path, const std::vector<std::string>& lines) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  for (const std::string& line : lines) {
+    file.write(line.data(), static_cast<qint64>(line.size()));
+    file.write("\r\n");
+  }
+}
+
+void SendEnter(TWorksheetEditor& editor, Qt::KeyboardModifiers modifiers) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, modifiers);
+  QCoreApplication::sendEvent(&editor, &press);
+}
+
+struct TWindow {
+  QTemporaryDir dir;
+  std::unique_ptr<TMainForm> form;
+  TWorksheetEditor* editor = nullptr;
+
+  explicit TWindow(const std::vector<std::string>& sheet,
+                   const std::vector<std::string>& definitions = {}) {
+    if (!sheet.empty()) WriteLines(dir.filePath("tallybook.txt"), sheet);
+    if (!definitions.empty()) WriteLines(dir.filePath("tallybook.def"), definitions);
+    form = std::make_unique<TMainForm>(tallybook::TFileLocations{
+        dir.filePath("tallybook.txt"), dir.filePath("tallybook.def"), dir.filePath("recovery")});
+    editor = form->findChild<TWorksheetEditor*>("SynEdit1");
+    form->show();
+    QCoreApplication::processEvents();
+  }
+};
+
+void BM_AltEnter10000Lines(benchmark::State& state) {
+  const std::vector<std::string> sheet = Worksheet(10000);
+  TWindow window(sheet);
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.editor->SetLines(sheet);  // every line gets its answer written anew
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    SendEnter(*window.editor, Qt::AltModifier);
+    QCoreApplication::processEvents();
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_AltEnter10000Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Plain Enter on one line after every line was calculated once, with the given tab on show.
+void BM_PlainEnterIn10000Lines(benchmark::State& state) {
+  TWindow window(Worksheet(10000));
+  SendEnter(*window.editor, Qt::AltModifier);
+  window.form->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(int(state.range(0)));
+  QCoreApplication::processEvents();
+  const std::string line = Worksheet(5002).back();
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.editor->ReplaceLine(5001, line);  // an expression: "@" and the results change
+    window.editor->SetCaret(5001, 0);
+    state.ResumeTiming();
+    SendEnter(*window.editor, Qt::NoModifier);
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_PlainEnterIn10000Lines)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("tab")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_StartUp1000Definitions(benchmark::State& state) {
+  const std::vector<std::string> definitions = Worksheet(1000);
+  for (auto _ : state) {
+    auto window = std::make_unique<TWindow>(std::vector<std::string>{}, definitions);
+    state.PauseTiming();
+    window.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartUp1000Definitions)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  tallybook::SetErrorReportHook([](const QString&) {});
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
