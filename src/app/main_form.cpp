@@ -26,6 +26,7 @@
 #include <optional>
 
 #include "app/error_report.h"
+#include "app/info_form.h"
 #include "app/worksheet_editor.h"
 #include "app/worksheet_lexer.h"
 #include "engine/builtins.h"
@@ -505,7 +506,7 @@ void TMainForm::FindText(const QString& text) {
   if (!found) SynEdit1->SelectBytes(0, 0);
 }
 
-void TMainForm::MenuVersionClick() {}
+void TMainForm::MenuVersionClick() { ShowInfoWindow(this); }
 
 void TMainForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) ApplyLocaleDecimalSeparator();

@@ -91,6 +91,9 @@ Variant Arithmetic(Op op, const Variant& left, const Variant& right) {
   const Lane r = LaneOf(right);
   if (l == Lane::Text || r == Lane::Text) {
     if (op == Op::Add && l == Lane::Text && r == Lane::Text) {
+      // Each @+@ doubles a text; without a bound a few lines would exhaust memory.
+      if (left.StringValue().size() + right.StringValue().size() > kMaxTextBytes)
+        throw EEngineError(kTextTooLong);
       return FromText(left.StringValue() + right.StringValue());
     }
     FailConvert(VarKind::String, VarKind::Double);

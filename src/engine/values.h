@@ -2,6 +2,7 @@
 // Variant, the value of every expression, and the arithmetic, conversions and text form on it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -68,6 +69,10 @@ class Variant {
 };
 
 // Empty operands count as the integer 0; a String operand fails unless both are texts in Add.
+// The longest text Add builds; a longer concatenation fails with kTextTooLong.
+inline constexpr std::size_t kMaxTextBytes = 1 << 20;
+inline constexpr const char* kTextTooLong = "String too long";
+
 Variant Add(const Variant& left, const Variant& right);
 Variant Subtract(const Variant& left, const Variant& right);
 Variant Multiply(const Variant& left, const Variant& right);

@@ -571,6 +571,12 @@ TEST(ValuesTest, InitialAnswer) {
   EXPECT_EQ(ToText(next), "1");
 }
 
+TEST(ValuesTest, TextConcatenationIsBounded) {
+  const std::string half(kMaxTextBytes / 2, 'x');
+  EXPECT_EQ(Add(FromText(half), FromText(half)).StringValue().size(), kMaxTextBytes);
+  ExpectFailure([&] { Add(FromText(half), FromText(half + "y")); }, kTextTooLong);
+}
+
 TEST(ValuesTest, FailedOperationLeavesNothingBehind) {
   ExpectFailure([] { Divide(Int(1), Int(0)); }, kDivByZero);
   EXPECT_EQ(ToText(Divide(Int(1), Int(4))), "0.25");
