@@ -35,8 +35,10 @@ TFileLocations ResolveFileLocations(const QString& exePath, const QString& dataF
 
 TFileLocations DefaultFileLocations() {
   const QString exePath = QString::fromStdString(ExecutablePath());
-  QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  if (dataFolder.isEmpty()) dataFolder = QDir::homePath();
+  // "tallybook" rather than the application id, so the notebook and tallybook-calc --help
+  // agree on ~/.local/share/tallybook whatever the application's name.
+  QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  dataFolder = dataFolder.isEmpty() ? QDir::homePath() : dataFolder + QStringLiteral("/tallybook");
   const QString exeFolder = QFileInfo(exePath).absolutePath();
   const bool writable = ::access(QFile::encodeName(exeFolder).constData(), W_OK) == 0;
   const bool defBeside = QFileInfo::exists(ReplaceExtension(exePath, QStringLiteral(".def")));

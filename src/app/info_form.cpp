@@ -106,12 +106,20 @@ QString MailLink(const QString& address, const QString& exeFileName) {
       .arg(address, QString::fromLatin1(QUrl::toPercentEncoding(subject)));
 }
 
-void ShowInfoWindow(QWidget* parent) {
-  TInfoForm form(parent);
+void ShowInfoWindow(QWidget* parent, const TFileLocations* locations) {
+  TInfoForm form(parent, TInfoSettings{}, locations);
   form.exec();
 }
 
-TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings)
+QIcon ApplicationIcon() {
+  QIcon builtIn;
+  for (int size : {16, 32, 48, 64, 128, 256})
+    builtIn.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+  return QIcon::fromTheme(QStringLiteral(TALLYBOOK_APP_ID), builtIn);
+}
+
+TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings,
+                     const TFileLocations* locations)
     : QDialog(parent), settings_(settings) {
   setObjectName(QStringLiteral("InfoForm"));
   // A dialog owned by the main window gets no task-bar entry of its own.
@@ -188,6 +196,13 @@ TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings)
                         LblPagedPoolUsage, LblNonPagedPoolUsage, LblProcessTime}) {
     SetColor(label, green);
     MakeOpaque(label);
+  }
+
+  if (locations) {
+    LblWorksheetFile = AddLabel("LblWorksheetFile", 16, 392,
+                                QStringLiteral("Worksheet: ") + locations->TextFileName);
+    LblDefFile = AddLabel("LblDefFile", 16, 408,
+                          QStringLiteral("Predefinitions: ") + locations->DefFileName);
   }
 
   Timer1 = new QTimer(this);

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 #include <QString>
+
+#include "app/file_locations.h"
 
 class QFrame;
 class QLabel;
@@ -22,8 +25,12 @@ struct TInfoSettings {
   QString CreditedSearch = QStringLiteral("https://duckduckgo.com/?q=Philip+Hazel+PCRE");
 };
 
-// Shows the information window modally over parent; it is destroyed when it closes.
-void ShowInfoWindow(QWidget* parent);
+// Shows the information window modally over parent; it is destroyed when it closes. With
+// locations, the window also says where the worksheet and predefinitions live.
+void ShowInfoWindow(QWidget* parent, const TFileLocations* locations = nullptr);
+
+// The application's icon: the installed theme's, else the images built into the program.
+QIcon ApplicationIcon();
 
 // "mailto:<address>?subject=from%20%5B<exe name>%5D%20user": the subject percent-encoded.
 QString MailLink(const QString& address, const QString& exeFileName);
@@ -32,7 +39,8 @@ class TInfoForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TInfoForm(QWidget* parent = nullptr, const TInfoSettings& settings = {});
+  explicit TInfoForm(QWidget* parent = nullptr, const TInfoSettings& settings = {},
+                     const TFileLocations* locations = nullptr);
   ~TInfoForm() override;
 
   // Refreshes the nine figure labels from the system.
@@ -87,6 +95,8 @@ class TInfoForm : public QDialog {
   QTimer* Timer1 = nullptr;
   QLabel* LblProcessTime = nullptr;
   QLabel* LblThanks = nullptr;
+  QLabel* LblWorksheetFile = nullptr;  // where the files are, when the caller tells
+  QLabel* LblDefFile = nullptr;
 };
 
 }  // namespace tallybook

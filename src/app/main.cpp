@@ -7,11 +7,16 @@
 
 #include "app/exit_signal_watcher.h"
 #include "app/file_locations.h"
+#include "app/info_form.h"
 #include "app/main_form.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("tallybook"));
+  // One id names the desktop entry, the icon and the window's class (on X11 the class is the
+  // application's name).
+  QApplication::setApplicationName(QStringLiteral(TALLYBOOK_APP_ID));
+  QGuiApplication::setDesktopFileName(QStringLiteral(TALLYBOOK_APP_ID));
+  QApplication::setWindowIcon(tallybook::ApplicationIcon());
   tallybook::ApplyLocaleDecimalSeparator();
 
   tallybook::TExitSignalWatcher exitSignals({SIGTERM, SIGHUP, SIGINT});

@@ -506,7 +506,7 @@ void TMainForm::FindText(const QString& text) {
   if (!found) SynEdit1->SelectBytes(0, 0);
 }
 
-void TMainForm::MenuVersionClick() { ShowInfoWindow(this); }
+void TMainForm::MenuVersionClick() { ShowInfoWindow(this, &locations_); }
 
 void TMainForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) ApplyLocaleDecimalSeparator();

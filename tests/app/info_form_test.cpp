@@ -2,6 +2,7 @@
 // The information window, offscreen: texts, hidden labels, sizing, the timer, links, closing.
 #include "app/info_form.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -119,6 +120,20 @@ class TInfoFormTest : public QObject {
       QTest::keyClick(&form, key);
       QVERIFY2(!form.isVisible(), qPrintable(QString::number(key)));
     }
+  }
+
+  void showsTheIconAndWhereTheFilesAre() {
+    QApplication::setWindowIcon(tallybook::ApplicationIcon());
+    const tallybook::TFileLocations files{QStringLiteral("/data/tallybook.txt"),
+                                          QStringLiteral("/opt/tallybook.def"), QString()};
+    TInfoForm plain;
+    QVERIFY(!Label(plain, "AppIcon")->pixmap().isNull());
+    QVERIFY(!Label(plain, "LblWorksheetFile"));
+    TInfoForm told(nullptr, {}, &files);
+    QCOMPARE(Label(told, "LblWorksheetFile")->text(),
+             QStringLiteral("Worksheet: /data/tallybook.txt"));
+    QCOMPARE(Label(told, "LblDefFile")->text(),
+             QStringLiteral("Predefinitions: /opt/tallybook.def"));
   }
 
   void mailLinkEncodesItsSubject() {
