@@ -39,3 +39,8 @@ echo "== Debian package"
 deb=$(ls "$build"/tallybook_*.deb | head -n 1)
 dpkg-deb --info "$deb" | sed -n '/Package:/,/Description:/p'
 dpkg-deb --contents "$deb" | awk '{print $6}'
+# The package's dependencies must be installable from the archive as they stand.
+if [ "$(id -u)" -eq 0 ]; then
+  apt-get install --simulate -qq "$(realpath "$deb")" >/dev/null
+  echo "check-install: apt-get can install $(basename "$deb")"
+fi

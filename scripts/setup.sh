@@ -13,7 +13,7 @@ packages=(
   xvfb xauth x11-apps imagemagick
   desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev
-  bc python3 hyperfine time locales
+  bc python3 hyperfine time locales xdotool
 )
 
 missing=()
