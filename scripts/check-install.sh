@@ -34,6 +34,16 @@ if [ "$actual" != "$expected" ]; then
 fi
 echo "$actual"
 
+echo "== installed tallybook starts, and saves its worksheet when it is told to stop"
+mkdir -p "$stage/home"
+status=0
+HOME="$stage/home" QT_QPA_PLATFORM=offscreen timeout -s TERM 3 "$stage/usr/bin/tallybook" \
+  >/dev/null 2>&1 || status=$?
+if [ "$status" -ne 124 ] || [ ! -e "$stage/usr/bin/tallybook.txt" ]; then
+  echo "check-install: the installed notebook did not run until stopped (status $status)" >&2
+  exit 1
+fi
+
 echo "== Debian package"
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/tallybook_*.deb | head -n 1)
