@@ -9,11 +9,6 @@
 namespace tallybook {
 namespace {
 
-constexpr const char* kInvalidOperation = "Invalid floating point operation";
-constexpr const char* kRealDivisionByZero = "Floating point division by zero";
-constexpr const char* kIntegerDivisionByZero = "Division by zero";
-
-constexpr Real kTwoTo63 = 9223372036854775808.0L;
 constexpr Real kTanhLimit = 5678.22249441322L;  // beyond it e^(2x) leaves the extended range
 
 enum class TUnary {

@@ -16,13 +16,6 @@ namespace tallybook {
 
 namespace {
 
-constexpr const char* kInvalidOp = "Invalid floating point operation";
-constexpr const char* kDivByZero = "Floating point division by zero";
-constexpr const char* kOverflow = "Floating point overflow";
-
-// 2^63 as a real; every int64 magnitude but -2^63 lies below it.
-constexpr Real kTwoTo63 = 9223372036854775808.0L;
-
 [[noreturn]] void Fail(const std::string& message) {
   throw EEngineError(message);
 }
@@ -195,7 +188,7 @@ Variant Multiply(const Variant& left, const Variant& right) {
 Variant Divide(const Variant& left, const Variant& right) {
   const Real a = ToReal(left);
   const Real b = ToReal(right);
-  if (b == 0) Fail(a == 0 ? kInvalidOp : kDivByZero);
+  if (b == 0) Fail(a == 0 ? kInvalidOperation : kRealDivisionByZero);
   return FromReal(a / b);
 }
 
@@ -250,7 +243,7 @@ std::int32_t ToInt32(const Variant& value) {
     }
     case VarKind::Double: {
       const double d = value.DoubleValue();
-      if (!(std::fabs(d) < static_cast<double>(kTwoTo63))) Fail(kInvalidOp);
+      if (!(std::fabs(d) < static_cast<double>(kTwoTo63))) Fail(kInvalidOperation);
       // d - floor(d) is exact for every double, so the halfway test is exact too.
       const double low = std::floor(d);
       const double frac = d - low;
@@ -269,7 +262,7 @@ std::int32_t ToInt32(const Variant& value) {
 }
 
 std::int64_t TruncToInt64(Real x) {
-  if (!(x >= -kTwoTo63 && x < kTwoTo63)) Fail(kInvalidOp);
+  if (!(x >= -kTwoTo63 && x < kTwoTo63)) Fail(kInvalidOperation);
   return static_cast<std::int64_t>(x);
 }
 
@@ -342,9 +335,9 @@ std::string ToText(const Variant& value) {
 }
 
 Variant FromReal(Real x) {
-  if (std::isnan(x)) Fail(kInvalidOp);
+  if (std::isnan(x)) Fail(kInvalidOperation);
   const double d = static_cast<double>(x);
-  if (std::isinf(d)) Fail(kOverflow);
+  if (std::isinf(d)) Fail(kRealOverflow);
   Variant v;
   v.kind_ = VarKind::Double;
   v.double_ = d;
@@ -463,7 +456,7 @@ Real ParseReal(std::string_view s) {
 }
 
 Real RealPower(Real base, Real exponent) {
-  if (std::isnan(base) || std::isnan(exponent)) Fail(kInvalidOp);
+  if (std::isnan(base) || std::isnan(exponent)) Fail(kInvalidOperation);
   if (exponent == 0) return 1;
   if (base == 0 && exponent > 0) return 0;
   if (exponent == std::trunc(exponent) && std::fabs(exponent) <= 2147483647.0L) {
@@ -477,17 +470,17 @@ Real RealPower(Real base, Real exponent) {
       // The square after the highest bit is never used, so it must not overflow on its own.
       if (bits != 0) running *= running;
     }
-    if (std::isinf(result)) Fail(kOverflow);
+    if (std::isinf(result)) Fail(kRealOverflow);
     if (n < 0) {
       // A nonzero base whose power underflowed to zero has a reciprocal beyond every range.
-      if (result == 0) Fail(base == 0 ? kDivByZero : kOverflow);
+      if (result == 0) Fail(base == 0 ? kRealDivisionByZero : kRealOverflow);
       result = 1 / result;
-      if (std::isinf(result)) Fail(kOverflow);
+      if (std::isinf(result)) Fail(kRealOverflow);
     }
     return result;
   }
-  if (base < 0) Fail(kInvalidOp);
-  if (base == 0) Fail(kDivByZero);  // exponent < 0 here: ln 0 is minus infinity
+  if (base < 0) Fail(kInvalidOperation);
+  if (base == 0) Fail(kRealDivisionByZero);  // exponent < 0 here: ln 0 is minus infinity
   return CheckReal(std::exp(exponent * std::log(base)));
 }
 
@@ -500,8 +493,8 @@ const std::string& DecimalSeparator() {
 }
 
 Real CheckReal(Real x) {
-  if (std::isnan(x)) Fail(kInvalidOp);
-  if (std::isinf(x)) Fail(kOverflow);
+  if (std::isnan(x)) Fail(kInvalidOperation);
+  if (std::isinf(x)) Fail(kRealOverflow);
   return x;
 }
 

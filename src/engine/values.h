@@ -13,6 +13,10 @@ namespace tallybook {
 // Reals are computed in x87 extended precision; a Variant stores them rounded to double.
 using Real = long double;
 
+// 2^63: every int64 magnitude but -2^63 lies below it, and beyond it the x87 sine, cosine and
+// tangent leave their argument unreduced.
+inline constexpr Real kTwoTo63 = 9223372036854775808.0L;
+
 // The kinds carry the codes of the classic variant type; the names are those the conversion
 // failure messages use.
 enum class VarKind : std::uint16_t {
@@ -68,11 +72,17 @@ class Variant {
   std::string text_;
 };
 
-// Empty operands count as the integer 0; a String operand fails unless both are texts in Add.
+// The fixed texts of the numeric failures, shared by the arithmetic and the built-ins.
+inline constexpr const char* kInvalidOperation = "Invalid floating point operation";
+inline constexpr const char* kRealDivisionByZero = "Floating point division by zero";
+inline constexpr const char* kRealOverflow = "Floating point overflow";
+inline constexpr const char* kIntegerDivisionByZero = "Division by zero";
+
 // The longest text Add builds; a longer concatenation fails with kTextTooLong.
 inline constexpr std::size_t kMaxTextBytes = 1 << 20;
 inline constexpr const char* kTextTooLong = "String too long";
 
+// Empty operands count as the integer 0; a String operand fails unless both are texts in Add.
 Variant Add(const Variant& left, const Variant& right);
 Variant Subtract(const Variant& left, const Variant& right);
 Variant Multiply(const Variant& left, const Variant& right);
