@@ -5,7 +5,6 @@
 #include <locale.h>
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -446,9 +445,7 @@ Real ParseReal(std::string_view s) {
   } else {
     mantissa += 'e';
     mantissa += std::to_string(scale);
-    char* stop = nullptr;
-    errno = 0;
-    value = strtold_l(mantissa.c_str(), &stop, CLocale());
+    value = strtold_l(mantissa.c_str(), nullptr, CLocale());
     // Underflow reads as a subnormal or zero; only a value beyond the extended range is invalid.
     if (std::isinf(value)) return invalid();
   }
