@@ -496,6 +496,8 @@ TEST(ValuesTest, RealPower) {
       {10, 400, 1e400L},
       {0.5L, 16440, 0x1p-16440L},
       {1e-300L, 17, 0},  // underflows, no failure
+      // The square after the highest bit (10^8192) is never used and must not fail the power.
+      {10, -4096, 1e-4096L},
   };
   for (const PowerCase& c : cases) {
     const Real result = RealPower(c.base, c.exponent);
