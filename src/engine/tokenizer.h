@@ -18,7 +18,7 @@ class TTokenizer {
   TTokenizer();
 
   // The input not yet consumed, and everything consumed since the last SetText (skipped blanks
-  // included), in consumption order.
+  // included), in consumption order. The view of Rest lasts until the tokenizer next changes.
   std::string_view Rest() const;
   const std::string& Taken() const { return taken_; }
 
