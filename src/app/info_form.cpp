@@ -240,10 +240,7 @@ void TInfoForm::FormCreate() {
   const QIcon icon = QApplication::windowIcon();
   if (!icon.isNull()) AppIcon->setPixmap(icon.pixmap(32, 32));
   UpdateStatus();
-  QString os = FromStd(GetOsName());
-  const int microsoft = os.indexOf(QStringLiteral("Microsoft "));
-  if (microsoft >= 0) os.remove(microsoft, 10);
-  LblOsVersion->setText(os);
+  LblOsVersion->setText(FromStd(WithoutFirstMicrosoft(GetOsName())));
   LblExeVersion->setText(QStringLiteral("Ver.") + FromStd(GetVersionValue("FileVersion", exe)));
   LblEnvironment->setText(FromStd(GetVersionValue("DeveropEnvironment", exe)));
   LblThanks->setText(FromStd(GetVersionValue("Thanks", exe)));

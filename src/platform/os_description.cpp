@@ -169,6 +169,14 @@ std::string GetOsName(const std::function<std::string()>& detailed,
   return "Microsoft Windows";
 }
 
+std::string WithoutFirstMicrosoft(std::string_view osName) {
+  constexpr std::string_view kMicrosoft = "Microsoft ";
+  std::string line(osName);
+  if (const std::size_t at = line.find(kMicrosoft); at != std::string::npos)
+    line.erase(at, kMicrosoft.size());
+  return line;
+}
+
 std::optional<std::string> OsReleaseValue(std::string_view osReleaseText, std::string_view key) {
   std::optional<std::string> found;
   while (!osReleaseText.empty()) {

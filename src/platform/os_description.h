@@ -60,6 +60,10 @@ std::string GetPlatformName(std::uint32_t platformId);
 std::string GetOsName(const std::function<std::string()>& detailed,
                       const std::function<std::string()>& simple);
 
+// The description without its first "Microsoft " (matched with case; later ones kept):
+// "Microsoft Windows XP " gives "Windows XP ".
+std::string WithoutFirstMicrosoft(std::string_view osName);
+
 // The value of a key in os-release text (quotes and their escapes removed), or nothing.
 std::optional<std::string> OsReleaseValue(std::string_view osReleaseText, std::string_view key);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace tallybook {
 namespace {
@@ -187,6 +188,20 @@ TEST(OsNameFallbacks, EachStepOnlyWhenThePreviousRaises) {
   EXPECT_EQ(GetOsName(text("Unknown"), text("simple")), "Unknown");
   EXPECT_EQ(GetOsName(raise, text("simple")), "simple");
   EXPECT_EQ(GetOsName(raise, raise), "Microsoft Windows");
+}
+
+TEST(OsVersionLine, OnlyTheFirstMicrosoftWithItsCaseGoes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Microsoft Windows XP Professional Service Pack 2 (Build 2600)",
+       "Windows XP Professional Service Pack 2 (Build 2600)"},
+      {"Windows NT product family? ", "Windows NT product family? "},
+      {"Microsoft Microsoft Windows", "Microsoft Windows"},
+      {"A Microsoft Windows", "A Windows"},
+      {"microsoft Windows", "microsoft Windows"},
+      {"Microsoft", "Microsoft"},  // no blank after it
+      {"", ""},
+  };
+  for (const auto& [name, line] : cases) EXPECT_EQ(WithoutFirstMicrosoft(name), line) << name;
 }
 
 struct TLinuxCase {
