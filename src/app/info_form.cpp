@@ -367,8 +367,10 @@ bool TInfoForm::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() != QEvent::MouseButtonRelease) return false;
   auto* label = qobject_cast<QLabel*>(watched);
-  if (!label || label->parentWidget() != PnlBack ||
-      static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  // A press dragged off the label before release is no click.
+  if (!label || label->parentWidget() != PnlBack || mouse->button() != Qt::LeftButton ||
+      !label->rect().contains(mouse->position().toPoint()))
     return false;
   try {
     if (label == lblURL) {

@@ -3,6 +3,7 @@
 #include "app/info_form.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/error_report.h"
 
@@ -20,6 +22,33 @@ namespace {
 QLabel* Label(const QWidget& form, const char* name) {
   return form.findChild<QLabel*>(QString::fromLatin1(name));
 }
+
+// Stands in for the desktop's opener while it lives: keeps every address the window opens.
+class TUrlRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  TUrlRecorder() {
+    for (const char* scheme : kSchemes)
+      QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+  }
+  ~TUrlRecorder() override {
+    for (const char* scheme : kSchemes)
+      QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+  }
+
+  QStringList Opened;
+
+ public slots:
+  void Open(const QUrl& url) { Opened << url.toString(QUrl::FullyEncoded); }
+
+ private:
+  static constexpr const char* kSchemes[] = {"https", "mailto", "file"};
+};
+
+const tallybook::TInfoSettings kSettings{
+    QStringLiteral("https://home.example/tally"), QStringLiteral("me@mail.example"),
+    QStringLiteral("(Some One)"), QStringLiteral("https://search.example/?q=Some+One")};
 
 }  // namespace
 
@@ -33,6 +62,18 @@ class TInfoFormTest : public QObject {
     qputenv("HOME", home_.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toUtf8());
     qputenv("XDG_DESKTOP_DIR", (home_.path() + "/Desktop").toUtf8());
+  }
+
+  void pressDraggedOffALinkIsNoClick() {
+    TUrlRecorder recorder;
+    TInfoForm form(nullptr, kSettings);
+    form.show();
+    QLabel* link = Label(form, "lblURL");
+    QTest::mousePress(link, Qt::LeftButton);
+    QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(link->width() + 5, link->height() / 2));
+    QVERIFY(recorder.Opened.isEmpty());
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(recorder.Opened.size(), 1);
   }
 
   void showsVersionDataAndFileName() {
