@@ -349,7 +349,7 @@ void TInfoForm::LblOpenStartupClick(QLabel* sender) {
   if (sender == LblOpenStartup) {
     ShellOpen(GetStartupFolder());
   } else if (sender == LblOpenFolderIn) {
-    ShellOpen(ToStd(QFileInfo(exePath_).absolutePath() + QLatin1Char('/')));
+    ShellOpen(ShellWorkingDirectory(ToStd(exePath_)));
   } else if (sender == LblOpenSendTo) {
     ShellOpen(GetSendToFolder());
   }

@@ -62,6 +62,36 @@ class TInfoFormTest : public QObject {
     qputenv("HOME", home_.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toUtf8());
     qputenv("XDG_DESKTOP_DIR", (home_.path() + "/Desktop").toUtf8());
+    qputenv("XDG_DATA_HOME", (home_.path() + "/data").toUtf8());
+  }
+
+  void linksOpenTheirAddresses() {
+    TUrlRecorder recorder;
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    const QString fileUri = QStringLiteral("file://");
+    const struct {
+      const char* label;
+      QString url;
+    } rows[] = {
+        {"lblURL", QStringLiteral("https://home.example/tally")},
+        {"Label1", QStringLiteral("https://search.example/?q=Some+One")},
+        {"lblMail",
+         QStringLiteral("mailto:me@mail.example?subject=from%20%5Binfo_form_test%5D%20user")},
+        {"LblOpenFolderIn", fileUri + exeDir + "/"},
+        {"LblOpenStartup", fileUri + home_.path() + "/config/autostart"},  // hidden, but wired
+        {"LblOpenSendTo", fileUri + home_.path() + "/data/applications"},
+    };
+    TInfoForm form(nullptr, kSettings);
+    form.show();
+    for (const auto& row : rows) {
+      recorder.Opened.clear();
+      QTest::mouseClick(Label(form, row.label), Qt::LeftButton);
+      QCOMPARE(recorder.Opened, QStringList{row.url});
+    }
+    recorder.Opened.clear();
+    for (const char* plain : {"LblExeVersion", "Label2", "LblPhys"})
+      QTest::mouseClick(Label(form, plain), Qt::LeftButton);
+    QVERIFY(recorder.Opened.isEmpty());
   }
 
   void pressDraggedOffALinkIsNoClick() {
