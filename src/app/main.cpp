@@ -19,18 +19,25 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(tallybook::ApplicationIcon());
   tallybook::ApplyLocaleDecimalSeparator();
 
+  // A signal ends the run however far it got, even inside a message box shown at start-up or
+  // at exit: open windows close, the loop stops or never starts, and the window's destruction
+  // saves the worksheet.
+  bool exitRequested = false;
   tallybook::TExitSignalWatcher exitSignals({SIGTERM, SIGHUP, SIGINT});
+  QObject::connect(&exitSignals, &tallybook::TExitSignalWatcher::Received, &application,
+                   [&exitRequested] {
+                     exitRequested = true;
+                     QApplication::closeAllWindows();
+                     QCoreApplication::quit();
+                   });
   tallybook::TMainForm form(tallybook::DefaultFileLocations());
-  // Whichever way the run ends, the worksheet is saved once: a signal closes the window
-  // normally, the session's end and the loop's end save before the window goes.
-  QObject::connect(&exitSignals, &tallybook::TExitSignalWatcher::Received, &form, [&form] {
-    form.close();
-    QCoreApplication::quit();
-  });
+  // Whichever way the run ends, the worksheet is saved once: the session's end and the loop's
+  // end save before the window goes.
   QObject::connect(&application, &QGuiApplication::commitDataRequest, &form,
                    [&form](QSessionManager&) { form.SaveAtExit(); });
   QObject::connect(&application, &QCoreApplication::aboutToQuit, &form,
                    [&form] { form.SaveAtExit(); });
+  if (exitRequested) return 0;
   form.show();
   return QApplication::exec();
 }
