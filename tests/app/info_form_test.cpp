@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "app/error_report.h"
+#include "platform/shell.h"
 
 using tallybook::TInfoForm;
 
@@ -63,6 +64,79 @@ class TInfoFormTest : public QObject {
     qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toUtf8());
     qputenv("XDG_DESKTOP_DIR", (home_.path() + "/Desktop").toUtf8());
     qputenv("XDG_DATA_HOME", (home_.path() + "/data").toUtf8());
+  }
+
+  void componentsHaveTheirPlaceFontColourAndLook() {
+    TInfoForm form;
+    const QColor text = form.palette().color(QPalette::WindowText), navy(0, 0, 128),
+                 maroon(128, 0, 0), teal(0, 128, 128), green(0, 128, 0);
+    enum TLook { Plain, Link, Hand, Opaque };
+    const struct {
+      const char* name;
+      int left, top;
+      const char* family;
+      int pixels;
+      bool bold;
+      QColor color;
+      TLook look;
+    } rows[] = {
+        {"LblFileDescription", 56, 6, "Tahoma", 12, false, text, Opaque},
+        {"LblExeName", 56, 16, "Arial", 27, false, text, Hand},
+        {"LblExeVersion", 56, 48, "Arial", 13, false, text, Plain},
+        {"LblEnvironment", 56, 64, "Arial", 13, false, text, Plain},
+        {"LblThanks", 56, 80, "Arial", 13, false, text, Plain},
+        {"lblURL", 56, 112, "Arial", 13, false, navy, Link},
+        {"Label1", 224, 112, "Arial", 13, false, navy, Link},
+        {"lblMail", 56, 128, "Arial", 13, false, navy, Link},
+        {"LblOpenFolderIn", 56, 152, "Arial", 13, false, maroon, Link},
+        {"LblLaunchOnDesktop", 56, 168, "Arial", 13, false, maroon, Link},
+        {"Label2", 8, 192, "Arial", 13, true, teal, Opaque},
+        {"LblOsVersion", 16, 208, "Arial", 13, false, teal, Plain},
+        {"LblPhys", 16, 224, "Arial", 13, false, teal, Plain},
+        {"LblLaunchOnStartup", 88, 224, "Arial", 13, false, maroon, Link},
+        {"LblOpenStartup", 272, 224, "Arial", 13, false, maroon, Link},
+        {"LblPageFile", 16, 240, "Arial", 13, false, teal, Plain},
+        {"LblLaunchOnSendTo", 88, 240, "Arial", 13, false, maroon, Link},
+        {"LblOpenSendTo", 272, 240, "Arial", 13, false, maroon, Link},
+        {"LblVirtual", 16, 256, "Arial", 13, false, teal, Plain},
+        {"Label3", 8, 272, "Arial", 13, true, green, Opaque},
+        {"LblWorkingSetSize", 16, 288, "Arial", 13, false, green, Opaque},
+        {"LblPageFaultCount", 16, 304, "Arial", 13, false, green, Opaque},
+        {"LblPagefileUsage", 16, 320, "Arial", 13, false, green, Opaque},
+        {"LblPagedPoolUsage", 16, 336, "Arial", 13, false, green, Opaque},
+        {"LblNonPagedPoolUsage", 16, 352, "Arial", 13, false, green, Opaque},
+        {"LblProcessTime", 16, 368, "Arial", 13, false, green, Opaque},
+    };
+    // Sizing moves the visible contents so the left-most (x 8) and top-most (y 6) sit at 10, 10.
+    const QPoint shift(2, 4);
+    for (const auto& row : rows) {
+      QLabel* label = Label(form, row.name);
+      QVERIFY2(label, row.name);
+      const QFont font = label->font();
+      QCOMPARE(font.family(), QString::fromLatin1(row.family));
+      QCOMPARE(font.pixelSize(), row.pixels);
+      QCOMPARE(font.bold(), row.bold);
+      QCOMPARE(font.underline(), row.look == Link);
+      QCOMPARE(label->palette().color(QPalette::WindowText), row.color);
+      QCOMPARE(label->cursor().shape(),
+               row.look == Link || row.look == Hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+      QCOMPARE(label->autoFillBackground(), row.look == Opaque);
+      if (row.look == Opaque) QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::white));
+      if (!label->isHidden()) QCOMPARE(label->pos(), QPoint(row.left, row.top) + shift);
+    }
+    QCOMPARE(form.findChild<QWidget*>(QStringLiteral("AppIcon"))->geometry(),
+             QRect(QPoint(8, 8) + shift, QSize(32, 32)));
+    QCOMPARE(form.font().family(), QStringLiteral("Arial"));
+    QCOMPARE(form.font().pixelSize(), 13);
+    QCOMPARE(form.palette().color(QPalette::Window), QColor(Qt::white));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+  }
+
+  void centredOnTheWorkAreaAfterSizing() {
+    TInfoForm form(nullptr, {}, nullptr);
+    const tallybook::TPoint place = tallybook::CenterOnWorkArea(form.width(), form.height());
+    QCOMPARE(form.pos(), QPoint(place.X, place.Y));
   }
 
   void linksOpenTheirAddresses() {
@@ -212,16 +286,27 @@ class TInfoFormTest : public QObject {
              QStringLiteral("mailto:a@b.example?subject=from%20%5Btallybook%5D%20user"));
   }
 
-  void desktopLinkWritesALauncher() {
-    QVERIFY(QDir().mkpath(home_.path() + "/Desktop"));
+  void shortcutLinksWriteLaunchersIntoTheirFolders() {
+    const struct {
+      const char* label;
+      QString folder;
+    } rows[] = {
+        {"LblLaunchOnDesktop", home_.path() + "/Desktop"},
+        {"LblLaunchOnStartup", home_.path() + "/config/autostart"},  // hidden, but wired
+        {"LblLaunchOnSendTo", home_.path() + "/data/applications"},
+    };
     TInfoForm form;
     form.show();
-    QTest::mouseClick(Label(form, "LblLaunchOnDesktop"), Qt::LeftButton);
-    QFile launcher(home_.path() + "/Desktop/info_form_test.desktop");
-    QVERIFY(launcher.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(launcher.readAll());
-    QVERIFY(text.contains(QStringLiteral("/starup")));
-    QVERIFY(form.isVisible());
+    for (const auto& row : rows) {
+      QVERIFY(QDir().mkpath(row.folder));
+      QTest::mouseClick(Label(form, row.label), Qt::LeftButton);
+      QFile launcher(row.folder + "/info_form_test.desktop");
+      QVERIFY2(launcher.open(QIODevice::ReadOnly), row.label);
+      const QString text = QString::fromUtf8(launcher.readAll());
+      QVERIFY(text.contains(QStringLiteral("Exec=\"") + QCoreApplication::applicationFilePath() +
+                            QStringLiteral("\" /starup\n")));
+      QVERIFY(form.isVisible());
+    }
   }
 
   void launcherThatCannotBeWrittenIsReported() {
