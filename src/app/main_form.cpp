@@ -483,10 +483,13 @@ void TMainForm::FindText(const QString& text) {
       const QString document = QString::fromUtf8(bytes);
       qsizetype from = before.size();
       QRegularExpressionMatch match = pattern.match(document, from);
-      // An empty match at the caret would stop every later search there: look one further.
+      // An empty match at the caret would stop every later search there: look one character
+      // further, both halves of a UTF-16 pair, since an offset between them matches nothing.
       if (match.hasMatch() && match.capturedLength() == 0 && match.capturedStart() == from &&
           from < document.size()) {
-        match = pattern.match(document, from + 1);
+        const bool pair = document.at(from).isHighSurrogate() && from + 1 < document.size() &&
+                          document.at(from + 1).isLowSurrogate();
+        match = pattern.match(document, from + (pair ? 2 : 1));
       }
       if (match.hasMatch()) {
         const int start =
@@ -506,7 +509,9 @@ void TMainForm::FindText(const QString& text) {
   if (!found) SynEdit1->SelectBytes(0, 0);
 }
 
-void TMainForm::MenuVersionClick() { ShowInfoWindow(this, &locations_); }
+void TMainForm::MenuVersionClick() {
+  ShowInfoWindow(this, &locations_);
+}
 
 void TMainForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) ApplyLocaleDecimalSeparator();

@@ -299,6 +299,9 @@ class TMainFormTest : public QObject {
                                               << "半径" << 1 << 11;
     QTest::newRow("japanese behind a wide blank") << japanese << 0 << 0 << "π=\\d"
                                                   << "π=3" << 0 << 7;
+    // An empty match at the caret steps over a whole character, here one of two UTF-16 units.
+    QTest::newRow("empty match steps over an emoji") << TLines{"😀a"} << 0 << 0 << "x*"
+                                                     << "" << 0 << 1;
   }
   void search() {
     QFETCH(TLines, lines);
