@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <utility>
 
 #include "app/error_report.h"
 #include "platform/shell.h"
@@ -258,11 +259,22 @@ class TInfoFormTest : public QObject {
   }
 
   void anyKeyClosesTheWindow() {
-    for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_A, Qt::Key_Escape, Qt::Key_Return}) {
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Shift, Qt::NoModifier},
+        {Qt::Key_Control, Qt::NoModifier},
+        {Qt::Key_A, Qt::NoModifier},
+        {Qt::Key_Escape, Qt::NoModifier},
+        {Qt::Key_Return, Qt::NoModifier},
+        {Qt::Key_C, Qt::ControlModifier},
+        {Qt::Key_F4, Qt::AltModifier},
+        {Qt::Key_Tab, Qt::ShiftModifier},
+        {Qt::Key_Delete, Qt::ControlModifier | Qt::AltModifier},
+    };
+    for (const auto& [key, modifiers] : keys) {
       TInfoForm form;
       form.show();
       QVERIFY(QTest::qWaitForWindowExposed(&form));
-      QTest::keyClick(&form, key);
+      QTest::keyClick(&form, key, modifiers);
       QVERIFY2(!form.isVisible(), qPrintable(QString::number(key)));
     }
   }
