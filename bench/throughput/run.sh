@@ -28,10 +28,29 @@ python3 "$here/gen_worksheet.py" --lines "$lines" --out "$work/mixed"
 sheet=$work/mixed/worksheet.txt
 export LC_ALL=C.UTF-8
 
-# The three must agree on how many values they print, or they did not run the same thing.
 "$calc" "$sheet" >"$work/calc.out" || [ $? -eq 1 ]
 failures=$(grep -c $'\t\uFF1D .*\\["' "$work/calc.out" || true)
 printf 'worksheet: %s lines, %s failed answers in tallybook-calc\n' "$lines" "$failures"
+
+# The three must print as many values, or they did not run the same thing.
+python3 "$work/mixed/worksheet.py" >"$work/py.out"
+BC_LINE_LENGTH=0 bc -l "$work/mixed/worksheet.bc" >"$work/bc.out"
+python3 - "$work/calc.out" "$work/py.out" "$work/bc.out" <<'EOF'
+import sys
+shown = []
+for line in open(sys.argv[1], encoding="utf-8"):
+    question, mark, answer = line.rstrip("\n").partition("\t\uff1d ")
+    if mark and "=" not in question and not question.lstrip().startswith(";"):
+        shown.append(answer)
+for name, path in (("python3", sys.argv[2]), ("bc", sys.argv[3])):
+    values = [line.strip() for line in open(path) if line.strip()]
+    if len(values) != len(shown):
+        sys.exit(f"run.sh: {name} printed {len(values)} values, tallybook-calc {len(shown)}")
+    # sin of a large argument magnifies the last bit of a prefixed literal, so a few may differ.
+    close = sum(abs(float(a) - float(b)) <= 1e-9 * max(abs(float(b)), 1e-300)
+                for a, b in zip(shown, values))
+    print(f"{len(shown)} values printed by {name}; {close} agree to 9 digits")
+EOF
 
 declare -A seconds
 if command -v hyperfine >/dev/null 2>&1; then
