@@ -23,7 +23,6 @@ std::string TLineCalculator::CalcLine(std::string_view line) {
   results_.push_back("[答] " + text);
   listingsStale_ = true;
   lastSucceeded_ = succeeded;
-  if (!succeeded) ++failureCount_;
   ++generation_;
 
   result += kAnswerMark;

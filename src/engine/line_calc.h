@@ -28,8 +28,8 @@ class TLineCalculator {
   // through stops here: the lines above hold their new texts, that line and the rest keep theirs.
   void CalcLines(std::vector<std::string>& lines);
 
-  // The panes as the last calculated line left them. Listings are rebuilt only when read, from
-  // the evaluator's tables, so they also show changes made to the tables outside CalcLine.
+  // The panes as the last calculated line left them. The two listings are rebuilt from the
+  // evaluator's tables on the first read after a calculated line, so CalcLines lists them once.
   const std::vector<std::string>& Results() const { return results_; }
   const std::vector<std::string>& Variables() const;
   const std::vector<std::string>& Functions() const;
@@ -38,8 +38,6 @@ class TLineCalculator {
 
   // The Execute flag of the last calculated line; true before any line is calculated.
   bool LastSucceeded() const { return lastSucceeded_; }
-  // How many calculated lines have failed so far, so a batch can tell whether any did.
-  std::uint64_t FailureCount() const { return failureCount_; }
 
   TEvaluator& Evaluator() { return evaluator_; }
 
@@ -54,7 +52,6 @@ class TLineCalculator {
   mutable bool listingsStale_ = false;
   std::uint64_t generation_ = 0;
   bool lastSucceeded_ = true;
-  std::uint64_t failureCount_ = 0;
 };
 
 }  // namespace tallybook

@@ -105,7 +105,6 @@ TEST_F(LineCalcTest, PanesStartEmpty) {
   EXPECT_TRUE(calc_.Variables().empty());
   EXPECT_TRUE(calc_.Functions().empty());
   EXPECT_TRUE(calc_.LastSucceeded());
-  EXPECT_EQ(calc_.FailureCount(), 0u);
 }
 
 TEST_F(LineCalcTest, ListingsFollowTheTables) {
@@ -157,19 +156,17 @@ TEST_F(LineCalcTest, ManyAssignmentsListEveryVariable) {
   EXPECT_EQ(calc_.Generation(), 10000u);
 }
 
-TEST_F(LineCalcTest, SuccessAndFailureAreCounted) {
+TEST_F(LineCalcTest, LastSucceededFollowsCalculatedLines) {
   const struct {
     std::string Line;
     bool Succeeded;
-    std::uint64_t Failures;
   } rows[] = {
-      {"1", true, 0},      {"1/0", false, 1}, {"; comment", false, 1},
-      {"f(x)=1", true, 1}, {"x=", false, 2},  {"2", true, 2},
+      {"1", true},   {"1/0", false}, {"; comment", false}, {"f(x)=1", true},
+      {"x=", false}, {"", false},    {"2", true},
   };
   for (const auto& row : rows) {
     calc_.CalcLine(row.Line);
     EXPECT_EQ(calc_.LastSucceeded(), row.Succeeded) << row.Line;
-    EXPECT_EQ(calc_.FailureCount(), row.Failures) << row.Line;
   }
 }
 
