@@ -79,19 +79,6 @@ std::size_t Cp932CutPoint(std::string_view line, std::size_t maxBytes) {
   return i;
 }
 
-std::string DecodeCp932At(std::string_view bytes, std::string_view fileName) {
-  TIconv cd("UTF-8", "CP932");
-  std::string out;
-  std::size_t bad = cd.Convert(bytes, out, bytes.size() * 3 + 16);
-  if (bad != std::string_view::npos) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(bytes[bad]));
-    throw EEngineError("\"" + std::string(fileName) + "\": not valid Shift-JIS (CP932): byte " +
-                       hex + " at offset " + std::to_string(bad));
-  }
-  return out;
-}
-
 // 0, or the errno of the failed write.
 int WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
@@ -123,7 +110,16 @@ std::string ResolveTarget(const std::string& path) {
 }  // namespace
 
 std::string DecodeCp932(std::string_view bytes, std::string_view fileName) {
-  return DecodeCp932At(bytes, fileName);
+  TIconv cd("UTF-8", "CP932");
+  std::string out;
+  std::size_t bad = cd.Convert(bytes, out, bytes.size() * 3 + 16);
+  if (bad != std::string_view::npos) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(bytes[bad]));
+    throw EEngineError("\"" + std::string(fileName) + "\": not valid Shift-JIS (CP932): byte " +
+                       hex + " at offset " + std::to_string(bad));
+  }
+  return out;
 }
 
 bool EncodeCp932(std::string_view utf8, std::string& bytes) {
@@ -247,7 +243,7 @@ TWorksheet ReadWorksheetFile(const std::string& path) {
     text = body;
     sheet.Utf8 = true;
   } else {
-    text = DecodeCp932At(bytes, path);
+    text = DecodeCp932(bytes, path);
   }
   sheet.LineBreak = DetectLineBreak(text);
   sheet.Lines = SplitLines(text);
@@ -314,7 +310,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
 
 std::vector<std::string> ReadDefinitionsFile(const std::string& path) {
   std::string bytes = ReadFileBytes(path);
-  DecodeCp932At(bytes, path);  // the whole file must be CP932, beyond any cut included
+  DecodeCp932(bytes, path);  // the whole file must be CP932, beyond any cut included
   std::vector<std::string> lines;
   std::string_view rest(bytes);
   // CP932 trail bytes are 0x40 and above, so CR and LF are always breaks.
@@ -322,7 +318,7 @@ std::vector<std::string> ReadDefinitionsFile(const std::string& path) {
   auto add = [&](std::size_t end) {
     std::string_view line = rest.substr(start, end - start);
     lines.push_back(
-        DecodeCp932At(line.substr(0, Cp932CutPoint(line, kMaxDefinitionLineBytes)), path));
+        DecodeCp932(line.substr(0, Cp932CutPoint(line, kMaxDefinitionLineBytes)), path));
   };
   for (std::size_t i = 0; i < rest.size(); ++i) {
     char c = rest[i];
