@@ -120,7 +120,9 @@ void TWorksheetEditor::SetLines(const std::vector<std::string>& lines) {
     if (i != 0) text += '\n';
     text += lines[i];
   }
-  SendScintilla(SCI_SETTEXT, 0UL, text.c_str());
+  // Counted rather than NUL-terminated text, so nothing after a NUL byte is dropped.
+  SendScintilla(SCI_CLEARALL);
+  SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   editedLine_ = -1;
 }

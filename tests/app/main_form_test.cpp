@@ -429,6 +429,8 @@ class TMainFormTest : public QObject {
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("CP932") << Cp932("円周率 π=3.14\t＝ 3.14\r\n半角ｶﾅ　\\ 2");
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFx=\xE2\x84\xB5\n");
+    // Nothing after a NUL byte may be lost on the way through the editor.
+    QTest::newRow("NUL byte") << QByteArray("a=1\0b\r\nc=2", 10);
   }
   void savedFileKeepsItsLineBreaks() {
     QFETCH(QByteArray, bytes);
