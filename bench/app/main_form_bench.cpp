@@ -58,6 +58,16 @@ void WriteLines(const QString& path, const std::vector<std::string>& lines) {
   }
 }
 
+// The process's resident memory in KiB, from /proc/self/status; 0 when it cannot be read.
+double ResidentKiB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble();
+  }
+  return 0;
+}
+
 void SendEnter(TWorksheetEditor& editor, Qt::KeyboardModifiers modifiers) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, modifiers);
   QCoreApplication::sendEvent(&editor, &press);
@@ -92,6 +102,8 @@ void BM_AltEnter10000Lines(benchmark::State& state) {
     QCoreApplication::processEvents();
   }
   state.SetItemsProcessed(state.iterations() * 10000);
+  // With the 10,000 lines loaded and calculated, the harness included.
+  state.counters["rss_kib"] = ResidentKiB();
 }
 BENCHMARK(BM_AltEnter10000Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
