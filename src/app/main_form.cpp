@@ -78,24 +78,6 @@ class TUndoGroup {
   QsciScintilla& editor_;
 };
 
-// Protect is on only while the predefinitions run, and off again however they end.
-class TProtection {
- public:
-  explicit TProtection(TEvaluator& evaluator) : evaluator_(evaluator) {
-    evaluator_.Functions().Protect = true;
-    evaluator_.Variables().Protect = true;
-  }
-  ~TProtection() {
-    evaluator_.Functions().Protect = false;
-    evaluator_.Variables().Protect = false;
-  }
-  TProtection(const TProtection&) = delete;
-  TProtection& operator=(const TProtection&) = delete;
-
- private:
-  TEvaluator& evaluator_;
-};
-
 QString JoinPane(const std::vector<std::string>& lines) {
   std::string text;
   std::size_t size = 0;
@@ -301,12 +283,11 @@ void TMainForm::FormCreate() {
       ShowErrorReport(QString::fromStdString(e.what()));
       return;
     }
-    MemDef->setPlainText(JoinPane(definitions));
   }
 
   std::optional<QString> error;
   {
-    TProtection protection(FEvaluator);
+    TProtectionScope protection(FEvaluator);
     try {
       FLineCalc.CalcLines(definitions);
     } catch (const std::exception& e) {

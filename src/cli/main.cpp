@@ -213,8 +213,7 @@ class TBatch {
   // Calculated under write protection as the notebook's start-up does; the answers are not
   // written, but failed lines are noted on standard error. False when a redefinition stopped it.
   bool CalcDefinitions(const std::string& name, const std::vector<std::string>& lines) {
-    evaluator_.Functions().Protect = true;
-    evaluator_.Variables().Protect = true;
+    const TProtectionScope protection(evaluator_);
     bool completed = true;
     std::size_t i = 0;
     try {
@@ -229,8 +228,6 @@ class TBatch {
       ErrorAt(name, i + 1, e.what());
       completed = false;
     }
-    evaluator_.Functions().Protect = false;
-    evaluator_.Variables().Protect = false;
     return completed;
   }
 

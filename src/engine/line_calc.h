@@ -16,6 +16,25 @@ namespace tallybook {
 // The annotation in front of a line's answer: tab, full-width equals sign, blank.
 inline constexpr std::string_view kAnswerMark = "\t\uFF1D ";
 
+// Write protection for the predefinitions: on in the function table, then the variable table,
+// for the scope's life, and off again however the calculation ends.
+class TProtectionScope {
+ public:
+  explicit TProtectionScope(TEvaluator& evaluator) : evaluator_(evaluator) {
+    evaluator_.Functions().Protect = true;
+    evaluator_.Variables().Protect = true;
+  }
+  ~TProtectionScope() {
+    evaluator_.Functions().Protect = false;
+    evaluator_.Variables().Protect = false;
+  }
+  TProtectionScope(const TProtectionScope&) = delete;
+  TProtectionScope& operator=(const TProtectionScope&) = delete;
+
+ private:
+  TEvaluator& evaluator_;
+};
+
 class TLineCalculator {
  public:
   explicit TLineCalculator(TEvaluator& evaluator);

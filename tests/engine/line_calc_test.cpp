@@ -217,5 +217,25 @@ TEST_F(LineCalcTest, ProtectedVariableGetsAFailureAnswer) {
   EXPECT_FALSE(calc_.LastSucceeded());
 }
 
+TEST(ProtectionScopeTest, ProtectsOnlyWhileItLastsAndUnwindsOnTheStop) {
+  TEvaluator evaluator;
+  TLineCalculator calc(evaluator);
+  TLines lines = {"g(x)=x", "k=1", "g(x)=2*x", "m=2"};
+  try {
+    const TProtectionScope protection(evaluator);
+    EXPECT_TRUE(evaluator.Functions().Protect);
+    EXPECT_TRUE(evaluator.Variables().Protect);
+    calc.CalcLines(lines);
+    ADD_FAILURE() << "the second definition of g should stop the lines";
+  } catch (const EEngineError&) {
+  }
+  EXPECT_FALSE(evaluator.Functions().Protect);
+  EXPECT_FALSE(evaluator.Variables().Protect);
+  EXPECT_TRUE(evaluator.Variables().Find("k")->ReadOnly);
+  EXPECT_EQ(lines[3], "m=2");  // left uncalculated
+  calc.CalcLine("n=3");
+  EXPECT_FALSE(evaluator.Variables().Find("n")->ReadOnly);
+}
+
 }  // namespace
 }  // namespace tallybook
