@@ -14,7 +14,7 @@
 #include "app/file_locations.h"
 #include "engine/evaluator.h"
 #include "engine/line_calc.h"
-#include "engine/text_file.h"
+#include "files/text_file.h"
 
 class QKeyEvent;
 class QLabel;

@@ -6,9 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
-#include "engine/values.h"
+#include "files/fd_io.h"
 
 namespace tallybook {
 namespace {
@@ -16,14 +17,8 @@ namespace {
 constexpr std::size_t kChunk = 1 << 20;
 
 void WriteCopy(int fd, const char* data, std::size_t size, const std::string& name) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw EEngineError("cannot keep a copy of " + name + ": " + std::strerror(errno));
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
+  if (int error = WriteAll(fd, std::string_view(data, size)); error != 0) {
+    throw std::system_error(error, std::generic_category(), "cannot keep a copy of " + name);
   }
 }
 
@@ -39,20 +34,15 @@ bool TLineReader::Fill() {
     begin_ = 0;
   }
   if (buffer_.size() - end_ < kChunk / 2) buffer_.resize(end_ + kChunk);
-  for (;;) {
-    ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw EEngineError(name_ + ": " + std::strerror(errno));
-    }
-    if (n == 0) {
-      eof_ = true;
-      return false;
-    }
-    if (copyFd_ >= 0) WriteCopy(copyFd_, buffer_.data() + end_, static_cast<std::size_t>(n), name_);
-    end_ += static_cast<std::size_t>(n);
-    return true;
+  ssize_t n = ReadSome(fd_, buffer_.data() + end_, buffer_.size() - end_);
+  if (n < 0) throw std::system_error(errno, std::generic_category(), name_);
+  if (n == 0) {
+    eof_ = true;
+    return false;
   }
+  if (copyFd_ >= 0) WriteCopy(copyFd_, buffer_.data() + end_, static_cast<std::size_t>(n), name_);
+  end_ += static_cast<std::size_t>(n);
+  return true;
 }
 
 bool TLineReader::Next(std::string_view& line) {

@@ -9,7 +9,7 @@
 namespace tallybook {
 
 // Lines end at LF, CR LF or CR; a break at the very end adds no empty line. Read errors raise
-// EEngineError naming the input.
+// std::system_error naming the input.
 class TLineReader {
  public:
   TLineReader(int fd, std::string name);

@@ -11,14 +11,15 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "cli/line_reader.h"
 #include "cli/output_buffer.h"
 #include "engine/evaluator.h"
 #include "engine/line_calc.h"
-#include "engine/text_file.h"
 #include "engine/values.h"
+#include "files/text_file.h"
 
 namespace tallybook {
 namespace {
@@ -136,7 +137,7 @@ class TWorksheetInput {
     } else {
       fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
       if (fd_ < 0) {
-        throw EEngineError("cannot open \"" + file + "\": " + std::strerror(errno));
+        throw std::system_error(errno, std::generic_category(), "cannot open \"" + file + "\"");
       }
       owned_ = true;
     }
@@ -159,7 +160,7 @@ class TWorksheetInput {
     if (!seekable) {
       spool_ = std::tmpfile();
       if (spool_ == nullptr) {
-        throw EEngineError("cannot keep a copy of " + name_ + ": " + std::strerror(errno));
+        throw std::system_error(errno, std::generic_category(), "cannot keep a copy of " + name_);
       }
       reader.CopyTo(fileno(spool_));
     }
@@ -187,7 +188,7 @@ class TWorksheetInput {
   TLineReader Reopen() {
     int fd = spool_ != nullptr ? fileno(spool_) : fd_;
     if (::lseek(fd, spool_ != nullptr ? 0 : start_, SEEK_SET) < 0) {
-      throw EEngineError(name_ + ": " + std::strerror(errno));
+      throw std::system_error(errno, std::generic_category(), name_);
     }
     return TLineReader(fd, name_);
   }

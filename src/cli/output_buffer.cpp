@@ -4,10 +4,9 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include <system_error>
 
-#include "engine/values.h"
+#include "files/fd_io.h"
 
 namespace tallybook {
 
@@ -16,20 +15,10 @@ TOutputBuffer::TOutputBuffer(int fd) : fd_(fd) {
 }
 
 void TOutputBuffer::Flush() {
-  const char* p = buffer_.data();
-  std::size_t left = buffer_.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd_, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      buffer_.clear();
-      throw EEngineError(std::string("cannot write the output: ") + std::strerror(error));
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  int error = WriteAll(fd_, buffer_);
   buffer_.clear();
+  if (error != 0)
+    throw std::system_error(error, std::generic_category(), "cannot write the output");
 }
 
 }  // namespace tallybook

@@ -7,7 +7,7 @@
 
 namespace tallybook {
 
-// Write errors raise EEngineError; a closed pipe ends the program by SIGPIPE as usual.
+// Write errors raise std::system_error; a closed pipe ends the program by SIGPIPE as usual.
 class TOutputBuffer {
  public:
   explicit TOutputBuffer(int fd);

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
-#include "engine/values.h"
+#include "files/fd_io.h"
 
 namespace tallybook {
 
@@ -82,7 +82,7 @@ std::string DesktopEntryText(std::string_view target, std::string_view linkName)
 namespace {
 
 [[noreturn]] void RaiseSystemError(int error) {
-  throw EEngineError(std::strerror(error));
+  throw std::system_error(error, std::generic_category());
 }
 
 }  // namespace
@@ -95,16 +95,9 @@ void CreateShortcut(const std::string& target, const std::string& folder,
   // Executable like other launchers, so desktops run it without asking whether to trust it.
   int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
   if (fd < 0) RaiseSystemError(errno);
-  std::size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int error = errno;
-      ::close(fd);
-      RaiseSystemError(error);
-    }
-    written += static_cast<std::size_t>(n);
+  if (int error = WriteAll(fd, text); error != 0) {
+    ::close(fd);
+    RaiseSystemError(error);
   }
   if (::close(fd) != 0) RaiseSystemError(errno);
 }

@@ -24,7 +24,7 @@ std::string ShortcutWorkingDirectory(std::string_view target);
 // The launcher's text: [Desktop Entry], Type=Application, Name, Exec (target, "/starup") and Path.
 std::string DesktopEntryText(std::string_view target, std::string_view linkName);
 
-// Writes the launcher into the folder; raises EEngineError with the system's message when the
+// Writes the launcher into the folder; raises std::system_error with the system's message when the
 // file cannot be written (an empty folder counts as a missing one).
 void CreateShortcut(const std::string& target, const std::string& folder,
                     const std::string& linkName);

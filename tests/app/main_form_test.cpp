@@ -26,7 +26,7 @@
 #include "app/worksheet_editor.h"
 #include "app/worksheet_lexer.h"
 #include "engine/builtins.h"
-#include "engine/text_file.h"
+#include "files/text_file.h"
 #include "engine/values.h"
 
 using tallybook::TMainForm;

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/values.h"
+#include <system_error>
 
 namespace tallybook {
 namespace {
@@ -158,7 +158,7 @@ void ExpectShortcutError(const std::string& folder, const std::string& message) 
   try {
     CreateShortcut("/opt/tallybook", folder, "Tallybook");
     ADD_FAILURE() << "no error for folder " << folder;
-  } catch (const EEngineError& error) {
+  } catch (const std::system_error& error) {
     EXPECT_EQ(std::string(error.what()), message) << folder;
   }
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_error.h"
+
 namespace tallybook {
 
 enum class TLineBreak { CrLf, Lf, Cr };
@@ -17,7 +19,7 @@ struct TWorksheet {
   bool Utf8 = false;  // read from (and to be written as) UTF-8 with a byte-order mark
 };
 
-// CP932 <-> UTF-8 through iconv. Decoding a byte sequence that is not CP932 raises EEngineError
+// CP932 <-> UTF-8 through iconv. Decoding a byte sequence that is not CP932 raises EFileError
 // naming the byte offset of the first bad byte; encoding returns false when a character has no
 // CP932 form.
 std::string DecodeCp932(std::string_view bytes, std::string_view fileName);
@@ -33,9 +35,11 @@ std::size_t FindBadUtf8(std::string_view text);
 TLineBreak DetectLineBreak(std::string_view text);
 // Lines end at CR LF, LF or CR; a break at the very end gives an empty last line.
 std::vector<std::string> SplitLines(std::string_view text);
+// The same lines as views into text.
+std::vector<std::string_view> SplitLineViews(std::string_view text);
 std::string JoinLines(const std::vector<std::string>& lines, TLineBreak lineBreak);
 
-// The whole file as bytes; EEngineError with the system's message and the path on failure.
+// The whole file as bytes; EFileError with the system's message and the path on failure.
 std::string ReadFileBytes(const std::string& path);
 
 // Reads a worksheet; a file that starts with a UTF-8 byte-order mark is read as UTF-8.
@@ -44,7 +48,7 @@ TWorksheet ReadWorksheetFile(const std::string& path);
 // otherwise UTF-8 with a byte-order mark.
 std::string EncodeWorksheet(const TWorksheet& sheet, bool* wroteUtf8 = nullptr);
 // Writes the bytes to a temporary file beside path, flushes it to disk and renames it over
-// path; on failure path is untouched and EEngineError carries the system's message.
+// path; on failure path is untouched and EFileError carries the system's message.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // The longest a predefinitions line may be, in bytes of its CP932 form.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // CP932 conversion through glibc iconv, line splitting and the atomic replacement of a file.
-#include "engine/text_file.h"
+#include "files/text_file.h"
 
 #include <fcntl.h>
 #include <iconv.h>
@@ -13,7 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/values.h"
+#include "files/fd_io.h"
+#include "files/file_error.h"
 
 namespace tallybook {
 namespace {
@@ -24,7 +25,7 @@ class TIconv {
  public:
   TIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw EEngineError(std::string("iconv ") + from + " -> " + to + ": " + std::strerror(errno));
+      throw EFileError(std::string("iconv ") + from + " -> " + to + ": " + std::strerror(errno));
     }
   }
   TIconv(const TIconv&) = delete;
@@ -79,22 +80,6 @@ std::size_t Cp932CutPoint(std::string_view line, std::size_t maxBytes) {
   return i;
 }
 
-// 0, or the errno of the failed write.
-int WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
 // Follows a symbolic link so that saving through it replaces the file it names, as an
 // in-place overwrite would, rather than the link itself.
 std::string ResolveTarget(const std::string& path) {
@@ -116,8 +101,8 @@ std::string DecodeCp932(std::string_view bytes, std::string_view fileName) {
   if (bad != std::string_view::npos) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(bytes[bad]));
-    throw EEngineError("\"" + std::string(fileName) + "\": not valid Shift-JIS (CP932): byte " +
-                       hex + " at offset " + std::to_string(bad));
+    throw EFileError("\"" + std::string(fileName) + "\": not valid Shift-JIS (CP932): byte " + hex +
+                     " at offset " + std::to_string(bad));
   }
   return out;
 }
@@ -178,18 +163,23 @@ TLineBreak DetectLineBreak(std::string_view text) {
   return TLineBreak::CrLf;
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
+std::vector<std::string_view> SplitLineViews(std::string_view text) {
+  std::vector<std::string_view> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c != '\r' && c != '\n') continue;
-    lines.emplace_back(text.substr(start, i - start));
+    lines.push_back(text.substr(start, i - start));
     if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  lines.emplace_back(text.substr(start));
+  lines.push_back(text.substr(start));
   return lines;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  const std::vector<std::string_view> views = SplitLineViews(text);
+  return {views.begin(), views.end()};
 }
 
 std::string JoinLines(const std::vector<std::string>& lines, TLineBreak lineBreak) {
@@ -209,23 +199,11 @@ std::string JoinLines(const std::vector<std::string>& lines, TLineBreak lineBrea
 
 std::string ReadFileBytes(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw EEngineError(SystemError("Cannot open", path, errno));
+  if (fd < 0) throw EFileError(SystemError("Cannot open", path, errno));
   std::string bytes;
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) bytes.reserve(st.st_size);
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      ::close(fd);
-      throw EEngineError(SystemError("Cannot read", path, error));
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
+  int error = ReadAll(fd, bytes);
   ::close(fd);
+  if (error != 0) throw EFileError(SystemError("Cannot read", path, error));
   return bytes;
 }
 
@@ -237,8 +215,8 @@ TWorksheet ReadWorksheetFile(const std::string& path) {
     std::string_view body = std::string_view(bytes).substr(kUtf8Bom.size());
     std::size_t bad = FindBadUtf8(body);
     if (bad != std::string_view::npos) {
-      throw EEngineError("\"" + path + "\": not valid UTF-8: byte at offset " +
-                         std::to_string(bad + kUtf8Bom.size()));
+      throw EFileError("\"" + path + "\": not valid UTF-8: byte at offset " +
+                       std::to_string(bad + kUtf8Bom.size()));
     }
     text = body;
     sheet.Utf8 = true;
@@ -288,7 +266,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) throw EEngineError(SystemError("Cannot write", path, errno));
+  if (fd < 0) throw EFileError(SystemError("Cannot write", path, errno));
 
   int error = 0;
   if (keepMode && ::fchmod(fd, mode) != 0) error = errno;
@@ -298,7 +276,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temp.c_str());
-    throw EEngineError(SystemError("Cannot write", path, error));
+    throw EFileError(SystemError("Cannot write", path, error));
   }
   // The new contents are in place; a folder that cannot be synced does not undo that.
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -311,23 +289,15 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
 std::vector<std::string> ReadDefinitionsFile(const std::string& path) {
   std::string bytes = ReadFileBytes(path);
   DecodeCp932(bytes, path);  // the whole file must be CP932, beyond any cut included
-  std::vector<std::string> lines;
-  std::string_view rest(bytes);
   // CP932 trail bytes are 0x40 and above, so CR and LF are always breaks.
-  std::size_t start = 0;
-  auto add = [&](std::size_t end) {
-    std::string_view line = rest.substr(start, end - start);
+  std::vector<std::string_view> raw = SplitLineViews(bytes);
+  if (raw.back().empty()) raw.pop_back();  // a break at the end adds no line
+  std::vector<std::string> lines;
+  lines.reserve(raw.size());
+  for (std::string_view line : raw) {
     lines.push_back(
         DecodeCp932(line.substr(0, Cp932CutPoint(line, kMaxDefinitionLineBytes)), path));
-  };
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    char c = rest[i];
-    if (c != '\r' && c != '\n') continue;
-    add(i);
-    if (c == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n') ++i;
-    start = i + 1;
   }
-  if (start < rest.size()) add(rest.size());
   return lines;
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Worksheet and predefinitions files: encodings, line breaks, the line cut and atomic saving.
-#include "engine/text_file.h"
+#include "files/text_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,28 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/values.h"
+#include "support/expect_error.h"
 
 namespace tallybook {
 namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
-
-// Runs f, which must raise EEngineError, and checks that its message holds every fragment.
-template <typename F>
-void ExpectEngineError(F&& f, const std::vector<std::string>& fragments) {
-  try {
-    f();
-    ADD_FAILURE() << "no EEngineError";
-  } catch (const EEngineError& e) {
-    std::string message = e.what();
-    for (const auto& fragment : fragments) {
-      EXPECT_NE(message.find(fragment), std::string::npos)
-          << "message \"" << message << "\" lacks \"" << fragment << "\"";
-    }
-  }
-}
 
 class TextFileTest : public ::testing::Test {
  protected:
@@ -169,21 +154,22 @@ TEST(Cp932Test, BadByteNamesFileAndOffset) {
       {"\x81\n2", "byte 0x81 at offset 0"},     // a line break is never a trail byte
   };
   for (const auto& c : cases) {
-    ExpectEngineError([&] { DecodeCp932(c.bytes, "/x/sheet.txt"); }, {"\"/x/sheet.txt\"", c.where});
+    EXPECT_ERROR(DecodeCp932(c.bytes, "/x/sheet.txt"), EFileError,
+                 Has{"\"/x/sheet.txt\"", c.where});
   }
 }
 
 TEST_F(TextFileTest, BadWorksheetIsRefusedAndLeftAlone) {
   const std::string bytes = "a=1\r\nb=\xFF";
   std::string path = Put("bad.txt", bytes);
-  ExpectEngineError([&] { ReadWorksheetFile(path); }, {path, "offset 7"});
+  EXPECT_ERROR(ReadWorksheetFile(path), EFileError, Has{path, "offset 7"});
   EXPECT_EQ(Slurp(path), bytes);
 }
 
 TEST_F(TextFileTest, MissingFileNamesPathAndReason) {
   std::string path = PathOf("none.txt");
-  ExpectEngineError([&] { ReadWorksheetFile(path); }, {path, "No such file or directory"});
-  ExpectEngineError([&] { ReadDefinitionsFile(path); }, {path, "No such file or directory"});
+  EXPECT_ERROR(ReadWorksheetFile(path), EFileError, Has{path, "No such file or directory"});
+  EXPECT_ERROR(ReadDefinitionsFile(path), EFileError, Has{path, "No such file or directory"});
 }
 
 TEST_F(TextFileTest, ByteOrderMarkMeansUtf8) {
@@ -197,7 +183,7 @@ TEST_F(TextFileTest, ByteOrderMarkMeansUtf8) {
   std::string bad = Put("bad.txt",
                         "\xEF\xBB\xBF"
                         "ab\xC3(");
-  ExpectEngineError([&] { ReadWorksheetFile(bad); }, {bad, "UTF-8", "offset 5"});
+  EXPECT_ERROR(ReadWorksheetFile(bad), EFileError, Has{bad, "UTF-8", "offset 5"});
 }
 
 TEST(EncodeWorksheetTest, ChoosesCp932OnlyWhenEveryCharacterFits) {
@@ -283,7 +269,7 @@ TEST_F(TextFileTest, DefinitionLinesAreCutAtACharacterBoundary) {
   }
   // A bad byte past the cut still makes the file unreadable.
   std::string bad = Put("bad.def", std::string(4100, 'a') + "\x80");
-  ExpectEngineError([&] { ReadDefinitionsFile(bad); }, {bad, "offset 4100"});
+  EXPECT_ERROR(ReadDefinitionsFile(bad), EFileError, Has{bad, "offset 4100"});
 }
 
 TEST_F(TextFileTest, AtomicWriteCreatesAndReplaces) {
@@ -330,7 +316,7 @@ TEST_F(TextFileTest, FailedAtomicWriteLeavesEverythingAsItWas) {
       {PathOf("missing/sheet.txt"), "No such file or directory"},
   };
   for (const auto& c : cases) {
-    ExpectEngineError([&] { WriteFileAtomically(c.path, "new contents"); }, {c.path, c.reason});
+    EXPECT_ERROR(WriteFileAtomically(c.path, "new contents"), EFileError, Has{c.path, c.reason});
   }
   EXPECT_EQ(Slurp(plain), "old contents");
   EXPECT_EQ(Slurp(PathOf("folder/inside.txt")), "kept");
