@@ -11,16 +11,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 calc=$(cd "$(dirname "$calc")" && pwd)/$(basename "$calc")
 [ -x "$calc" ] || { echo "run.sh: $calc is not executable" >&2; exit 2; }
 
-missing=()
-command -v bc >/dev/null 2>&1 || missing+=(bc)
-command -v python3 >/dev/null 2>&1 || missing+=(python3)
-[ -x /usr/bin/time ] || missing+=(time)
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+# bc, python3, hyperfine and /usr/bin/time come with the project's packages.
+"$here/../../scripts/setup.sh" >&2
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // tallybook-calc: calculates worksheet lines from a file or standard input, as the notebook does.
 #include <fcntl.h>
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,40 +77,51 @@ void ErrorAt(const std::string& name, std::size_t line, std::string_view message
   Error(name + ":" + std::to_string(line) + ": " + std::string(message));
 }
 
-// Empty on success, else the problem.
+// Long-only options get values above any character, so optopt tells a short option's error apart.
+enum : int { kOptDef = 256, kOptHelp, kOptPanes, kOptVersion };
+
+// Empty on success, else the problem. GNU getopt_long, so "--pan" is "--panes" and "--def=FILE"
+// works; "-" first in the option letters keeps FILE arguments in place among the options.
 std::string ParseOptions(int argc, char** argv, TOptions& options) {
-  bool haveFile = false;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      if (arg == "--") {
-        optionsEnded = true;
-      } else if (arg == "--help" || arg == "-h") {
+  static const option kLongOptions[] = {{"def", required_argument, nullptr, kOptDef},
+                                        {"help", no_argument, nullptr, kOptHelp},
+                                        {"panes", no_argument, nullptr, kOptPanes},
+                                        {"version", no_argument, nullptr, kOptVersion},
+                                        {nullptr, 0, nullptr, 0}};
+  std::vector<std::string> files;
+  opterr = 0;  // the messages below are the program's own
+  for (int opt; (opt = getopt_long(argc, argv, "-:h", kLongOptions, nullptr)) != -1;) {
+    switch (opt) {
+      case 1:
+        files.emplace_back(optarg);
+        break;
+      case 'h':
+      case kOptHelp:
         options.help = true;
-      } else if (arg == "--version") {
+        break;
+      case kOptVersion:
         options.version = true;
-      } else if (arg == "--panes") {
+        break;
+      case kOptPanes:
         options.panes = true;
-      } else if (arg == "--def" || arg.starts_with("--def=")) {
+        break;
+      case kOptDef:
         if (options.hasDef) return "--def given twice";
-        if (arg == "--def") {
-          if (i + 1 >= argc) return "--def needs a FILE";
-          options.defFile = argv[++i];
-        } else {
-          options.defFile = std::string(arg.substr(6));
-        }
-        if (options.defFile.empty()) return "--def needs a FILE";
+        if (*optarg == '\0') return "--def needs a FILE";
+        options.defFile = optarg;
         options.hasDef = true;
-      } else {
-        return "unknown option " + std::string(arg);
-      }
-      continue;
+        break;
+      case ':':
+        return "--def needs a FILE";
+      default:
+        // A long option's element is behind optind; a short one is named by optopt.
+        if (optopt > 0 && optopt < kOptDef) return std::string("unknown option -") + char(optopt);
+        return "unknown option " + std::string(argv[optind - 1]);
     }
-    if (haveFile) return "more than one FILE";
-    options.file = std::string(arg);
-    haveFile = true;
   }
+  for (int i = optind; i < argc; ++i) files.emplace_back(argv[i]);  // the ones after "--"
+  if (files.size() > 1) return "more than one FILE";
+  if (!files.empty()) options.file = files.front();
   return {};
 }
 

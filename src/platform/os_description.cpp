@@ -177,53 +177,14 @@ std::string WithoutFirstMicrosoft(std::string_view osName) {
   return line;
 }
 
-std::optional<std::string> OsReleaseValue(std::string_view osReleaseText, std::string_view key) {
-  std::optional<std::string> found;
-  while (!osReleaseText.empty()) {
-    std::size_t end = osReleaseText.find('\n');
-    std::string_view line = osReleaseText.substr(0, end);
-    osReleaseText.remove_prefix(end == std::string_view::npos ? osReleaseText.size() : end + 1);
-    if (!line.starts_with(key) || line.substr(key.size(), 1) != "=") continue;
-    line.remove_prefix(key.size() + 1);
-    std::string value;
-    char quote = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      const char c = line[i];
-      if (quote == '\'') {
-        if (c == '\'')
-          quote = 0;
-        else
-          value += c;
-      } else if (quote == '"') {
-        if (c == '"')
-          quote = 0;
-        else if (c == '\\' && i + 1 < line.size() &&
-                 std::string_view("\"\\$`").find(line[i + 1]) != std::string_view::npos)
-          value += line[++i];
-        else
-          value += c;
-      } else if (c == '"' || c == '\'') {
-        quote = c;
-      } else if (c == '\\' && i + 1 < line.size()) {
-        value += line[++i];
-      } else if (c == ' ' || c == '\t' || c == '\r') {
-        break;  // an unquoted blank ends the value
-      } else {
-        value += c;
-      }
-    }
-    found = value;
-  }
-  return found;
-}
-
-std::string LinuxOsDescription(std::string_view osReleaseText, std::string_view sysname,
-                               std::string_view release, std::string_view machine) {
-  std::string name = OsReleaseValue(osReleaseText, "PRETTY_NAME").value_or("");
-  if (name.empty()) name = OsReleaseValue(osReleaseText, "NAME").value_or("");
-  if (name.empty()) name = sysname;
+std::string LinuxOsDescription(std::string_view prettyName, std::string_view kernelRelease,
+                               std::string_view machine) {
+  const bool nameHasRelease = !kernelRelease.empty() && prettyName.size() > kernelRelease.size() &&
+                              prettyName.ends_with(kernelRelease) &&
+                              prettyName[prettyName.size() - kernelRelease.size() - 1] == ' ';
   std::string line;
-  for (std::string_view piece : {std::string_view(name), release, machine}) {
+  for (std::string_view piece :
+       {prettyName, nameHasRelease ? std::string_view() : kernelRelease, machine}) {
     if (piece.empty()) continue;
     if (!line.empty()) line += ' ';
     line += piece;

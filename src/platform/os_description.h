@@ -64,15 +64,14 @@ std::string GetOsName(const std::function<std::string()>& detailed,
 // "Microsoft Windows XP " gives "Windows XP ".
 std::string WithoutFirstMicrosoft(std::string_view osName);
 
-// The value of a key in os-release text (quotes and their escapes removed), or nothing.
-std::optional<std::string> OsReleaseValue(std::string_view osReleaseText, std::string_view key);
+// "<name> <kernel release> <machine>", skipping empty pieces and a release the name already ends
+// with (a system without distribution files is named "<kernel> <release>"); "Linux" when nothing
+// is known. E.g. "Debian GNU/Linux 12 (bookworm) 6.1.0-18-amd64 x86_64".
+std::string LinuxOsDescription(std::string_view prettyName, std::string_view kernelRelease,
+                               std::string_view machine);
 
-// "<PRETTY_NAME or NAME or sysname> <release> <machine>", skipping empty pieces; "Linux" when
-// nothing is known. E.g. "Debian GNU/Linux 12 (bookworm) 6.1.0-18-amd64 x86_64".
-std::string LinuxOsDescription(std::string_view osReleaseText, std::string_view sysname,
-                               std::string_view release, std::string_view machine);
-
-// The running system's line, from /etc/os-release (or /usr/lib/os-release) and uname.
+// The running system's line: Qt's pretty product name (os-release PRETTY_NAME), kernel version
+// and CPU architecture.
 std::string GetOsName();
 
 }  // namespace tallybook

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The pure rules behind opening files and placing windows.
+// The rules behind opening files and placing windows; file URIs are Qt's.
 #include "platform/shell.h"
+
+#include <QFile>
+#include <QUrl>
 
 namespace tallybook {
 
@@ -26,20 +29,10 @@ bool HasUrlScheme(std::string_view fileName) {
 }
 
 std::string FileUri(std::string_view absolutePath) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string uri = "file://";
-  for (char c : absolutePath) {
-    if (IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~' ||
-        c == '/') {
-      uri += c;
-    } else {
-      auto byte = static_cast<unsigned char>(c);
-      uri += '%';
-      uri += kHex[byte >> 4];
-      uri += kHex[byte & 0xF];
-    }
-  }
-  return uri;
+  // QUrl takes a leading "//" for a host name; to Linux it is the root like "/".
+  while (absolutePath.starts_with("//")) absolutePath.remove_prefix(1);
+  const QString path = QFile::decodeName(QByteArray(absolutePath.data(), absolutePath.size()));
+  return QUrl::fromLocalFile(path).toEncoded().toStdString();
 }
 
 std::string ShellOpenTarget(std::string_view fileName, std::string_view currentDir) {

@@ -41,7 +41,8 @@ std::string ShellOpenTarget(std::string_view fileName, std::string_view currentD
 // bare name or an address.
 std::string ShellWorkingDirectory(std::string_view fileName);
 
-// "file://" + the absolute path with every byte but unreserved characters and "/" percent-encoded.
+// The file URI of an absolute path, as QUrl::fromLocalFile encodes it: "/a b/x#1" gives
+// "file:///a%20b/x%231". A leading "//" counts as "/".
 std::string FileUri(std::string_view absolutePath);
 
 // The top-left corner that centres a form in a rectangle of the work area's size at the origin:

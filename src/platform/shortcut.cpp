@@ -73,6 +73,7 @@ std::string ShortcutWorkingDirectory(std::string_view target) {
 std::string DesktopEntryText(std::string_view target, std::string_view linkName) {
   std::string text = "[Desktop Entry]\nType=Application\n";
   text += "Name=" + EscapeDesktopString(linkName) + "\n";
+  // "/starup" (sic): the launchers' fixed start argument, spelled so on purpose as it always was.
   text += "Exec=" + QuoteExecArgument(target) + " /starup\n";
   std::string path = ShortcutWorkingDirectory(target);
   if (!path.empty()) text += "Path=" + EscapeDesktopString(path) + "\n";

@@ -29,6 +29,8 @@ std::string UserDirsDesktop(std::string_view userDirsText, std::string_view home
 
 // Startup: <config home>/autostart; SendTo: <data home>/applications; Desktop: user-dirs.dirs,
 // then $XDG_DESKTOP_DIR, then <home>/Desktop. Any other id, or no home, gives "". No trailing "/".
+// Not QStandardPaths: Qt 6 takes relative XDG homes and malformed user-dirs lines, and no
+// $XDG_DESKTOP_DIR.
 std::string SpecialFolderPath(int csidl, const TFolderEnvironment& env);
 
 // The current process's environment, with user-dirs.dirs read from the config home.

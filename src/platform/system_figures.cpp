@@ -2,6 +2,7 @@
 // Parsing of the /proc texts behind the memory figures, and the size and duration formats.
 #include "platform/system_figures.h"
 
+#include <QLocale>
 #include <cmath>
 #include <cstdio>
 
@@ -62,10 +63,28 @@ std::int64_t ElapsedSeconds(std::chrono::steady_clock::time_point from,
   return static_cast<std::int64_t>(elapsed.count());
 }
 
+namespace {
+
+// The digits of a count in groups of three, as QLocale writes them, with the caller's separator.
+std::string GroupedDigits(std::uint64_t count, std::string_view separator) {
+  QLocale grouping = QLocale::c();
+  grouping.setNumberOptions(QLocale::DefaultNumberOptions);  // the C locale omits groups by default
+  std::string text;
+  for (const QChar c : grouping.toString(static_cast<qulonglong>(count))) {
+    if (c.isDigit())
+      text += static_cast<char>(c.unicode());
+    else
+      text += separator;
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string FormatSize(std::uint8_t unitSelector, std::int64_t count,
                        std::string_view thousandsSeparator, std::string_view decimalSeparator) {
-  // The KB and MB values are doubles as documented; scaled by 100 they stay exact in long double,
-  // so rounding the true value half away from zero (0.125 MB gives 0.13 MB).
+  // KB and MB are divided in double, so the shown value is the double's; scaled by 100 it stays
+  // exact in long double, and rounding is half away from zero (0.125 MB gives 0.13 MB).
   long double scaled = 0;
   const char* unit = "";
   bool twoDecimals = false;
@@ -88,14 +107,9 @@ std::string FormatSize(std::uint8_t unitSelector, std::int64_t count,
   }
   const long double rounded = std::round(scaled);
   const std::uint64_t magnitude = static_cast<std::uint64_t>(std::fabs(rounded));
-  std::uint64_t whole = twoDecimals ? magnitude / 100 : magnitude;
 
-  std::string digits = std::to_string(whole);
   std::string text = rounded < 0 && magnitude != 0 ? "-" : "";
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += thousandsSeparator;
-    text += digits[i];
-  }
+  text += GroupedDigits(twoDecimals ? magnitude / 100 : magnitude, thousandsSeparator);
   if (twoDecimals) {
     char fraction[3];
     std::snprintf(fraction, sizeof fraction, "%02u", static_cast<unsigned>(magnitude % 100));

@@ -19,7 +19,8 @@ struct TVersionBlock {
   std::vector<std::pair<std::string, std::string>> Strings;  // query path, value
 };
 
-// The fourteen key names, in their documented order ("DeveropEnvironment" spelled as stored).
+// The fourteen key names a block may be asked for: the twelve standard ones, then
+// "DeveropEnvironment" (misspelled as the blocks store it) and "Thanks".
 inline constexpr std::array<std::string_view, 14> VersionKeyNames = {
     "Comments",       "CompanyName",     "FileDescription",    "FileVersion",  "InternalName",
     "LegalCopyright", "LegalTrademarks", "OriginalFilename",   "PrivateBuild", "ProductName",

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -291,10 +292,44 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"MissingDefinitions", {"--def", "DIR/none.def"}, "1", {"DIR/none.def"}},
         TRefusal{"DefinitionsNotCp932", {"--def", "DIR/bad.def"}, "1", {"DIR/bad.def", "offset 2"}},
         TRefusal{"UnknownOption", {"--bogus"}, "1", {"--bogus", "Usage"}},
+        TRefusal{"LongerThanAnyOption", {"--panesx"}, "1", {"unknown option --panesx", "Usage"}},
+        TRefusal{"ArgumentToAFlag", {"--pan=1"}, "1", {"unknown option --pan=1", "Usage"}},
+        TRefusal{"UnknownShortOption", {"-hx"}, "1", {"unknown option -x", "Usage"}},
+        TRefusal{"AbbreviatedDefWithoutFile", {"--de"}, "1", {"--def needs a FILE", "Usage"}},
+        TRefusal{"EmptyDef", {"--def="}, "1", {"--def needs a FILE", "Usage"}},
         TRefusal{"TwoFiles", {"a", "b"}, "1", {"Usage"}},
         TRefusal{"DefWithoutFile", {"--def"}, "1", {"--def", "Usage"}},
         TRefusal{"DefTwice", {"--def", "a", "--def", "b"}, "1", {"Usage"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CalcTest, AbbreviatedOptionsActAsTheWholeOnes) {
+  std::string def = Put("tallybook.def", kDefinitions);
+  const std::string sheet = "pi*2\nf(1)\n";
+  const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+      {{"--panes"}, {"--pan"}},        {{"--panes"}, {"--p"}},
+      {{"--def", def}, {"--de", def}}, {{"--def=" + def}, {"--d=" + def}},
+      {{"--version"}, {"--vers"}},     {{"--help"}, {"--he"}},
+  };
+  for (const auto& [whole, abbreviated] : cases) {
+    const TRun expected = Run(whole, sheet);
+    const TRun run = Run(abbreviated, sheet);
+    EXPECT_EQ(run.status, expected.status) << abbreviated.front() << ": " << run.err;
+    EXPECT_EQ(run.out, expected.out) << abbreviated.front();
+    EXPECT_NE(run.out, "") << abbreviated.front();
+  }
+}
+
+TEST_F(CalcTest, OptionsAndFileInAnyOrder) {
+  std::string sheet = Put("sheet.txt", "1+1\n");
+  for (const auto& args : {std::vector<std::string>{sheet, "--panes"}, {"--panes", sheet}}) {
+    TRun run = Run(args, "ignored=1\n");
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), Answered("1+1", "2"));
+    EXPECT_NE(run.out.find("-- \u5909\u6570 --"), std::string::npos);
+  }
+  TRun run = Run({"--", "--panes"}, "");  // after "--", an option's name is a FILE
+  EXPECT_EQ(run.status, 2);
+  ExpectStderrHas(run, {"--panes", "No such file"});
+}
 
 TEST_F(CalcTest, FailedWriteIsNoSuccess) {
   stdoutPath_ = "/dev/full";

@@ -4,6 +4,7 @@
 #include "platform/os_description.h"
 
 #include <gtest/gtest.h>
+#include <sys/utsname.h>
 
 #include <stdexcept>
 #include <utility>
@@ -205,38 +206,39 @@ TEST(OsVersionLine, OnlyTheFirstMicrosoftWithItsCaseGoes) {
 }
 
 struct TLinuxCase {
-  const char* OsRelease;
+  const char* PrettyName;
+  const char* KernelRelease;
+  const char* Machine;
   const char* Expected;
 };
 
 class LinuxDescription : public ::testing::TestWithParam<TLinuxCase> {};
 
 TEST_P(LinuxDescription, NameReleaseMachine) {
-  EXPECT_EQ(LinuxOsDescription(GetParam().OsRelease, "Linux", "6.1.0-18-amd64", "x86_64"),
-            GetParam().Expected);
+  const TLinuxCase& c = GetParam();
+  EXPECT_EQ(LinuxOsDescription(c.PrettyName, c.KernelRelease, c.Machine), c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    OsReleaseTexts, LinuxDescription,
+    Pieces, LinuxDescription,
     ::testing::Values(
-        TLinuxCase{"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\n"
-                   "VERSION_ID=\"12\"\n",
+        TLinuxCase{"Debian GNU/Linux 12 (bookworm)", "6.1.0-18-amd64", "x86_64",
                    "Debian GNU/Linux 12 (bookworm) 6.1.0-18-amd64 x86_64"},
-        TLinuxCase{"NAME=Fedora\nID=fedora\n", "Fedora 6.1.0-18-amd64 x86_64"},
-        TLinuxCase{"NAME='Arch Linux'\nPRETTY_NAME=\"\"\n", "Arch Linux 6.1.0-18-amd64 x86_64"},
-        TLinuxCase{"PRETTY_NAME=\"Say \\\"hi\\\" \\$5 \\n\"\n",
-                   "Say \"hi\" $5 \\n 6.1.0-18-amd64 x86_64"},
-        TLinuxCase{"# PRETTY_NAME=\"Commented\"\nXPRETTY_NAME=x\n", "Linux 6.1.0-18-amd64 x86_64"},
-        TLinuxCase{"", "Linux 6.1.0-18-amd64 x86_64"}));
-
-TEST(LinuxDescription, MissingPiecesAreSkipped) {
-  EXPECT_EQ(LinuxOsDescription("NAME=Alpine\n", "", "", "aarch64"), "Alpine aarch64");
-  EXPECT_EQ(LinuxOsDescription("", "", "", ""), "Linux");
-}
+        // Without distribution files the name is the kernel's with its release, said once.
+        TLinuxCase{"Linux 6.1.0-18-amd64", "6.1.0-18-amd64", "x86_64",
+                   "Linux 6.1.0-18-amd64 x86_64"},
+        TLinuxCase{"Build6.1", "6.1", "x86_64", "Build6.1 6.1 x86_64"},
+        TLinuxCase{"Linux 6.1 (test)", "6.1", "x86_64", "Linux 6.1 (test) 6.1 x86_64"},
+        TLinuxCase{"6.1", "6.1", "arm64", "6.1 6.1 arm64"},
+        TLinuxCase{"Alpine Linux v3.19", "", "arm64", "Alpine Linux v3.19 arm64"},
+        TLinuxCase{"", "6.1", "x86_64", "6.1 x86_64"}, TLinuxCase{"", "", "", "Linux"}));
 
 TEST(LinuxDescription, RunningSystemHasItsKernelRelease) {
-  EXPECT_NE(GetOsName(), "");
-  EXPECT_EQ(GetOsName().find("Microsoft"), std::string::npos);
+  utsname names{};
+  ASSERT_EQ(uname(&names), 0);
+  const std::string line = GetOsName();
+  EXPECT_NE(line.find(std::string(" ") + names.release), std::string::npos) << line;
+  EXPECT_EQ(line.find("Microsoft"), std::string::npos);
 }
 
 }  // namespace

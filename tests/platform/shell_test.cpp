@@ -34,13 +34,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   "/opt/My Tools/"},
                       TTargetCase{"notes.txt", "file:///home/u/work/notes.txt", ""},
                       TTargetCase{"sub/notes.txt", "file:///home/u/work/sub/notes.txt", "sub/"},
-                      TTargetCase{"a:b.txt", "file:///home/u/work/a%3Ab.txt",
+                      TTargetCase{"a:b.txt", "file:///home/u/work/a:b.txt",
                                   ""},  // one letter is no scheme
-                      TTargetCase{"/a/b:c", "file:///a/b%3Ac", "/a/"}, TTargetCase{"", "", ""}));
+                      TTargetCase{"/a/b:c", "file:///a/b:c", "/a/"},
+                      TTargetCase{"//srv/x", "file:///srv/x", "//srv/"}, TTargetCase{"", "", ""}));
 
-TEST(FileUriText, EncodesEveryReservedByte) {
-  EXPECT_EQ(FileUri("/a b/ü?&=+$"), "file:///a%20b/%C3%BC%3F%26%3D%2B%24");
+TEST(FileUriText, EncodesWhatAPathMayNotHold) {
+  EXPECT_EQ(FileUri("/a b/ü?&=+$#%"), "file:///a%20b/%C3%BC%3F&=+$%23%25");
   EXPECT_EQ(FileUri("/A-Z_a.z~0/9"), "file:///A-Z_a.z~0/9");
+  EXPECT_EQ(FileUri("///root"), "file:///root");  // not a host named "root"
 }
 
 struct TCentreCase {

@@ -1,8 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The XDG rules for the desktop, startup and send-to folders.
+// The XDG rules for the desktop, startup and send-to folders, and the running lookup beside Qt's.
 #include "platform/special_folders.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QStandardPaths>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "support/byte_files.h"
 
 namespace tallybook {
 namespace {
@@ -86,6 +95,73 @@ INSTANTIATE_TEST_SUITE_P(
                       TUserDirsCase{"XDG_DESKTOP_DIR=\"$HOMEx\"", ""},
                       TUserDirsCase{"XDG_DESKTOP_DIR=\"$HOME/open", ""},
                       TUserDirsCase{"XDG_DESKTOP_DIR=$HOME/bare", ""}, TUserDirsCase{"", ""}));
+
+// The running lookup in a made-up home, against Qt's where both read the same well-formed files.
+class FoldersOfTheProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "folders_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    home_ = pattern;
+    for (const char* name : kVariables) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(name);
+    }
+    setenv("HOME", home_.c_str(), 1);
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        setenv(name, value->c_str(), 1);
+      else
+        unsetenv(name);
+    }
+    std::filesystem::remove_all(home_);
+  }
+
+  void WriteUserDirs(const std::filesystem::path& configHome, const std::string& text) const {
+    std::filesystem::create_directories(configHome);
+    test::WriteBytes(configHome / "user-dirs.dirs", text);
+  }
+
+  static std::string Qt(QStandardPaths::StandardLocation location) {
+    return QStandardPaths::writableLocation(location).toStdString();
+  }
+
+  static constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                               "XDG_DESKTOP_DIR"};
+  std::string home_;
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST_F(FoldersOfTheProcess, DefaultHomesAgreeWithQt) {
+  WriteUserDirs(home_ + "/.config", kUserDirs);
+  EXPECT_EQ(GetDesktopFolder(), home_ + "/Schreibtisch");
+  EXPECT_EQ(GetDesktopFolder(), Qt(QStandardPaths::DesktopLocation));
+  EXPECT_EQ(GetStartupFolder(), Qt(QStandardPaths::GenericConfigLocation) + "/autostart");
+  EXPECT_EQ(GetSendToFolder(), Qt(QStandardPaths::ApplicationsLocation));
+}
+
+TEST_F(FoldersOfTheProcess, XdgHomesAgreeWithQt) {
+  const std::string config = home_ + "/cfg", data = home_ + "/data";
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  WriteUserDirs(config, "XDG_DESKTOP_DIR=\"" + home_ + "/desk\"\n");
+  EXPECT_EQ(GetDesktopFolder(), home_ + "/desk");
+  EXPECT_EQ(GetDesktopFolder(), Qt(QStandardPaths::DesktopLocation));
+  EXPECT_EQ(GetStartupFolder(), config + "/autostart");
+  EXPECT_EQ(GetStartupFolder(), Qt(QStandardPaths::GenericConfigLocation) + "/autostart");
+  EXPECT_EQ(GetSendToFolder(), data + "/applications");
+  EXPECT_EQ(GetSendToFolder(), Qt(QStandardPaths::ApplicationsLocation));
+}
+
+TEST_F(FoldersOfTheProcess, DesktopVariableWhenUserDirsHasNone) {
+  setenv("XDG_DESKTOP_DIR", "/srv/desk", 1);
+  EXPECT_EQ(GetDesktopFolder(), "/srv/desk");  // Qt would give <home>/Desktop
+  WriteUserDirs(home_ + "/.config", kUserDirs);
+  EXPECT_EQ(GetDesktopFolder(), home_ + "/Schreibtisch");
+}
 
 }  // namespace
 }  // namespace tallybook
