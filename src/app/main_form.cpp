@@ -425,6 +425,8 @@ void TMainForm::WriteBack(const std::vector<std::string>& lines) {
   SynEdit1->ReplaceLines(lines);
 }
 
+// The editor's and the search box's key presses reach the window before the widget itself; a
+// handler that returns true consumes the key.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     if (watched == SynEdit1) return SynEdit1KeyDown(static_cast<QKeyEvent*>(event));
