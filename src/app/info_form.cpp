@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The information window: components at their design places, sized to their contents.
+// The information window: a table of labels on a panel that sizes itself to them, and the
+// click actions the table gives the link labels.
 #include "app/info_form.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <optional>
 
 #include "app/error_report.h"
 #include "platform/form_caption.h"
@@ -55,14 +57,6 @@ void SetColor(QLabel* label, const QColor& color) {
   label->setPalette(palette);
 }
 
-void MakeLink(QLabel* label, const QColor& color) {
-  SetColor(label, color);
-  QFont font = label->font();
-  font.setUnderline(true);
-  label->setFont(font);
-  label->setCursor(Qt::PointingHandCursor);
-}
-
 // An opaque label paints its own (white) background instead of the panel's.
 void MakeOpaque(QLabel* label) {
   label->setAutoFillBackground(true);
@@ -71,14 +65,14 @@ void MakeOpaque(QLabel* label) {
   label->setPalette(palette);
 }
 
-class TInfoCaption : public IForm {
- public:
-  explicit TInfoCaption(QWidget* form) : form_(form) {}
-  std::string ComponentName() const override { return ToStd(form_->objectName()); }
-  void SetCaption(const std::string& caption) override { form_->setWindowTitle(FromStd(caption)); }
-
- private:
-  QWidget* form_;
+// How a label looks beyond its font and colour; a link is underlined under a hand cursor.
+enum TLook : unsigned {
+  kPlain = 0,
+  kHand = 1 << 0,
+  kUnderline = 1 << 1,
+  kLink = kHand | kUnderline,
+  kOpaque = 1 << 2,  // white background of its own, see MakeOpaque
+  kHidden = 1 << 3,  // never shown, but its click action is wired all the same
 };
 
 // Figures in the user's locale: digits grouped by its thousands separator.
@@ -118,9 +112,23 @@ QIcon ApplicationIcon() {
   return QIcon::fromTheme(QStringLiteral(TALLYBOOK_APP_ID), builtIn);
 }
 
+// One label of the panel. Labels are made in table order, so a later one paints over an
+// earlier one where they overlap.
+struct TInfoForm::TLabelRow {
+  QLabel** Field;
+  const char* Name;
+  int Left, Top;  // before AutoSize moves the panel's contents inside its border
+  QString Text = {};
+  std::optional<QFont> Font = {};  // none: the window's
+  QColor Color = {};               // invalid: the window's text colour
+  unsigned Look = kPlain;
+  std::function<void()> OnClick = {};  // none: a label that only shows
+  QString Hint = {};                   // the tool tip
+};
+
 TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings,
                      const TFileLocations* locations)
-    : QDialog(parent), settings_(settings) {
+    : QDialog(parent), FSettings(settings) {
   setObjectName(QStringLiteral("InfoForm"));
   // A dialog owned by the main window gets no task-bar entry of its own.
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -142,67 +150,60 @@ TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings,
   AppIcon->setObjectName(QStringLiteral("AppIcon"));
   AppIcon->setGeometry(8, 8, 32, 32);
 
-  LblFileDescription = AddLabel("LblFileDescription", 56, 6);
-  LblFileDescription->setFont(PixelFont(QStringLiteral("Tahoma"), 12));
-  MakeOpaque(LblFileDescription);
-  LblExeName = AddLabel("LblExeName", 56, 16);
-  LblExeName->setFont(PixelFont(QStringLiteral("Arial"), 27));
-  LblExeName->setCursor(Qt::PointingHandCursor);
-  LblExeVersion = AddLabel("LblExeVersion", 56, 48);
-  LblEnvironment = AddLabel("LblEnvironment", 56, 64);
-  LblThanks = AddLabel("LblThanks", 56, 80);
-
   const QColor navy(0, 0, 128), maroon(128, 0, 0), teal(0, 128, 128), green(0, 128, 0);
-  lblURL = AddLabel("lblURL", 56, 112, settings_.HomePage);
-  Label1 = AddLabel("Label1", 224, 112, settings_.CreditedName);
-  Label1->setToolTip(settings_.CreditedSearch);
-  lblMail = AddLabel("lblMail", 56, 128, settings_.MailAddress);
-  for (QLabel* link : {lblURL, Label1, lblMail}) {
-    MakeLink(link, navy);
-    link->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  }
-  LblOpenFolderIn = AddLabel("LblOpenFolderIn", 56, 152, "Open Folder This Program Installed");
-  LblLaunchOnDesktop = AddLabel("LblLaunchOnDesktop", 56, 168, "Create Shortcut on \"Desktop\"");
-
-  Label2 = AddLabel("Label2", 8, 192, "System Information");
-  Label2->setFont(PixelFont(QStringLiteral("Arial"), 13, true));
-  SetColor(Label2, teal);
-  MakeOpaque(Label2);
-  LblOsVersion = AddLabel("LblOsVersion", 16, 208);
-  LblPhys = AddLabel("LblPhys", 16, 224);
-  LblLaunchOnStartup = AddLabel("LblLaunchOnStartup", 88, 224, "Create Shortcut into \"Startup\"");
-  LblOpenStartup = AddLabel("LblOpenStartup", 272, 224, "(Open)");
-  LblPageFile = AddLabel("LblPageFile", 16, 240);
-  LblLaunchOnSendTo = AddLabel("LblLaunchOnSendTo", 88, 240, "Create Shortcut into \"SendTo\"");
-  LblOpenSendTo = AddLabel("LblOpenSendTo", 272, 240, "(Open)");
-  LblVirtual = AddLabel("LblVirtual", 16, 256);
-  for (QLabel* label : {LblOsVersion, LblPhys, LblPageFile, LblVirtual}) SetColor(label, teal);
-  for (QLabel* link : {LblOpenFolderIn, LblLaunchOnDesktop, LblLaunchOnStartup, LblOpenStartup,
-                       LblLaunchOnSendTo, LblOpenSendTo})
-    MakeLink(link, maroon);
-  // Shortcuts into the startup and send-to folders stay out of sight; their actions are wired.
-  for (QLabel* hidden : {LblLaunchOnStartup, LblOpenStartup, LblLaunchOnSendTo, LblOpenSendTo})
-    hidden->setVisible(false);
-
-  Label3 = AddLabel("Label3", 8, 272, "Process Information");
-  Label3->setFont(PixelFont(QStringLiteral("Arial"), 13, true));
-  LblWorkingSetSize = AddLabel("LblWorkingSetSize", 16, 288);
-  LblPageFaultCount = AddLabel("LblPageFaultCount", 16, 304);
-  LblPagefileUsage = AddLabel("LblPagefileUsage", 16, 320);
-  LblPagedPoolUsage = AddLabel("LblPagedPoolUsage", 16, 336);
-  LblNonPagedPoolUsage = AddLabel("LblNonPagedPoolUsage", 16, 352);
-  LblProcessTime = AddLabel("LblProcessTime", 16, 368);
-  for (QLabel* label : {Label3, LblWorkingSetSize, LblPageFaultCount, LblPagefileUsage,
-                        LblPagedPoolUsage, LblNonPagedPoolUsage, LblProcessTime}) {
-    SetColor(label, green);
-    MakeOpaque(label);
-  }
-
+  const QColor windowText;
+  const std::optional<QFont> windowFont;
+  const QFont heading = PixelFont(QStringLiteral("Arial"), 13, true);
+  // The empty texts are filled by FormCreate and UpdateStatus.
+  const TLabelRow rows[] = {
+      {&LblFileDescription, "LblFileDescription", 56, 6, QString(), PixelFont("Tahoma", 12),
+       windowText, kOpaque},
+      {&LblExeName, "LblExeName", 56, 16, QString(), PixelFont("Arial", 27), windowText, kHand,
+       [this] { LblExeNameClick(); }},
+      {&LblExeVersion, "LblExeVersion", 56, 48},
+      {&LblEnvironment, "LblEnvironment", 56, 64},
+      {&LblThanks, "LblThanks", 56, 80},
+      {&lblURL, "lblURL", 56, 112, FSettings.HomePage, windowFont, navy, kLink,
+       [this] { lblURLClick(); }},
+      {&Label1, "Label1", 224, 112, FSettings.CreditedName, windowFont, navy, kLink,
+       [this] { Label1Click(); }, FSettings.CreditedSearch},
+      {&lblMail, "lblMail", 56, 128, FSettings.MailAddress, windowFont, navy, kLink,
+       [this] { lblMailClick(); }},
+      {&LblOpenFolderIn, "LblOpenFolderIn", 56, 152, "Open Folder This Program Installed",
+       windowFont, maroon, kLink,
+       [this] { LblOpenStartupClick(ShellWorkingDirectory(ToStd(FExePath))); }},
+      {&LblLaunchOnDesktop, "LblLaunchOnDesktop", 56, 168, "Create Shortcut on \"Desktop\"",
+       windowFont, maroon, kLink, [this] { LblLaunchOnStartupClick(GetDesktopFolder()); }},
+      {&Label2, "Label2", 8, 192, "System Information", heading, teal, kOpaque},
+      {&LblOsVersion, "LblOsVersion", 16, 208, QString(), windowFont, teal},
+      {&LblPhys, "LblPhys", 16, 224, QString(), windowFont, teal},
+      {&LblLaunchOnStartup, "LblLaunchOnStartup", 88, 224, "Create Shortcut into \"Startup\"",
+       windowFont, maroon, kLink | kHidden,
+       [this] { LblLaunchOnStartupClick(GetStartupFolder()); }},
+      {&LblOpenStartup, "LblOpenStartup", 272, 224, "(Open)", windowFont, maroon, kLink | kHidden,
+       [this] { LblOpenStartupClick(GetStartupFolder()); }},
+      {&LblPageFile, "LblPageFile", 16, 240, QString(), windowFont, teal},
+      {&LblLaunchOnSendTo, "LblLaunchOnSendTo", 88, 240, "Create Shortcut into \"SendTo\"",
+       windowFont, maroon, kLink | kHidden, [this] { LblLaunchOnStartupClick(GetSendToFolder()); }},
+      {&LblOpenSendTo, "LblOpenSendTo", 272, 240, "(Open)", windowFont, maroon, kLink | kHidden,
+       [this] { LblOpenStartupClick(GetSendToFolder()); }},
+      {&LblVirtual, "LblVirtual", 16, 256, QString(), windowFont, teal},
+      {&Label3, "Label3", 8, 272, "Process Information", heading, green, kOpaque},
+      {&LblWorkingSetSize, "LblWorkingSetSize", 16, 288, QString(), windowFont, green, kOpaque},
+      {&LblPageFaultCount, "LblPageFaultCount", 16, 304, QString(), windowFont, green, kOpaque},
+      {&LblPagefileUsage, "LblPagefileUsage", 16, 320, QString(), windowFont, green, kOpaque},
+      {&LblPagedPoolUsage, "LblPagedPoolUsage", 16, 336, QString(), windowFont, green, kOpaque},
+      {&LblNonPagedPoolUsage, "LblNonPagedPoolUsage", 16, 352, QString(), windowFont, green,
+       kOpaque},
+      {&LblProcessTime, "LblProcessTime", 16, 368, QString(), windowFont, green, kOpaque},
+  };
+  for (const TLabelRow& row : rows) AddLabel(row);
   if (locations) {
-    LblWorksheetFile = AddLabel("LblWorksheetFile", 16, 392,
-                                QStringLiteral("Worksheet: ") + locations->TextFileName);
-    LblDefFile = AddLabel("LblDefFile", 16, 408,
-                          QStringLiteral("Predefinitions: ") + locations->DefFileName);
+    const TLabelRow files[] = {
+        {&LblWorksheetFile, "LblWorksheetFile", 16, 392, "Worksheet: " + locations->TextFileName},
+        {&LblDefFile, "LblDefFile", 16, 408, "Predefinitions: " + locations->DefFileName},
+    };
+    for (const TLabelRow& row : files) AddLabel(row);
   }
 
   Timer1 = new QTimer(this);
@@ -222,26 +223,38 @@ TInfoForm::~TInfoForm() {
   qApp->removeEventFilter(this);
 }
 
-QLabel* TInfoForm::AddLabel(const char* name, int left, int top, const QString& text) {
-  auto* label = new QLabel(text, PnlBack);
-  label->setObjectName(QString::fromLatin1(name));
+void TInfoForm::AddLabel(const TLabelRow& row) {
+  auto* label = new QLabel(row.Text, PnlBack);
+  label->setObjectName(QString::fromLatin1(row.Name));
   label->setTextFormat(Qt::PlainText);
-  label->move(left, top);
-  return label;
+  label->move(row.Left, row.Top);
+  if (row.Font) label->setFont(*row.Font);
+  if (row.Color.isValid()) SetColor(label, row.Color);
+  if (row.Look & kUnderline) {
+    QFont font = label->font();
+    font.setUnderline(true);
+    label->setFont(font);
+  }
+  if (row.Look & kHand) label->setCursor(Qt::PointingHandCursor);
+  if (row.Look & kOpaque) MakeOpaque(label);
+  if (row.Look & kHidden) label->setVisible(false);
+  if (!row.Hint.isEmpty()) label->setToolTip(row.Hint);
+  if (row.OnClick) FLinks.emplace(label, row.OnClick);
+  *row.Field = label;
 }
 
 void TInfoForm::FormCreate() {
-  TInfoCaption caption(this);
-  SetFormCaption(caption);
-  exePath_ = FromStd(ExecutablePath());
-  const std::string exe = ToStd(exePath_);
+  FExePath = FromStd(ExecutablePath());
+  const std::string exe = ToStd(FExePath);
+  const std::string version = GetVersionValue("FileVersion", exe);
+  setWindowTitle(FromStd(FormCaption(exe, version, ToStd(objectName()))));
   LblFileDescription->setText(FromStd(GetVersionValue("FileDescription", exe)));
-  LblExeName->setText(FileNameOf(exePath_));
+  LblExeName->setText(FileNameOf(FExePath));
   const QIcon icon = QApplication::windowIcon();
   if (!icon.isNull()) AppIcon->setPixmap(icon.pixmap(32, 32));
   UpdateStatus();
   LblOsVersion->setText(FromStd(WithoutFirstMicrosoft(GetOsName())));
-  LblExeVersion->setText(QStringLiteral("Ver.") + FromStd(GetVersionValue("FileVersion", exe)));
+  LblExeVersion->setText(QStringLiteral("Ver.") + FromStd(version));
   LblEnvironment->setText(FromStd(GetVersionValue("DeveropEnvironment", exe)));
   LblThanks->setText(FromStd(GetVersionValue("Thanks", exe)));
   AutoSize();
@@ -276,7 +289,7 @@ void TInfoForm::UpdateStatus() {
   LblProcessTime->setText(QStringLiteral("Kernel:%1; User:%2; Process:%3")
                               .arg(Duration(times.KernelSeconds), Duration(times.UserSeconds),
                                    Duration(times.RunningSeconds)));
-  ++statusUpdates_;
+  ++FStatusUpdates;
   if (PnlBack->isVisible()) AutoSize();
 }
 
@@ -324,35 +337,19 @@ void TInfoForm::Label1Click() {
 }
 
 void TInfoForm::lblMailClick() {
-  ShellOpen(ToStd(MailLink(lblMail->text(), FileNameOf(exePath_))));
+  ShellOpen(ToStd(MailLink(lblMail->text(), FileNameOf(FExePath))));
 }
 
 void TInfoForm::LblExeNameClick() {
-  ShowFileProperties(ToStd(exePath_));
+  ShowFileProperties(ToStd(FExePath));
 }
 
-void TInfoForm::LblLaunchOnStartupClick(QLabel* sender) {
-  std::string folder;
-  if (sender == LblLaunchOnStartup) {
-    folder = GetStartupFolder();
-  } else if (sender == LblLaunchOnDesktop) {
-    folder = GetDesktopFolder();
-  } else if (sender == LblLaunchOnSendTo) {
-    folder = GetSendToFolder();
-  } else {
-    return;
-  }
-  CreateShortcut(ToStd(exePath_), folder, ToStd(QFileInfo(exePath_).completeBaseName()));
+void TInfoForm::LblLaunchOnStartupClick(const std::string& folder) {
+  CreateShortcut(ToStd(FExePath), folder, ToStd(QFileInfo(FExePath).completeBaseName()));
 }
 
-void TInfoForm::LblOpenStartupClick(QLabel* sender) {
-  if (sender == LblOpenStartup) {
-    ShellOpen(GetStartupFolder());
-  } else if (sender == LblOpenFolderIn) {
-    ShellOpen(ShellWorkingDirectory(ToStd(exePath_)));
-  } else if (sender == LblOpenSendTo) {
-    ShellOpen(GetSendToFolder());
-  }
+void TInfoForm::LblOpenStartupClick(const std::string& folder) {
+  ShellOpen(folder);
 }
 
 bool TInfoForm::eventFilter(QObject* watched, QEvent* event) {
@@ -366,29 +363,15 @@ bool TInfoForm::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (event->type() != QEvent::MouseButtonRelease) return false;
-  auto* label = qobject_cast<QLabel*>(watched);
-  const auto* mouse = static_cast<QMouseEvent*>(event);
+  const auto link = FLinks.find(watched);
+  if (link == FLinks.end()) return false;
+  const auto* label = static_cast<const QWidget*>(watched);
+  const auto* mouse = static_cast<const QMouseEvent*>(event);
   // A press dragged off the label before release is no click.
-  if (!label || label->parentWidget() != PnlBack || mouse->button() != Qt::LeftButton ||
-      !label->rect().contains(mouse->position().toPoint()))
+  if (mouse->button() != Qt::LeftButton || !label->rect().contains(mouse->position().toPoint()))
     return false;
   try {
-    if (label == lblURL) {
-      lblURLClick();
-    } else if (label == Label1) {
-      Label1Click();
-    } else if (label == lblMail) {
-      lblMailClick();
-    } else if (label == LblExeName) {
-      LblExeNameClick();
-    } else if (label == LblLaunchOnStartup || label == LblLaunchOnDesktop ||
-               label == LblLaunchOnSendTo) {
-      LblLaunchOnStartupClick(label);
-    } else if (label == LblOpenStartup || label == LblOpenFolderIn || label == LblOpenSendTo) {
-      LblOpenStartupClick(label);
-    } else {
-      return false;
-    }
+    link->second();
   } catch (const std::exception& error) {
     // A launcher that cannot be written is reported; the window stays open.
     ShowErrorReport(QString::fromUtf8(error.what()));

@@ -6,6 +6,9 @@
 #include <QDialog>
 #include <QIcon>
 #include <QString>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 #include "app/file_locations.h"
 
@@ -45,56 +48,62 @@ class TInfoForm : public QDialog {
 
   // Refreshes the nine figure labels from the system.
   void UpdateStatus();
-  int StatusUpdates() const { return statusUpdates_; }
+  int StatusUpdates() const { return FStatusUpdates; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  struct TLabelRow;
+
   void FormCreate();
   void Timer1Timer();
+  // Click handlers, wired through the label table; the two folder handlers serve three labels
+  // each, every label with its own folder.
   void lblURLClick();
   void Label1Click();
   void lblMailClick();
   void LblExeNameClick();
-  void LblLaunchOnStartupClick(QLabel* sender);
-  void LblOpenStartupClick(QLabel* sender);
+  void LblLaunchOnStartupClick(const std::string& folder);
+  void LblOpenStartupClick(const std::string& folder);
   void AutoSize();
-  QLabel* AddLabel(const char* name, int left, int top, const QString& text = {});
+  void AddLabel(const TLabelRow& row);
 
-  TInfoSettings settings_;
-  QString exePath_;
-  int statusUpdates_ = 0;
+  TInfoSettings FSettings;
+  QString FExePath;
+  int FStatusUpdates = 0;
+  std::unordered_map<const QObject*, std::function<void()>> FLinks;  // label -> click action
 
-  QFrame* PnlBack = nullptr;
+  // Each component's field name is also its Qt object name, by which tests look it up.
+  QFrame* PnlBack = nullptr;  // white panel under every label and the icon, sized to fit them
   QLabel* AppIcon = nullptr;
-  QLabel* LblExeName = nullptr;
-  QLabel* LblEnvironment = nullptr;
+  QLabel* LblExeName = nullptr;      // the executable's file name; click: its properties
+  QLabel* LblEnvironment = nullptr;  // the build environment line
   QLabel* LblOsVersion = nullptr;
-  QLabel* LblPhys = nullptr;
+  QLabel* LblPhys = nullptr;  // physical memory figures
   QLabel* LblExeVersion = nullptr;
-  QLabel* lblURL = nullptr;
-  QLabel* lblMail = nullptr;
-  QLabel* LblLaunchOnStartup = nullptr;
-  QLabel* LblOpenStartup = nullptr;
-  QLabel* LblLaunchOnDesktop = nullptr;
-  QLabel* LblOpenFolderIn = nullptr;
-  QLabel* LblLaunchOnSendTo = nullptr;
-  QLabel* LblOpenSendTo = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* LblFileDescription = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* LblPageFile = nullptr;
-  QLabel* LblVirtual = nullptr;
-  QLabel* LblWorkingSetSize = nullptr;
+  QLabel* lblURL = nullptr;              // the home page; click opens it
+  QLabel* lblMail = nullptr;             // the mail address; click starts a mail to it
+  QLabel* LblLaunchOnStartup = nullptr;  // hidden; click writes a launcher into autostart
+  QLabel* LblOpenStartup = nullptr;      // hidden; click opens the autostart folder
+  QLabel* LblLaunchOnDesktop = nullptr;  // click writes a launcher onto the desktop
+  QLabel* LblOpenFolderIn = nullptr;     // click opens the executable's folder
+  QLabel* LblLaunchOnSendTo = nullptr;   // hidden; click writes a launcher into applications
+  QLabel* LblOpenSendTo = nullptr;       // hidden; click opens the applications folder
+  QLabel* Label1 = nullptr;              // the credited name; click opens its tool tip's address
+  QLabel* LblFileDescription = nullptr;  // the product's title
+  QLabel* Label2 = nullptr;              // the "System Information" heading
+  QLabel* Label3 = nullptr;              // the "Process Information" heading
+  QLabel* LblPageFile = nullptr;         // paging-file figures
+  QLabel* LblVirtual = nullptr;          // virtual-memory figures
+  QLabel* LblWorkingSetSize = nullptr;   // this process's memory figures, as the next four
   QLabel* LblPageFaultCount = nullptr;
   QLabel* LblPagefileUsage = nullptr;
   QLabel* LblPagedPoolUsage = nullptr;
   QLabel* LblNonPagedPoolUsage = nullptr;
-  QTimer* Timer1 = nullptr;
+  QTimer* Timer1 = nullptr;  // refreshes the figures every 500 ms
   QLabel* LblProcessTime = nullptr;
-  QLabel* LblThanks = nullptr;
+  QLabel* LblThanks = nullptr;         // the acknowledgements line
   QLabel* LblWorksheetFile = nullptr;  // where the files are, when the caller tells
   QLabel* LblDefFile = nullptr;
 };

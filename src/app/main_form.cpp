@@ -31,6 +31,7 @@
 #include "app/worksheet_lexer.h"
 #include "engine/builtins.h"
 #include "platform/form_caption.h"
+#include "platform/version_info.h"
 
 namespace tallybook {
 
@@ -38,18 +39,6 @@ namespace {
 
 constexpr Qt::KeyboardModifiers kStateKeys =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-
-class TWidgetForm : public IForm {
- public:
-  explicit TWidgetForm(QWidget& widget) : widget_(widget) {}
-  std::string ComponentName() const override { return widget_.objectName().toStdString(); }
-  void SetCaption(const std::string& caption) override {
-    widget_.setWindowTitle(QString::fromStdString(caption));
-  }
-
- private:
-  QWidget& widget_;
-};
 
 // Panes do not repaint while a command runs, and always repaint again afterwards.
 class TRepaintSuspension {
@@ -144,7 +133,7 @@ QString StatusHint(Qt::KeyboardModifiers state) {
 }
 
 TMainForm::TMainForm(const TFileLocations& locations, QWidget* parent)
-    : QMainWindow(parent), locations_(locations), FLineCalc(FEvaluator) {
+    : QMainWindow(parent), FLocations(locations), FLineCalc(FEvaluator) {
   setObjectName(QStringLiteral("MainForm"));
   CreateComponents();
   FormCreate();
@@ -196,7 +185,7 @@ void TMainForm::CreateComponents() {
   SynEdit1 = new TWorksheetEditor(Splitter1);
   SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
   SynEdit1->ApplyFont(font());
-  SynEdit1->KeyDownHandler = [this](QKeyEvent* event) { return SynEdit1KeyDown(event); };
+  SynEdit1->installEventFilter(this);
   QStringList designed;
   for (std::string_view name : kBuiltinKeywords)
     designed << QString::fromUtf8(name.data(), name.size());
@@ -254,11 +243,12 @@ void TMainForm::CreateComponents() {
 }
 
 void TMainForm::FormCreate() {
-  TWidgetForm form(*this);
-  SetFormCaption(form);
+  const std::string exe = ExecutablePath();
+  setWindowTitle(QString::fromStdString(
+      FormCaption(exe, GetVersionValue("FileVersion", exe), objectName().toStdString())));
 
-  FTextFileName = locations_.TextFileName;
-  FDefFileName = locations_.DefFileName;
+  FTextFileName = FLocations.TextFileName;
+  FDefFileName = FLocations.DefFileName;
 
   if (QFileInfo::exists(FTextFileName)) {
     try {
@@ -266,10 +256,10 @@ void TMainForm::FormCreate() {
       SynEdit1->SetLines(sheet.Lines.empty() ? std::vector<std::string>{std::string()}
                                              : sheet.Lines);
       SynEdit1->setModified(false);
-      lineBreak_ = sheet.LineBreak;
-      utf8_ = sheet.Utf8;
+      FLineBreak = sheet.LineBreak;
+      FUtf8 = sheet.Utf8;
     } catch (const std::exception& e) {
-      worksheetUnreadable_ = true;
+      FWorksheetUnreadable = true;
       ShowErrorReport(QString::fromStdString(e.what()));
       return;
     }
@@ -347,21 +337,21 @@ void TMainForm::CalcLines(std::vector<std::string>& lines) {
 }
 
 void TMainForm::CopyPanes() {
-  if (FLineCalc.Generation() == copiedGeneration_) return;
-  copiedGeneration_ = FLineCalc.Generation();
-  paneStale_.fill(true);
+  if (FLineCalc.Generation() == FCopiedGeneration) return;
+  FCopiedGeneration = FLineCalc.Generation();
+  FPaneStale.fill(true);
   // Only the pane on show is copied now; the others when their tab is opened.
   RefreshPane(PageControl1->currentIndex());
 }
 
 void TMainForm::RefreshPane(int index) {
-  if (index < PaneResults || index > PaneFunctions || !paneStale_[index]) return;
-  paneStale_[index] = false;
+  if (index < PaneResults || index > PaneFunctions || !FPaneStale[index]) return;
+  FPaneStale[index] = false;
   const std::vector<std::string>& lines = index == PaneResults     ? FLineCalc.Results()
                                           : index == PaneVariables ? FLineCalc.Variables()
                                                                    : FLineCalc.Functions();
-  if (lines == paneShown_[index]) return;
-  paneShown_[index] = lines;
+  if (lines == FPaneShown[index]) return;
+  FPaneShown[index] = lines;
   QPlainTextEdit* pane = index == PaneResults     ? MemResults
                          : index == PaneVariables ? MemVariables
                                                   : MemFunctions;
@@ -435,9 +425,12 @@ void TMainForm::WriteBack(const std::vector<std::string>& lines) {
   SynEdit1->ReplaceLines(lines);
 }
 
+// The editor's and the search box's key presses reach the window before the widget itself; a
+// handler that returns true consumes the key.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-    return Edit1KeyPress(static_cast<QKeyEvent*>(event));
+  if (event->type() == QEvent::KeyPress) {
+    if (watched == SynEdit1) return SynEdit1KeyDown(static_cast<QKeyEvent*>(event));
+    if (watched == Edit1) return Edit1KeyPress(static_cast<QKeyEvent*>(event));
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -491,7 +484,7 @@ void TMainForm::FindText(const QString& text) {
 }
 
 void TMainForm::MenuVersionClick() {
-  ShowInfoWindow(this, &locations_);
+  ShowInfoWindow(this, &FLocations);
 }
 
 void TMainForm::changeEvent(QEvent* event) {
@@ -502,11 +495,11 @@ void TMainForm::changeEvent(QEvent* event) {
 QString TMainForm::WriteRecoveryFile(const std::vector<std::string>& lines, QString* error) {
   TWorksheet sheet;
   sheet.Lines = lines;
-  sheet.LineBreak = lineBreak_;
+  sheet.LineBreak = FLineBreak;
   sheet.Utf8 = true;  // a recovery copy holds every character and reads back as a worksheet
   const std::string bytes = EncodeWorksheet(sheet);
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  for (const QString& folder : {locations_.RecoveryFolder, QDir::tempPath()}) {
+  for (const QString& folder : {FLocations.RecoveryFolder, QDir::tempPath()}) {
     if (folder.isEmpty() || !QDir().mkpath(folder)) continue;
     QString path = QDir(folder).filePath(QStringLiteral("tallybook-recovery-%1.txt").arg(stamp));
     for (int n = 2; QFileInfo::exists(path); ++n) {
@@ -524,13 +517,13 @@ QString TMainForm::WriteRecoveryFile(const std::vector<std::string>& lines, QStr
 }
 
 void TMainForm::SaveAtExit() {
-  if (exitSaved_ && !SynEdit1->isModified()) return;
-  exitSaved_ = true;
+  if (FExitSaved && !SynEdit1->isModified()) return;
+  FExitSaved = true;
   const std::vector<std::string> lines = SynEdit1->Lines();
   SynEdit1->setModified(false);
 
   QString problem;
-  if (worksheetUnreadable_) {
+  if (FWorksheetUnreadable) {
     // An empty editor holds nothing the unread file could lose; the file stays as it is.
     if (lines.size() == 1 && lines[0].empty()) return;
     problem =
@@ -538,8 +531,8 @@ void TMainForm::SaveAtExit() {
   } else {
     TWorksheet sheet;
     sheet.Lines = lines;
-    sheet.LineBreak = lineBreak_;
-    sheet.Utf8 = utf8_;
+    sheet.LineBreak = FLineBreak;
+    sheet.Utf8 = FUtf8;
     try {
       QDir().mkpath(QFileInfo(FTextFileName).absolutePath());
       WriteFileAtomically(FTextFileName.toStdString(), EncodeWorksheet(sheet));

@@ -87,36 +87,36 @@ class TMainForm : public QMainWindow {
   void WriteBack(const std::vector<std::string>& lines);
   QString WriteRecoveryFile(const std::vector<std::string>& lines, QString* error);
 
-  // Visual parts, by their design names.
-  QMenu* MenuHelp = nullptr;
-  QAction* MenuVersion = nullptr;
-  QToolBar* CoolBar1 = nullptr;
-  QLineEdit* Edit1 = nullptr;
-  TWorksheetEditor* SynEdit1 = nullptr;
-  QSplitter* Splitter1 = nullptr;
-  QTabWidget* PageControl1 = nullptr;
-  QPlainTextEdit* MemResults = nullptr;
-  QPlainTextEdit* MemVariables = nullptr;
-  QPlainTextEdit* MemFunctions = nullptr;
-  QPlainTextEdit* MemDef = nullptr;
-  QFrame* Bevel1 = nullptr;
-  QLabel* StatusText1 = nullptr;
+  // Each widget's field name is also its Qt object name, by which tests look it up.
+  QMenu* MenuHelp = nullptr;               // the "その他" menu
+  QAction* MenuVersion = nullptr;          // opens the information window
+  QToolBar* CoolBar1 = nullptr;            // holds the search box
+  QLineEdit* Edit1 = nullptr;              // search box: Enter looks for its pattern
+  TWorksheetEditor* SynEdit1 = nullptr;    // the worksheet; Enter runs the commands
+  QSplitter* Splitter1 = nullptr;          // the editor above, the panes below
+  QTabWidget* PageControl1 = nullptr;      // the four panes' tabs
+  QPlainTextEdit* MemResults = nullptr;    // last line: text read, text left over, answer
+  QPlainTextEdit* MemVariables = nullptr;  // the variables table
+  QPlainTextEdit* MemFunctions = nullptr;  // the user functions table
+  QPlainTextEdit* MemDef = nullptr;        // the predefinitions as read at start-up
+  QFrame* Bevel1 = nullptr;                // a 5-pixel gap above the status bar
+  QLabel* StatusText1 = nullptr;           // key hints and search pattern errors
 
-  TFileLocations locations_;
+  TFileLocations FLocations;
   QString FTextFileName;
   QString FDefFileName;
   TEvaluator FEvaluator;
   TLineCalculator FLineCalc;  // holds the window's extra tokenizer
   QStringList FKeywords;
 
-  TLineBreak lineBreak_ = TLineBreak::CrLf;
-  bool utf8_ = false;
-  bool worksheetUnreadable_ = false;  // never overwrite a worksheet we could not read
-  bool exitSaved_ = false;
+  TLineBreak FLineBreak = TLineBreak::CrLf;  // the worksheet's, kept when it is saved
+  bool FUtf8 = false;                        // the worksheet's encoding, kept likewise
+  bool FWorksheetUnreadable = false;         // never overwrite a worksheet we could not read
+  bool FExitSaved = false;                   // a later exit save waits for further edits
 
-  std::uint64_t copiedGeneration_ = 0;
-  std::array<bool, 3> paneStale_{};
-  std::array<std::vector<std::string>, 3> paneShown_;
+  std::uint64_t FCopiedGeneration = 0;  // the calculator's generation the panes were copied at
+  std::array<bool, 3> FPaneStale{};     // by TPane: the pane waits for its tab to be opened
+  std::array<std::vector<std::string>, 3> FPaneShown;  // by TPane: the lines it shows
 };
 
 }  // namespace tallybook

@@ -17,9 +17,9 @@ namespace tallybook {
 class TWorksheetEditor::TProgrammaticEdit {
  public:
   explicit TProgrammaticEdit(TWorksheetEditor& editor) : editor_(editor) {
-    ++editor_.programmatic_;
+    ++editor_.FProgrammaticEdits;
   }
-  ~TProgrammaticEdit() { --editor_.programmatic_; }
+  ~TProgrammaticEdit() { --editor_.FProgrammaticEdits; }
   TProgrammaticEdit(const TProgrammaticEdit&) = delete;
   TProgrammaticEdit& operator=(const TProgrammaticEdit&) = delete;
 
@@ -28,10 +28,10 @@ class TWorksheetEditor::TProgrammaticEdit {
 };
 
 TWorksheetEditor::TWorksheetEditor(QWidget* parent)
-    : QsciScintilla(parent), lexer_(new TWorksheetLexer(this)) {
+    : QsciScintilla(parent), FLexer(new TWorksheetLexer(this)) {
   setUtf8(true);
   setEolMode(EolUnix);
-  setLexer(lexer_);
+  setLexer(FLexer);
 
   setCaretLineVisible(true);
   setCaretLineBackgroundColor(Qt::yellow);
@@ -72,12 +72,12 @@ void TWorksheetEditor::ApplyFont(const QFont& windowFont) {
   QFont font = windowFont;
   if (font.pixelSize() > 0) font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
   setFont(font);
-  lexer_->setDefaultFont(font);
+  FLexer->setDefaultFont(font);
   for (int style : {TWorksheetLexer::Default, TWorksheetLexer::Comment, TWorksheetLexer::Keyword}) {
     QFont styleFont = font;
     styleFont.setItalic(false);
     styleFont.setBold(style == TWorksheetLexer::Keyword);
-    lexer_->setFont(styleFont, style);
+    FLexer->setFont(styleFont, style);
   }
   setMarginsFont(font);
   // Room for three digits and five pixels on either side.
@@ -124,7 +124,7 @@ void TWorksheetEditor::SetLines(const std::vector<std::string>& lines) {
   SendScintilla(SCI_CLEARALL);
   SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
   SendScintilla(SCI_EMPTYUNDOBUFFER);
-  editedLine_ = -1;
+  FEditedLine = -1;
 }
 
 void TWorksheetEditor::ReplaceLine(int line, const std::string& text) {
@@ -136,7 +136,7 @@ void TWorksheetEditor::ReplaceLine(int line, const std::string& text) {
   SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(start));
   SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(end));
   SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.data());
-  if (editedLine_ == line) editedLine_ = -1;
+  if (FEditedLine == line) FEditedLine = -1;
 }
 
 void TWorksheetEditor::ReplaceLines(const std::vector<std::string>& lines) {
@@ -158,8 +158,8 @@ void TWorksheetEditor::ReplaceLines(const std::vector<std::string>& lines) {
   SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(start));
   SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(end));
   SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.data());
-  if (editedLine_ >= static_cast<int>(first) && editedLine_ <= static_cast<int>(last)) {
-    editedLine_ = -1;
+  if (FEditedLine >= static_cast<int>(first) && FEditedLine <= static_cast<int>(last)) {
+    FEditedLine = -1;
   }
 }
 
@@ -219,10 +219,6 @@ QString TWorksheetEditor::ScrollHintText() const {
 }
 
 void TWorksheetEditor::keyPressEvent(QKeyEvent* event) {
-  if (KeyDownHandler && KeyDownHandler(event)) {
-    event->accept();
-    return;
-  }
   if (!HandleEndKey(event)) QsciScintilla::keyPressEvent(event);
   // Scintilla reports caret moves when it next paints; a key's move is seen here at once.
   OnCaretMoved(CaretLine());
@@ -237,14 +233,14 @@ void TWorksheetEditor::OnModified(int position, int modificationType, int linesA
   if ((modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) == 0) return;
   const int line =
       static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
-  if (editedLine_ > line && linesAdded != 0) editedLine_ = std::max(line, editedLine_ + linesAdded);
-  if (programmatic_ > 0) return;
-  editedLine_ = (modificationType & SC_MOD_INSERTTEXT) != 0 ? line + std::max(linesAdded, 0) : line;
+  if (FEditedLine > line && linesAdded != 0) FEditedLine = std::max(line, FEditedLine + linesAdded);
+  if (FProgrammaticEdits > 0) return;
+  FEditedLine = (modificationType & SC_MOD_INSERTTEXT) != 0 ? line + std::max(linesAdded, 0) : line;
 }
 
 void TWorksheetEditor::OnCaretMoved(int line) {
-  if (editedLine_ < 0 || line == editedLine_ || programmatic_ > 0) return;
-  const int edited = std::exchange(editedLine_, -1);
+  if (FEditedLine < 0 || line == FEditedLine || FProgrammaticEdits > 0) return;
+  const int edited = std::exchange(FEditedLine, -1);
   TrimTrailingBlanks(edited);
 }
 

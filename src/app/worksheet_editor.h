@@ -6,7 +6,6 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,10 +24,7 @@ class TWorksheetEditor : public QsciScintilla {
 
   // Applies the window's font to the text, the lexer's styles and the line numbers.
   void ApplyFont(const QFont& windowFont);
-  TWorksheetLexer& Lexer() { return *lexer_; }
-
-  // Sees every key-down first; returning true consumes the key.
-  std::function<bool(QKeyEvent* event)> KeyDownHandler;
+  TWorksheetLexer& Lexer() { return *FLexer; }
 
   // Lines are UTF-8 without their line break; the editor always holds at least one line.
   int LineCount() const;
@@ -69,9 +65,9 @@ class TWorksheetEditor : public QsciScintilla {
   bool HandleEndKey(QKeyEvent* event);
   void ShowScrollHint();
 
-  TWorksheetLexer* lexer_;
-  int programmatic_ = 0;
-  int editedLine_ = -1;  // a line the user changed and the caret has not left yet
+  TWorksheetLexer* FLexer;
+  int FProgrammaticEdits = 0;  // open TProgrammaticEdit scopes; above 0 an edit is the program's
+  int FEditedLine = -1;        // a line the user changed and the caret has not left yet
 };
 
 }  // namespace tallybook

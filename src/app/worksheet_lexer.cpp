@@ -33,14 +33,14 @@ void Append(std::vector<TWorksheetLexer::TRun>& runs, int length, int style) {
 TWorksheetLexer::TWorksheetLexer(QObject* parent) : QsciLexerCustom(parent) {}
 
 void TWorksheetLexer::SetKeywords(const QStringList& keywords) {
-  list_ = keywords;
-  keywords_.clear();
-  for (const QString& word : keywords) keywords_.insert(word.toUpper().toUtf8());
+  FKeywords = keywords;
+  FUpperKeywords.clear();
+  for (const QString& word : keywords) FUpperKeywords.insert(word.toUpper().toUtf8());
   if (editor() != nullptr) editor()->recolor();
 }
 
 bool TWorksheetLexer::IsKeyword(const QByteArray& identifier) const {
-  return keywords_.contains(identifier.toUpper());
+  return FUpperKeywords.contains(identifier.toUpper());
 }
 
 std::vector<TWorksheetLexer::TRun> TWorksheetLexer::Runs(const QByteArray& text) const {

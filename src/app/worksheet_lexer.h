@@ -27,7 +27,7 @@ class TWorksheetLexer : public QsciLexerCustom {
 
   // Replaces the list; matching ignores letter case.
   void SetKeywords(const QStringList& keywords);
-  const QStringList& Keywords() const { return list_; }
+  const QStringList& Keywords() const { return FKeywords; }
   bool IsKeyword(const QByteArray& identifier) const;
 
   // The styles of a stretch of text that begins at a line start, as runs covering every byte.
@@ -41,8 +41,8 @@ class TWorksheetLexer : public QsciLexerCustom {
   void styleText(int start, int end) override;
 
  private:
-  QStringList list_;
-  QSet<QByteArray> keywords_;  // upper case
+  QStringList FKeywords;            // as given
+  QSet<QByteArray> FUpperKeywords;  // the same in upper case, for matching in any case
 };
 
 }  // namespace tallybook

@@ -2,8 +2,6 @@
 // Window captions that carry the program's title and version.
 #include "platform/form_caption.h"
 
-#include "platform/version_info.h"
-
 namespace tallybook {
 
 std::string ApplicationTitle(std::string_view exePath) {
@@ -15,20 +13,14 @@ std::string ApplicationTitle(std::string_view exePath) {
   return title;
 }
 
-std::string FormCaption(std::string_view title, std::string_view fileVersion,
+std::string FormCaption(std::string_view exePath, std::string_view fileVersion,
                         std::string_view componentName) {
-  std::string caption(title);
+  std::string caption = ApplicationTitle(exePath);
   caption += " Ver.";
   caption += fileVersion;
   caption += " - ";
   caption += componentName;
   return caption;
-}
-
-void SetFormCaption(IForm& form) {
-  const std::string exe = ExecutablePath();
-  form.SetCaption(FormCaption(ApplicationTitle(exe), GetVersionValue("FileVersion", exe),
-                              form.ComponentName()));
 }
 
 }  // namespace tallybook

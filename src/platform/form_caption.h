@@ -12,18 +12,10 @@ namespace tallybook {
 // "/opt/x/TallyBook.bin.x" gives "Tallybook".
 std::string ApplicationTitle(std::string_view exePath);
 
-// title + " Ver." + version + " - " + component name; "Ver." stays when the version is empty.
-std::string FormCaption(std::string_view title, std::string_view fileVersion,
+// The executable's title + " Ver." + version + " - " + the window's component name; "Ver."
+// stays when the version is empty. ("/opt/Tallybook.exe", "0.8.9.29", "InfoForm") gives
+// "Tallybook Ver.0.8.9.29 - InfoForm".
+std::string FormCaption(std::string_view exePath, std::string_view fileVersion,
                         std::string_view componentName);
-
-// The seam a window offers so its caption can be set without the toolkit.
-struct IForm {
-  virtual std::string ComponentName() const = 0;
-  virtual void SetCaption(const std::string& caption) = 0;
-  virtual ~IForm() = default;
-};
-
-// Captions the form from the running executable's title and its "FileVersion".
-void SetFormCaption(IForm& form);
 
 }  // namespace tallybook

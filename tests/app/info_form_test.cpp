@@ -181,6 +181,15 @@ class TInfoFormTest : public QObject {
     QCOMPARE(recorder.Opened.size(), 1);
   }
 
+  void onlyTheLeftButtonClicksALink() {
+    TUrlRecorder recorder;
+    TInfoForm form(nullptr, kSettings);
+    form.show();
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+      QTest::mouseClick(Label(form, "lblURL"), button);
+    QVERIFY(recorder.Opened.isEmpty());
+  }
+
   void showsVersionDataAndFileName() {
     TInfoForm form;
     QCOMPARE(form.objectName(), QStringLiteral("InfoForm"));
@@ -197,6 +206,11 @@ class TInfoFormTest : public QObject {
              QStringLiteral("Open Folder This Program Installed"));
     QCOMPARE(Label(form, "LblLaunchOnDesktop")->text(),
              QStringLiteral("Create Shortcut on \"Desktop\""));
+  }
+
+  void captionNamesTheExecutableItsVersionAndTheWindow() {
+    TInfoForm form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("info_form_test Ver.0.8.9.29 - InfoForm"));
   }
 
   void figuresHaveTheirPatterns() {

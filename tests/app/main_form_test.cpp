@@ -112,7 +112,7 @@ class TMainFormTest : public QObject {
     tallybook::SetErrorReportHook({});
   }
 
-  void layoutCarriesDesignNames() {
+  void layoutCarriesObjectNames() {
     TMainForm& form = Open();
     QCOMPARE(form.objectName(), QStringLiteral("MainForm"));
     for (const char* name :
@@ -130,8 +130,8 @@ class TMainFormTest : public QObject {
     QCOMPARE(tabs->currentIndex(), 0);
     QVERIFY(form.findChild<QPlainTextEdit*>("MemResults")->isReadOnly());
     QCOMPARE(form.findChild<QSplitter*>("Splitter1")->handleWidth(), 3);
-    QVERIFY(form.windowTitle().endsWith(QStringLiteral(" - MainForm")));
-    QVERIFY(form.windowTitle().contains(QStringLiteral(" Ver.")));
+    // This test executable carries no version block: "Ver." stands alone.
+    QCOMPARE(form.windowTitle(), QStringLiteral("main_form_test Ver. - MainForm"));
     QVERIFY(form.StatusText().isEmpty());
   }
 

@@ -43,7 +43,7 @@ class TWorksheetLexerTest : public QObject {
     QVERIFY(lexer.Runs(text) == expected);
   }
 
-  void stylesLookAsDesigned() {
+  void commentsGreenKeywordsBoldBlue() {
     TWorksheetLexer lexer;
     QCOMPARE(lexer.defaultColor(TWorksheetLexer::Comment), QColor(0, 128, 0));
     QCOMPARE(lexer.defaultColor(TWorksheetLexer::Keyword), QColor(0, 0, 255));

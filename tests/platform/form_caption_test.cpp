@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/version_info.h"
+
 namespace tallybook {
 namespace {
 
@@ -28,28 +30,34 @@ INSTANTIATE_TEST_SUITE_P(
                       TTitleCase{"/a/ÄBÖ", "ÄbÖ"},  // non-ASCII letters keep their case
                       TTitleCase{"", ""}));
 
-TEST(FormCaptionText, JoinsTitleVersionAndComponent) {
-  EXPECT_EQ(FormCaption("Tallybook", "0.8.9.29", "MainForm"), "Tallybook Ver.0.8.9.29 - MainForm");
-  EXPECT_EQ(FormCaption("Tallybook", "0.8.9.29", "InfoForm"), "Tallybook Ver.0.8.9.29 - InfoForm");
-  EXPECT_EQ(FormCaption("Tallybook", "", "MainForm"), "Tallybook Ver. - MainForm");
-}
-
-class TFakeForm : public IForm {
- public:
-  explicit TFakeForm(std::string name) : name_(std::move(name)) {}
-  std::string ComponentName() const override { return name_; }
-  void SetCaption(const std::string& caption) override { Caption = caption; }
-  std::string Caption;
-
- private:
-  std::string name_;
+struct TCaptionCase {
+  const char* ExePath;
+  const char* FileVersion;
+  const char* ComponentName;
+  const char* Caption;
 };
 
-// This test executable carries a generated version block.
-TEST(SetFormCaptionOnOwnExecutable, UsesTitleAndFileVersion) {
-  TFakeForm form("InfoForm");
-  SetFormCaption(form);
-  EXPECT_EQ(form.Caption, "form_caption_test Ver.0.8.9.29 - InfoForm");
+class FormCaptionText : public ::testing::TestWithParam<TCaptionCase> {};
+
+TEST_P(FormCaptionText, JoinsTitleVersionAndComponent) {
+  const TCaptionCase& c = GetParam();
+  EXPECT_EQ(FormCaption(c.ExePath, c.FileVersion, c.ComponentName), c.Caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FormCaptionText,
+    ::testing::Values(TCaptionCase{"/opt/Tools/Tallybook.exe", "0.8.9.29", "MainForm",
+                                   "Tallybook Ver.0.8.9.29 - MainForm"},
+                      TCaptionCase{"/usr/bin/tallybook", "0.8.9.29", "InfoForm",
+                                   "tallybook Ver.0.8.9.29 - InfoForm"},
+                      TCaptionCase{"/usr/bin/TALLY.BOOK", "", "MainForm", "Tally Ver. - MainForm"},
+                      TCaptionCase{"", "1.0", "", " Ver.1.0 - "}));
+
+// The windows' own inputs: the running executable and the version block built into it.
+TEST(FormCaptionOnOwnExecutable, UsesTitleAndFileVersion) {
+  const std::string exe = ExecutablePath();
+  EXPECT_EQ(FormCaption(exe, GetVersionValue("FileVersion", exe), "InfoForm"),
+            "form_caption_test Ver.0.8.9.29 - InfoForm");
 }
 
 }  // namespace
