@@ -31,7 +31,12 @@ bool HasUrlScheme(std::string_view fileName) {
 std::string FileUri(std::string_view absolutePath) {
   // QUrl takes a leading "//" for a host name; to Linux it is the root like "/".
   while (absolutePath.starts_with("//")) absolutePath.remove_prefix(1);
-  const QString path = QFile::decodeName(QByteArray(absolutePath.data(), absolutePath.size()));
+  const QByteArray bytes(absolutePath.data(), static_cast<qsizetype>(absolutePath.size()));
+  const QString path = QString::fromUtf8(bytes);
+  // A name that is not valid UTF-8 keeps its exact bytes, percent-encoded.
+  if (path.toUtf8() != bytes) {
+    return "file://" + bytes.toPercentEncoding("/").toStdString();
+  }
   return QUrl::fromLocalFile(path).toEncoded().toStdString();
 }
 

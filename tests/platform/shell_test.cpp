@@ -43,6 +43,7 @@ TEST(FileUriText, EncodesWhatAPathMayNotHold) {
   EXPECT_EQ(FileUri("/a b/ü?&=+$#%"), "file:///a%20b/%C3%BC%3F&=+$%23%25");
   EXPECT_EQ(FileUri("/A-Z_a.z~0/9"), "file:///A-Z_a.z~0/9");
   EXPECT_EQ(FileUri("///root"), "file:///root");  // not a host named "root"
+  EXPECT_EQ(FileUri("/x/\xFF\x81 y"), "file:///x/%FF%81%20y");  // not UTF-8: the bytes stay
 }
 
 struct TCentreCase {
