@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is missing, builds everything and runs every test: the main build, then the
-# engine, CLI and platform tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds everything and runs every test: the main build, which is the
+# package build with Debian's hardening flags, then the engine, CLI and platform tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -10,7 +11,7 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
 echo "== build"
-scripts/build.sh build
+scripts/build.sh build -DTALLYBOOK_DEB_HARDENING=ON
 echo "== tests"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
