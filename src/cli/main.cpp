@@ -231,9 +231,8 @@ class TBatch {
     std::size_t i = 0;
     try {
       for (; i < lines.size(); ++i) {
-        std::uint64_t before = calc_.Generation();
         std::string result = calc_.CalcLine(lines[i]);
-        if (calc_.Generation() != before && !calc_.LastSucceeded()) {
+        if (calc_.LastOutcome() == TLineOutcome::Failed) {
           ErrorAt(name, i + 1, "warning: " + std::string(AnswerOf(result)));
         }
       }
@@ -257,7 +256,6 @@ class TBatch {
         out_.WriteLine(line);
         continue;
       }
-      std::uint64_t before = calc_.Generation();
       std::string result;
       try {
         result = calc_.CalcLine(line);
@@ -268,7 +266,7 @@ class TBatch {
         continue;
       }
       out_.WriteLine(result);  // outside the try: a failed write is no stop of the calculation
-      if (calc_.Generation() != before && !calc_.LastSucceeded()) status = kSomeFailed;
+      if (calc_.LastOutcome() == TLineOutcome::Failed) status = kSomeFailed;
     }
     return stopped ? kStopped : status;
   }

@@ -2,81 +2,15 @@
 // The built-in functions, computed in extended precision with explicit failure checks.
 #include "engine/builtins.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
-#include <string>
 
 namespace tallybook {
 namespace {
 
 constexpr Real kTanhLimit = 5678.22249441322L;  // beyond it e^(2x) leaves the extended range
-
-enum class TUnary {
-  Abs,
-  Sign,
-  Sqr,
-  Sqrt,
-  Ceil,
-  Floor,
-  Trunc,
-  Exp,
-  Ln,
-  Sin,
-  Asinh,
-  Cos,
-  Atan,
-  Coth,
-  Acot,
-  Acoth,
-  Csc,
-  Csch,
-  Acsc,
-  Acsch,
-  Sech,
-  Asec,
-  Asech,
-};
-
-struct TUnaryName {
-  std::string_view name;
-  TUnary function;
-};
-
-// In the order of comparison.
-constexpr TUnaryName kUnaryNames[] = {
-    {"abs", TUnary::Abs},       {"sign", TUnary::Sign},     {"sqr", TUnary::Sqr},
-    {"sqrt", TUnary::Sqrt},     {"ceil", TUnary::Ceil},     {"floor", TUnary::Floor},
-    {"trunc", TUnary::Trunc},   {"exp", TUnary::Exp},       {"ln", TUnary::Ln},
-    {"sin", TUnary::Sin},       {"asinh", TUnary::Asinh},   {"arcsinh", TUnary::Asinh},
-    {"cos", TUnary::Cos},       {"atan", TUnary::Atan},     {"arctan", TUnary::Atan},
-    {"coth", TUnary::Coth},     {"acot", TUnary::Acot},     {"arccot", TUnary::Acot},
-    {"acoth", TUnary::Acoth},   {"arccoth", TUnary::Acoth}, {"csc", TUnary::Csc},
-    {"csch", TUnary::Csch},     {"acsc", TUnary::Acsc},     {"arccsc", TUnary::Acsc},
-    {"acsch", TUnary::Acsch},   {"arccsch", TUnary::Acsch}, {"sech", TUnary::Sech},
-    {"asec", TUnary::Asec},     {"arcsec", TUnary::Asec},   {"asech", TUnary::Asech},
-    {"arcsech", TUnary::Asech},
-};
-static_assert(std::size(kUnaryNames) == 31);
-
-enum class TBinary { Gcd, Lcm, Max, Atan2 };
-
-struct TBinaryName {
-  std::string_view name;
-  TBinary function;
-};
-
-constexpr TBinaryName kBinaryNames[] = {
-    {"gcd", TBinary::Gcd},     {"lcm", TBinary::Lcm},       {"max", TBinary::Max},
-    {"atan2", TBinary::Atan2}, {"arctan2", TBinary::Atan2},
-};
-
-std::string LowerAscii(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  }
-  return lower;
-}
 
 [[noreturn]] void Fail(const char* message) {
   throw EEngineError(message);
@@ -92,7 +26,8 @@ Real Exp(Real x) {
   return CheckReal(std::exp(x));
 }
 
-// T = e^x / 2; the hyperbolics are built from it exactly so.
+// cosh x = T + 1/(4T) and sinh x = T - 1/(4T) with T = e^x / 2, each step checked: they fail
+// where e^x overflows or underflows to 0.
 Real HalfExp(Real x) {
   return Exp(x) / 2;
 }
@@ -137,6 +72,36 @@ Real Asinh(Real x) {
   return x < 0 ? -r : r;
 }
 
+Real Abs(Real x) {
+  return std::fabs(x);
+}
+Real Sqr(Real x) {
+  return CheckReal(x * x);
+}
+Real Sqrt(Real x) {
+  if (x < 0) Fail(kInvalidOperation);
+  return std::sqrt(x);
+}
+Real Ln(Real x) {
+  if (x < 0) Fail(kInvalidOperation);
+  if (x == 0) Fail(kRealDivisionByZero);
+  return std::log(x);
+}
+Real Atan(Real x) {
+  return std::atan(x);
+}
+Real Csc(Real x) {
+  // Beyond 2^63 the sine is not taken at all.
+  if (std::fabs(x) >= kTwoTo63) return Divide(1, x);
+  return Divide(1, std::sin(x));
+}
+
+// 1 / f(x), failing where f(x) is 0.
+template <Real (*F)(Real)>
+Real OneOver(Real x) {
+  return Divide(1, F(x));
+}
+
 // The low 32 bits of the truncated x as a signed 32-bit integer.
 std::int32_t Low32(Real x) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(TruncToInt64(x)));
@@ -145,95 +110,155 @@ std::int32_t Wrap32(std::int64_t n) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(n));
 }
 
-Variant CallUnary(TUnary function, const Variant& arg) {
-  if (function == TUnary::Sign) {
-    std::int32_t s = ToInt32(arg);
-    return FromInteger(s < 0 ? -1 : (s > 0 ? 1 : 0), VarKind::ShortInt);
+std::int64_t ToWhole(const Variant& value) {
+  return TruncToInt64(ToReal(value));
+}
+
+// The arguments of one call: [1] is null for a one-argument function.
+using TArgs = std::array<const Variant*, 2>;
+
+// f of x = ToReal of the argument, stored as a Double.
+template <Real (*F)(Real)>
+Variant OfReal(const TArgs& args) {
+  return FromReal(F(ToReal(*args[0])));
+}
+
+// f of 1/x, the reciprocal formed (and checked) first.
+template <Real (*F)(Real)>
+Variant OfReciprocal(const TArgs& args) {
+  return FromReal(F(Divide(1, ToReal(*args[0]))));
+}
+
+Variant Sign(const TArgs& args) {
+  const std::int32_t s = ToInt32(*args[0]);
+  return FromInteger(s < 0 ? -1 : (s > 0 ? 1 : 0), VarKind::ShortInt);
+}
+
+Variant Ceil(const TArgs& args) {
+  const Real x = ToReal(*args[0]);
+  std::int32_t w = Low32(x);
+  if (x > 0 && x != std::trunc(x)) w = Wrap32(std::int64_t{w} + 1);
+  return FromInteger(w, VarKind::Integer);
+}
+
+Variant Floor(const TArgs& args) {
+  const Real x = ToReal(*args[0]);
+  std::int32_t w = Low32(x);
+  if (x < 0 && x != std::trunc(x)) w = Wrap32(std::int64_t{w} - 1);
+  return FromInteger(w, VarKind::Integer);
+}
+
+Variant Trunc(const TArgs& args) {
+  return FromInt64(ToWhole(*args[0]));
+}
+
+// The second argument goes first: the sign of a gcd or lcm follows from this order
+// (gcd(12, -18) = -6, gcd(-12, 18) = 6), and answers already written depend on it.
+Variant GcdOf(const TArgs& args) {
+  return FromInt64(Gcd(ToWhole(*args[1]), ToWhole(*args[0])));
+}
+Variant LcmOf(const TArgs& args) {
+  return FromInt64(Lcm(ToWhole(*args[1]), ToWhole(*args[0])));
+}
+
+// The second argument is converted first, so its failure is the one reported.
+Variant Max(const TArgs& args) {
+  const std::int32_t s = ToInt32(*args[1]);
+  const std::int32_t f = ToInt32(*args[0]);
+  return FromInteger(f > s ? f : s, VarKind::Integer);
+}
+
+Variant Atan2(const TArgs& args) {
+  const Real y = ToReal(*args[0]);
+  const Real x = ToReal(*args[1]);
+  return FromReal((y == 0 && x == 0) ? 0 : std::atan2(y, x));
+}
+
+struct TBuiltin {
+  std::string_view Name;  // in capitals; a call matches it in any letter case
+  int Arity;
+  Variant (*Function)(const TArgs& args);
+};
+
+// A function with two names has a row for each.
+constexpr TBuiltin kBuiltins[] = {
+    {"ABS", 1, OfReal<Abs>},
+    {"SIGN", 1, Sign},
+    {"SQR", 1, OfReal<Sqr>},
+    {"SQRT", 1, OfReal<Sqrt>},
+    {"CEIL", 1, Ceil},
+    {"FLOOR", 1, Floor},
+    {"TRUNC", 1, Trunc},
+    {"EXP", 1, OfReal<Exp>},
+    {"LN", 1, OfReal<Ln>},
+    {"SIN", 1, OfReal<Sin>},
+    {"ASINH", 1, OfReal<Asinh>},
+    {"ARCSINH", 1, OfReal<Asinh>},
+    {"COS", 1, OfReal<Cos>},
+    {"ATAN", 1, OfReal<Atan>},
+    {"ARCTAN", 1, OfReal<Atan>},
+    {"COTH", 1, OfReal<OneOver<Tanh>>},
+    // Not inverse functions: acot x is tan(1/x), acsc x sin(1/x), asec x cos(1/x), and each
+    // "h" form the reciprocal of its plain one. Worksheets rely on these values.
+    {"ACOT", 1, OfReciprocal<Tan>},
+    {"ARCCOT", 1, OfReciprocal<Tan>},
+    {"ACOTH", 1, OfReciprocal<OneOver<Tan>>},
+    {"ARCCOTH", 1, OfReciprocal<OneOver<Tan>>},
+    {"CSC", 1, OfReal<Csc>},
+    {"CSCH", 1, OfReal<OneOver<Sinh>>},
+    {"ACSC", 1, OfReciprocal<Sin>},
+    {"ARCCSC", 1, OfReciprocal<Sin>},
+    {"ACSCH", 1, OfReciprocal<OneOver<Sin>>},
+    {"ARCCSCH", 1, OfReciprocal<OneOver<Sin>>},
+    {"SECH", 1, OfReal<OneOver<Cosh>>},
+    {"ASEC", 1, OfReciprocal<Cos>},
+    {"ARCSEC", 1, OfReciprocal<Cos>},
+    {"ASECH", 1, OfReciprocal<OneOver<Cos>>},
+    {"ARCSECH", 1, OfReciprocal<OneOver<Cos>>},
+    {"GCD", 2, GcdOf},
+    {"LCM", 2, LcmOf},
+    {"MAX", 2, Max},
+    {"ATAN2", 2, Atan2},
+    {"ARCTAN2", 2, Atan2},
+};
+
+constexpr int CountArity(int arity) {
+  int count = 0;
+  for (const TBuiltin& row : kBuiltins) count += row.Arity == arity ? 1 : 0;
+  return count;
+}
+static_assert(CountArity(1) == 31 && CountArity(2) == 5);
+
+constexpr auto kSortedNames = [] {
+  std::array<std::string_view, std::size(kBuiltins)> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = kBuiltins[i].Name;
+  std::sort(names.begin(), names.end());
+  return names;
+}();
+static_assert(std::adjacent_find(kSortedNames.begin(), kSortedNames.end()) == kSortedNames.end());
+
+char UpperAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
+bool MatchesName(std::string_view name, std::string_view capitals) {
+  if (name.size() != capitals.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (UpperAscii(name[i]) != capitals[i]) return false;
   }
-  const Real x = ToReal(arg);
-  switch (function) {
-    case TUnary::Abs:
-      return FromReal(std::fabs(x));
-    case TUnary::Sign:
-      break;
-    case TUnary::Sqr:
-      return FromReal(CheckReal(x * x));
-    case TUnary::Sqrt:
-      if (x < 0) Fail(kInvalidOperation);
-      return FromReal(std::sqrt(x));
-    case TUnary::Ceil: {
-      std::int32_t w = Low32(x);
-      if (x > 0 && x != std::trunc(x)) w = Wrap32(std::int64_t{w} + 1);
-      return FromInteger(w, VarKind::Integer);
-    }
-    case TUnary::Floor: {
-      std::int32_t w = Low32(x);
-      if (x < 0 && x != std::trunc(x)) w = Wrap32(std::int64_t{w} - 1);
-      return FromInteger(w, VarKind::Integer);
-    }
-    case TUnary::Trunc:
-      return FromInt64(TruncToInt64(x));
-    case TUnary::Exp:
-      return FromReal(Exp(x));
-    case TUnary::Ln:
-      if (x < 0) Fail(kInvalidOperation);
-      if (x == 0) Fail(kRealDivisionByZero);
-      return FromReal(std::log(x));
-    case TUnary::Sin:
-      return FromReal(Sin(x));
-    case TUnary::Asinh:
-      return FromReal(Asinh(x));
-    case TUnary::Cos:
-      return FromReal(Cos(x));
-    case TUnary::Atan:
-      return FromReal(std::atan(x));
-    case TUnary::Coth:
-      return FromReal(Divide(1, Tanh(x)));
-    case TUnary::Csc:
-      // Beyond 2^63 the sine is not taken at all.
-      if (std::fabs(x) >= kTwoTo63) return FromReal(Divide(1, x));
-      return FromReal(Divide(1, std::sin(x)));
-    case TUnary::Csch:
-      return FromReal(Divide(1, Sinh(x)));
-    case TUnary::Sech:
-      return FromReal(Divide(1, Cosh(x)));
-    case TUnary::Acot:
-    case TUnary::Acoth:
-    case TUnary::Acsc:
-    case TUnary::Acsch:
-    case TUnary::Asec:
-    case TUnary::Asech:
-      break;
+  return true;
+}
+
+const TBuiltin* FindBuiltin(std::string_view name, int arity) {
+  for (const TBuiltin& row : kBuiltins) {
+    if (row.Arity == arity && MatchesName(name, row.Name)) return &row;
   }
-  // The reciprocal rows take the function of 1/x, formed first.
-  const Real r = Divide(1, x);
-  switch (function) {
-    case TUnary::Acot:
-      return FromReal(Tan(r));
-    case TUnary::Acoth:
-      return FromReal(Divide(1, Tan(r)));
-    case TUnary::Acsc:
-      return FromReal(Sin(r));
-    case TUnary::Acsch:
-      return FromReal(Divide(1, Sin(r)));
-    case TUnary::Asec:
-      return FromReal(Cos(r));
-    case TUnary::Asech:
-      return FromReal(Divide(1, Cos(r)));
-    default:
-      break;
-  }
-  Fail(kInvalidOperation);  // unreachable: every row returns above
+  return nullptr;
 }
 
 }  // namespace
 
-const std::array<std::string_view, 36> kBuiltinKeywords = {
-    "ABS",    "ACOT",    "ACOTH",   "ACSC",   "ACSCH",   "ARCCOT", "ARCCOTH", "ARCCSC", "ARCCSCH",
-    "ARCSEC", "ARCSECH", "ARCSINH", "ARCTAN", "ARCTAN2", "ASEC",   "ASECH",   "ASINH",  "ATAN",
-    "ATAN2",  "CEIL",    "COS",     "COTH",   "CSC",     "CSCH",   "EXP",     "FLOOR",  "GCD",
-    "LCM",    "LN",      "MAX",     "SECH",   "SIGN",    "SIN",    "SQR",     "SQRT",   "TRUNC",
-};
+constinit const std::span<const std::string_view> kBuiltinKeywords{kSortedNames};
 
 bool CallBuiltin(std::string_view name, const std::vector<Variant>& args, int highIndex,
                  Variant& result) {
@@ -245,46 +270,21 @@ bool CallBuiltin(std::string_view name, const std::vector<Variant>& args, int hi
 }
 
 bool CallBuiltin1(std::string_view name, const Variant& arg, Variant& result) {
-  const std::string lower = LowerAscii(name);
-  for (const TUnaryName& entry : kUnaryNames) {
-    if (entry.name == lower) {
-      result = CallUnary(entry.function, arg);
-      return true;
-    }
-  }
-  return false;
+  const TBuiltin* row = FindBuiltin(name, 1);
+  if (row == nullptr) return false;
+  result = row->Function({&arg, nullptr});
+  return true;
 }
 
 bool CallBuiltin2(std::string_view name, const Variant& first, const Variant& second,
                   Variant& result) {
   // Both conversions come before the name is looked at, so they can fail any two-argument call.
-  const std::int64_t a = TruncToInt64(ToReal(first));
-  const std::int64_t b = TruncToInt64(ToReal(second));
-  const std::string lower = LowerAscii(name);
-  for (const TBinaryName& entry : kBinaryNames) {
-    if (entry.name != lower) continue;
-    switch (entry.function) {
-      case TBinary::Gcd:
-        result = FromInt64(Gcd(b, a));
-        return true;
-      case TBinary::Lcm:
-        result = FromInt64(Lcm(b, a));
-        return true;
-      case TBinary::Max: {
-        const std::int32_t s = ToInt32(second);
-        const std::int32_t f = ToInt32(first);
-        result = FromInteger(f > s ? f : s, VarKind::Integer);
-        return true;
-      }
-      case TBinary::Atan2: {
-        const Real y = ToReal(first);
-        const Real x = ToReal(second);
-        result = FromReal((y == 0 && x == 0) ? 0 : std::atan2(y, x));
-        return true;
-      }
-    }
-  }
-  return false;
+  ToWhole(first);
+  ToWhole(second);
+  const TBuiltin* row = FindBuiltin(name, 2);
+  if (row == nullptr) return false;
+  result = row->Function({&first, &second});
+  return true;
 }
 
 std::int64_t Gcd(std::int64_t p, std::int64_t q) {

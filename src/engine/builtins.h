@@ -2,8 +2,8 @@
 // The built-in functions: 31 names of one argument and 5 of two.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +23,8 @@ bool CallBuiltin2(std::string_view name, const Variant& first, const Variant& se
 std::int64_t Gcd(std::int64_t p, std::int64_t q);
 std::int64_t Lcm(std::int64_t p, std::int64_t q);
 
-// The 36 built-in names in capitals, sorted: the editor's designed keyword list.
-extern const std::array<std::string_view, 36> kBuiltinKeywords;
+// Every built-in name in capitals, sorted and each once, taken from the table of built-ins: the
+// keywords the editor highlights.
+extern const std::span<const std::string_view> kBuiltinKeywords;
 
 }  // namespace tallybook

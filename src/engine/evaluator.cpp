@@ -8,21 +8,19 @@
 #include <utility>
 
 #include "engine/builtins.h"
+#include "engine/errors.h"
 
 namespace tallybook {
 
 namespace {
 
 // A line nested too deeply. It passes through every child evaluator unchanged, so the outermost
-// statement reports it once, after its own Taken, instead of one "評価失敗(" per level.
+// statement reports it once, after its own Taken, instead of one kEvaluationFailedOpen per level.
 class EDepthError : public EEvaluatorError {
  public:
   EDepthError(std::string_view token, std::string_view msg)
-      : EEvaluatorError("[\"" + std::string(token) + "\" " + std::string(msg) + "]") {}
+      : EEvaluatorError(BracketedFailure(token, msg)) {}
 };
-
-constexpr std::string_view kNoExpression = "[数式がないです...]";
-constexpr std::string_view kDefinitionAnswer = "[関数定義]";
 
 struct TPrefix {
   std::string_view Text;
@@ -77,32 +75,30 @@ std::string TEvaluator::GetRest() const {
 
 void TEvaluator::RaiseError(std::string_view token, std::string_view msg) const {
   std::string message = tokenizer_.Taken();
-  message += " [\"";
-  message += token;
-  message += "\" ";
-  message += msg;
-  message += "]";
+  message += ' ';
+  message += BracketedFailure(token, msg);
   throw EEvaluatorError(message);
 }
 
+// statement = [ ( "@" | name ) "=" ] expression | name "(" params ")" "=" body
 bool TEvaluator::Execute(std::string_view text, Variant& answer) {
   tokenizer_.SetText(text);
   std::string target = "@";
-  const std::string first = tokenizer_.NextChar(true);
+  const std::string first = tokenizer_.PeekChar();
   if (first == "@") {
-    tokenizer_.NextChar(false);
-    if (tokenizer_.NextChar(true) == "=") {
-      tokenizer_.NextChar(false);
+    tokenizer_.TakeChar();
+    if (tokenizer_.PeekChar() == "=") {
+      tokenizer_.TakeChar();
     } else {
       tokenizer_.SetText(text);
     }
   } else if (IsLetterOrUnderscore(first)) {
     std::string name = tokenizer_.TakeIdentifier(false);
-    const std::string next = tokenizer_.NextChar(true);
+    const std::string next = tokenizer_.PeekChar();
     if (next == "(") {
       if (TryDefinition(text, name, answer)) return true;
     } else if (next == "=") {
-      tokenizer_.NextChar(false);
+      tokenizer_.TakeChar();
       target = std::move(name);
     } else {
       tokenizer_.SetText(text);
@@ -115,9 +111,8 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
   }
   try {
     // "*2" continues from the previous answer; a leading sign does not.
-    if (InCharSet(tokenizer_.NextChar(true), "$*/\\^")) tokenizer_.PushBack("@");
-    Variant value;
-    ReadExpression(value);
+    if (InCharSet(tokenizer_.PeekChar(), "$*/\\^")) tokenizer_.PushBack("@");
+    const Variant value = ReadExpression();
     answer = value;
     variables_.SetValue(target, value);
     return true;
@@ -132,12 +127,14 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
   return false;
 }
 
+// definition = name "(" params ")" "=" body, where params is a comma text without ")" and body
+// is the non-empty rest, stored unread.
 bool TEvaluator::TryDefinition(std::string_view text, const std::string& name, Variant& answer) {
-  tokenizer_.NextChar(false);  // the "("
+  tokenizer_.TakeChar();  // the "("
   const std::string rest(tokenizer_.Rest());
   const std::string paramText = tokenizer_.Match(rest, "^[^)]+");
   tokenizer_.SetText(std::string_view(rest).substr(paramText.size()));
-  if (tokenizer_.NextChar(false) != ")" || tokenizer_.NextChar(false) != "=") {
+  if (tokenizer_.TakeChar() != ")" || tokenizer_.TakeChar() != "=") {
     tokenizer_.SetText(text);
     return false;
   }
@@ -152,41 +149,41 @@ bool TEvaluator::TryDefinition(std::string_view text, const std::string& name, V
   paramScratch_ = SplitCommaText(paramText);
   for (std::string& item : paramScratch_) {
     tokenizer_.SetText(item);
-    if (IsLetterOrUnderscore(tokenizer_.NextChar(true))) item = tokenizer_.TakeIdentifier(false);
+    if (IsLetterOrUnderscore(tokenizer_.PeekChar())) item = tokenizer_.TakeIdentifier(false);
   }
   functions_.Define(name, JoinCommaText(paramScratch_), body);
   answer = FromText(kDefinitionAnswer);
   return true;
 }
 
-void TEvaluator::ReadExpression(Variant& result) {
-  const std::string sign = tokenizer_.NextChar(true);
+// expression = [ "+" | "-" ] term { ( "+" | "-" ) term }
+Variant TEvaluator::ReadExpression() {
+  Variant result;
+  const std::string sign = tokenizer_.PeekChar();
   if (sign == "-") {
-    tokenizer_.NextChar(false);
-    ReadTerm(result);
-    result = Negate(result);
+    tokenizer_.TakeChar();
+    result = Negate(ReadTerm());
   } else {
-    if (sign == "+") tokenizer_.NextChar(false);
-    ReadTerm(result);
+    if (sign == "+") tokenizer_.TakeChar();
+    result = ReadTerm();
   }
   for (;;) {
-    const std::string op = tokenizer_.NextChar(true);
-    if (op != "+" && op != "-") return;
-    tokenizer_.NextChar(false);
-    Variant term;
-    ReadTerm(term);
+    const std::string op = tokenizer_.PeekChar();
+    if (op != "+" && op != "-") return result;
+    tokenizer_.TakeChar();
+    const Variant term = ReadTerm();
     result = op == "+" ? Add(result, term) : Subtract(result, term);
   }
 }
 
-void TEvaluator::ReadTerm(Variant& result) {
-  ReadFactor(result);
+// term = factor { ( "*" | "/" | "\" | "$" ) factor }
+Variant TEvaluator::ReadTerm() {
+  Variant result = ReadFactor();
   for (;;) {
-    const std::string op = tokenizer_.NextChar(true);
-    if (!InCharSet(op, "*/\\$")) return;
-    tokenizer_.NextChar(false);
-    Variant right;
-    ReadFactor(right);
+    const std::string op = tokenizer_.PeekChar();
+    if (!InCharSet(op, "*/\\$")) return result;
+    tokenizer_.TakeChar();
+    const Variant right = ReadFactor();
     switch (op.front()) {
       case '*':
         result = Multiply(result, right);
@@ -206,45 +203,51 @@ void TEvaluator::ReadTerm(Variant& result) {
   }
 }
 
-void TEvaluator::ReadFactor(Variant& result) {
-  const std::string c = tokenizer_.NextChar(true);
-  if (nesting_ >= kMaxNesting) throw EDepthError(c, "入れ子が深すぎます");
+// factor = ( "@" | "(" expression [ ")" ] | number | name [ call ] ) [ unit ] [ "^" factor ]
+// unit = "[" text "]", read and ignored. A missing ")" is supplied; a number right before "(" or
+// a name is multiplied by it.
+Variant TEvaluator::ReadFactor() {
+  const std::string c = tokenizer_.PeekChar();
+  if (nesting_ >= kMaxNesting) throw EDepthError(c, kNestingTooDeep);
   TNestingGuard guard(nesting_);
 
+  Variant result;
   if (c == "@") {
-    tokenizer_.NextChar(false);
+    tokenizer_.TakeChar();
     variables_.GetValue("@", result);
   } else if (c == "(") {
-    tokenizer_.NextChar(false);
-    ReadExpression(result);
-    if (tokenizer_.NextChar(true) != ")") tokenizer_.PushBack(")");
-    tokenizer_.NextChar(false);
+    tokenizer_.TakeChar();
+    result = ReadExpression();
+    if (tokenizer_.PeekChar() != ")") tokenizer_.PushBack(")");
+    tokenizer_.TakeChar();
   } else if (IsNumberStart(c)) {
-    ReadNumber(result);
+    result = ReadNumber();
     // Decided before any unit label: 2(3) and 2x multiply, 2[m](3) does not.
-    const std::string next = tokenizer_.NextChar(true);
+    const std::string next = tokenizer_.PeekChar();
     if (next == "(" || IsLetterOrUnderscore(next)) tokenizer_.PushBack("*");
   } else if (IsLetterOrUnderscore(c)) {
     const std::string name = tokenizer_.TakeIdentifier(false);
-    if (tokenizer_.NextChar(true) == "(") {
-      ReadCall(name, result);
+    if (tokenizer_.PeekChar() == "(") {
+      result = ReadCall(name);
     } else {
       variables_.GetValue(name, result);
     }
   } else {
-    RaiseError(c, "未対応");
+    RaiseError(c, kUnsupported);
   }
 
-  if (tokenizer_.NextChar(true) == "[") tokenizer_.TakeUnitLabel(false);
-  if (tokenizer_.NextChar(true) == "^") {
-    tokenizer_.NextChar(false);
-    Variant exponent;
-    ReadFactor(exponent);
+  if (tokenizer_.PeekChar() == "[") tokenizer_.TakeUnitLabel(false);
+  if (tokenizer_.PeekChar() == "^") {
+    tokenizer_.TakeChar();
+    const Variant exponent = ReadFactor();
     result = FromReal(RealPower(ToReal(result), ToReal(exponent)));
   }
+  return result;
 }
 
-void TEvaluator::ReadNumber(Variant& result) {
+// number = { digit } [ "." ] digit { digit } ( exponent | [ prefix ] )
+// exponent = ( "E" | "e" ) [ "+" | "-" ] digit { digit }; prefix = one SI prefix, "Y" to "y"
+Variant TEvaluator::ReadNumber() {
   Variant factor = FromInteger(1, VarKind::Byte);
   std::string number = tokenizer_.TakeNumber(true);
   if (number.find_first_of("Ee") != std::string::npos) {
@@ -262,32 +265,32 @@ void TEvaluator::ReadNumber(Variant& result) {
       }
     }
   }
-  result = Multiply(FromReal(ParseReal(number)), factor);
+  return Multiply(FromReal(ParseReal(number)), factor);
 }
 
-void TEvaluator::ReadCall(const std::string& name, Variant& result) {
-  tokenizer_.NextChar(false);  // the "("
+// call = "(" expression { "," expression } [ ")" ]
+// A built-in of that name and argument count comes first, then a user function.
+Variant TEvaluator::ReadCall(const std::string& name) {
+  tokenizer_.TakeChar();  // the "("
   std::vector<Variant> args;
   for (;;) {
-    Variant arg;
-    ReadExpression(arg);
-    args.push_back(std::move(arg));
-    if (tokenizer_.NextChar(true) != ",") break;
-    tokenizer_.NextChar(false);
+    args.push_back(ReadExpression());
+    if (tokenizer_.PeekChar() != ",") break;
+    tokenizer_.TakeChar();
   }
-  if (tokenizer_.NextChar(true) != ")") tokenizer_.PushBack(")");
-  tokenizer_.NextChar(false);
+  if (tokenizer_.PeekChar() != ")") tokenizer_.PushBack(")");
+  tokenizer_.TakeChar();
 
-  if (CallBuiltin(name, args, static_cast<int>(args.size()) - 1, result)) return;
-  CallUserFunction(name, args, result);
+  Variant result;
+  if (CallBuiltin(name, args, static_cast<int>(args.size()) - 1, result)) return result;
+  return CallUserFunction(name, args);
 }
 
-void TEvaluator::CallUserFunction(const std::string& name, const std::vector<Variant>& args,
-                                  Variant& result) {
+Variant TEvaluator::CallUserFunction(const std::string& name, const std::vector<Variant>& args) {
   const TFunction* function = functions_.Find(name);
-  if (function == nullptr) RaiseError(name, "関数未定義");
-  if (function->Params.size() != args.size()) RaiseError(name, "引数不足");
-  if (callDepth_ >= kMaxCallDepth) throw EDepthError(name, "再帰が深すぎます");
+  if (function == nullptr) RaiseError(name, kFunctionUndefined);
+  if (function->Params.size() != args.size()) RaiseError(name, kArgumentCount);
+  if (callDepth_ >= kMaxCallDepth) throw EDepthError(name, kRecursionTooDeep);
 
   // On the heap, so that a deep chain of calls costs the stack only its frames.
   auto child = std::make_unique<TEvaluator>();
@@ -301,9 +304,12 @@ void TEvaluator::CallUserFunction(const std::string& name, const std::vector<Var
   const std::string body = function->Body;
   Variant answer;
   if (!child->Execute(body, answer)) {
-    RaiseError(name, ToText(Add(Add(FromText("評価失敗("), answer), FromText(")"))));
+    // Joined with Add, so a failure text near kMaxTextBytes fails with kTextTooLong here.
+    const Variant failure =
+        Add(Add(FromText(kEvaluationFailedOpen), answer), FromText(kEvaluationFailedClose));
+    RaiseError(name, ToText(failure));
   }
-  result = std::move(answer);
+  return answer;
 }
 
 }  // namespace tallybook

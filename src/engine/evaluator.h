@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/errors.h"
 #include "engine/tables.h"
 #include "engine/tokenizer.h"
 #include "engine/values.h"
@@ -30,7 +31,7 @@ class TEvaluator {
   TEvaluator(const TEvaluator&) = delete;
   TEvaluator& operator=(const TEvaluator&) = delete;
 
-  // True: answer holds the value (or "[関数定義]" for a definition). False: answer holds the
+  // True: answer holds the value (or kDefinitionAnswer for a definition). False: answer holds the
   // failure text. Redefining a write-protected function is the one error that leaves here.
   bool Execute(std::string_view text, Variant& answer);
 
@@ -46,12 +47,12 @@ class TEvaluator {
   [[noreturn]] void RaiseError(std::string_view token, std::string_view msg) const;
   // Steps of a definition after the name; false when the line turns out to be no definition.
   bool TryDefinition(std::string_view text, const std::string& name, Variant& answer);
-  void ReadExpression(Variant& result);
-  void ReadTerm(Variant& result);
-  void ReadFactor(Variant& result);
-  void ReadNumber(Variant& result);
-  void ReadCall(const std::string& name, Variant& result);
-  void CallUserFunction(const std::string& name, const std::vector<Variant>& args, Variant& result);
+  Variant ReadExpression();
+  Variant ReadTerm();
+  Variant ReadFactor();
+  Variant ReadNumber();
+  Variant ReadCall(const std::string& name);
+  Variant CallUserFunction(const std::string& name, const std::vector<Variant>& args);
 
   TTokenizer tokenizer_;
   TVariableList variables_;

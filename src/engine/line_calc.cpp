@@ -6,11 +6,29 @@ namespace tallybook {
 
 TLineCalculator::TLineCalculator(TEvaluator& evaluator) : evaluator_(evaluator) {}
 
+namespace {
+
+// The old answer: the mark and everything after it.
+const std::string& OldAnswerPattern() {
+  static const std::string pattern = std::string(kAnswerMark) + ".*$";
+  return pattern;
+}
+
+std::string Labelled(std::string_view label, std::string_view text) {
+  std::string line;
+  line.reserve(label.size() + text.size());
+  line.append(label).append(text);
+  return line;
+}
+
+}  // namespace
+
 std::string TLineCalculator::CalcLine(std::string_view line) {
+  lastOutcome_ = TLineOutcome::NotCalculated;
   tokenizer_.SetText(line);
-  tokenizer_.RemoveMatch("\t\uFF1D .*$");
+  tokenizer_.RemoveMatch(OldAnswerPattern());
   std::string result(tokenizer_.Rest());
-  if (result.empty() || tokenizer_.NextChar(true) == ";") return result;
+  if (result.empty() || tokenizer_.PeekChar() == ";") return result;
 
   Variant answer;
   const bool succeeded = evaluator_.Execute(result, answer);  // may throw: nothing changed yet
@@ -18,11 +36,11 @@ std::string TLineCalculator::CalcLine(std::string_view line) {
 
   results_.clear();
   if (!succeeded) results_.push_back(text);
-  results_.push_back("[式] " + evaluator_.GetTaken());
-  results_.push_back("[残] " + evaluator_.GetRest());
-  results_.push_back("[答] " + text);
+  results_.push_back(Labelled(kTakenLabel, evaluator_.GetTaken()));
+  results_.push_back(Labelled(kRestLabel, evaluator_.GetRest()));
+  results_.push_back(Labelled(kAnswerLabel, text));
   listingsStale_ = true;
-  lastSucceeded_ = succeeded;
+  lastOutcome_ = succeeded ? TLineOutcome::Succeeded : TLineOutcome::Failed;
   ++generation_;
 
   result += kAnswerMark;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Line calculation: a worksheet line is calculated in place and its answer written onto its end
-// behind "\t＝ ". Also keeps the three panes (results, variables, functions) as text lines.
+// behind kAnswerMark. Also keeps the three panes (results, variables, functions) as text lines.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/errors.h"
 #include "engine/evaluator.h"
 #include "engine/tokenizer.h"
 
 namespace tallybook {
 
-// The annotation in front of a line's answer: tab, full-width equals sign, blank.
-inline constexpr std::string_view kAnswerMark = "\t\uFF1D ";
+// How a line's last CalcLine ended. NotCalculated: a comment or empty line, or a redefinition
+// that threw; Failed: the answer is a failure text.
+enum class TLineOutcome { NotCalculated, Succeeded, Failed };
 
 // Write protection for the predefinitions: on in the function table, then the variable table,
 // for the scope's life, and off again however the calculation ends.
@@ -55,8 +57,8 @@ class TLineCalculator {
   // Grows by one whenever a line is calculated, so a window can skip copying unchanged panes.
   std::uint64_t Generation() const { return generation_; }
 
-  // The Execute flag of the last calculated line; true before any line is calculated.
-  bool LastSucceeded() const { return lastSucceeded_; }
+  // The outcome of the latest CalcLine; NotCalculated before the first.
+  TLineOutcome LastOutcome() const { return lastOutcome_; }
 
   TEvaluator& Evaluator() { return evaluator_; }
 
@@ -70,7 +72,7 @@ class TLineCalculator {
   mutable std::vector<std::string> functions_;
   mutable bool listingsStale_ = false;
   std::uint64_t generation_ = 0;
-  bool lastSucceeded_ = true;
+  TLineOutcome lastOutcome_ = TLineOutcome::NotCalculated;
 };
 
 }  // namespace tallybook

@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/values.h"
+#include "engine/errors.h"
 
 namespace tallybook {
 

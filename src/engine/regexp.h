@@ -16,7 +16,9 @@ namespace tallybook {
 // runs into PCRE2's limits, raises EEngineError with PCRE2's own message.
 class TRegExp {
  public:
-  bool Global = false;  // only the first match is ever used; kept for the configuration step
+  // Has no effect: Find and Match stop at the first match whatever it says. It stays so that
+  // code setting up a matcher can state the mode it relies on, as the tokenizer does.
+  bool Global = false;
   bool IgnoreCase = false;
 
   // The first match of pattern in subject; found is false when there is none.

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/errors.h"
+
 namespace tallybook {
 namespace {
 
@@ -179,17 +181,8 @@ bool IsBlank(char c) {
 }
 
 [[noreturn]] void RaiseTableError(std::string_view subject, std::string_view word) {
-  std::string message = "[\"";
-  message += subject;
-  message += "\" ";
-  message += word;
-  message += "]";
-  throw EEngineError(message);
+  throw EEngineError(BracketedFailure(subject, word));
 }
-
-constexpr std::string_view kIndexOver = "インデックスオーバー";
-constexpr std::string_view kUndefined = "変数未定義";
-constexpr std::string_view kProtected = "上書禁止";
 
 }  // namespace
 
@@ -287,7 +280,7 @@ const TVariable& TVariableList::GetItem(int index) const {
 
 void TVariableList::GetValue(std::string_view name, Variant& value) const {
   const TVariable* entry = Find(name);
-  if (entry == nullptr) RaiseTableError(name, kUndefined);
+  if (entry == nullptr) RaiseTableError(name, kVariableUndefined);
   value = entry->Value;
 }
 
@@ -295,7 +288,7 @@ void TVariableList::SetValue(std::string_view name, const Variant& value) {
   TLayers<TVariable>& layers = impl_->layers;
   int pos = layers.Position(name);
   if (pos >= 0) {
-    if (layers.At(pos).ReadOnly) RaiseTableError(name, kProtected);
+    if (layers.At(pos).ReadOnly) RaiseTableError(name, kWriteProtected);
     layers.Mutable(pos).Value = value;
     return;
   }
@@ -365,7 +358,7 @@ bool TFunctionList::Define(std::string_view name, std::string_view paramText,
   std::vector<std::string> params = SplitCommaText(paramText);
   int pos = layers.Position(name);
   if (pos >= 0) {
-    if (layers.At(pos).ReadOnly) RaiseTableError(name, kProtected);
+    if (layers.At(pos).ReadOnly) RaiseTableError(name, kWriteProtected);
     TFunction& entry = layers.Mutable(pos);
     entry.Name = name;
     entry.Params = std::move(params);

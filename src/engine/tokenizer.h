@@ -34,6 +34,10 @@ class TTokenizer {
   // Skips blanks (even when peeking), then returns the next character; consumes it unless peek.
   // Empty at the end of Rest, and also where Rest starts with a line break or a bad UTF-8 byte.
   std::string NextChar(bool peek);
+  // The next character, left in Rest (the blanks before it are consumed all the same).
+  std::string PeekChar() { return NextChar(true); }
+  // The next character, consumed.
+  std::string TakeChar() { return NextChar(false); }
   // Puts text in front of Rest; it reaches Taken when it is consumed later.
   void PushBack(std::string_view text);
 

@@ -20,13 +20,11 @@ namespace {
 }
 
 [[noreturn]] void FailConvert(VarKind from, VarKind to) {
-  Fail(std::string("Could not convert variant of type (") + KindName(from) + ") into type (" +
-       KindName(to) + ")");
+  Fail(ConversionFailure(KindName(from), KindName(to)));
 }
 
 [[noreturn]] void FailRangeToInteger(VarKind from) {
-  Fail(std::string("Overflow while converting variant of type (") + KindName(from) +
-       ") into type (Integer)");
+  Fail(IntegerRangeFailure(KindName(from)));
 }
 
 std::string& SeparatorStorage() {
@@ -390,9 +388,7 @@ Variant MakeSmallint(std::int16_t n) {
 }
 
 Real ParseReal(std::string_view s) {
-  const auto invalid = [&]() -> Real {
-    Fail("'" + std::string(s) + "' is not a valid floating point value");
-  };
+  const auto invalid = [&]() -> Real { Fail(RealLiteralFailure(s)); };
   std::size_t i = 0;
   const std::size_t end = s.size();
   while (i < end && s[i] == ' ') ++i;

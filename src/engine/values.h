@@ -4,9 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "engine/errors.h"
 
 namespace tallybook {
 
@@ -17,8 +18,8 @@ using Real = long double;
 // tangent leave their argument unreduced.
 inline constexpr Real kTwoTo63 = 9223372036854775808.0L;
 
-// The kinds carry the codes of the classic variant type; the names are those the conversion
-// failure messages use.
+// The kinds of a value, each with a fixed code; KindName gives the names that the conversion
+// failure messages print.
 enum class VarKind : std::uint16_t {
   Empty = 0,
   Smallint = 2,
@@ -32,13 +33,6 @@ enum class VarKind : std::uint16_t {
 
 // "Smallint", "Int64", "String", ... as the failure messages spell them.
 const char* KindName(VarKind kind);
-
-// The one exception type of the engine's value, table and built-in failures. Its message is the
-// text that becomes a line's answer.
-class EEngineError : public std::runtime_error {
- public:
-  explicit EEngineError(const std::string& message) : std::runtime_error(message) {}
-};
 
 class Variant {
  public:
@@ -72,15 +66,8 @@ class Variant {
   std::string text_;
 };
 
-// The fixed texts of the numeric failures, shared by the arithmetic and the built-ins.
-inline constexpr const char* kInvalidOperation = "Invalid floating point operation";
-inline constexpr const char* kRealDivisionByZero = "Floating point division by zero";
-inline constexpr const char* kRealOverflow = "Floating point overflow";
-inline constexpr const char* kIntegerDivisionByZero = "Division by zero";
-
 // The longest text Add builds; a longer concatenation fails with kTextTooLong.
 inline constexpr std::size_t kMaxTextBytes = 1 << 20;
-inline constexpr const char* kTextTooLong = "String too long";
 
 // Empty operands count as the integer 0; a String operand fails unless both are texts in Add.
 Variant Add(const Variant& left, const Variant& right);
@@ -110,8 +97,8 @@ Real RealPower(Real base, Real exponent);
 void SetDecimalSeparator(std::string_view separator);
 const std::string& DecimalSeparator();
 
-// Checks a real result of a built-in or an operator: NaN fails with "Invalid floating point
-// operation", an infinity with "Floating point overflow". Returns x.
+// Checks a real result of a built-in or an operator: NaN fails with kInvalidOperation, an
+// infinity with kRealOverflow. Returns x.
 Real CheckReal(Real x);
 
 }  // namespace tallybook

@@ -104,7 +104,7 @@ TEST_F(LineCalcTest, PanesStartEmpty) {
   EXPECT_TRUE(calc_.Results().empty());
   EXPECT_TRUE(calc_.Variables().empty());
   EXPECT_TRUE(calc_.Functions().empty());
-  EXPECT_TRUE(calc_.LastSucceeded());
+  EXPECT_EQ(calc_.LastOutcome(), TLineOutcome::NotCalculated);
 }
 
 TEST_F(LineCalcTest, ListingsFollowTheTables) {
@@ -156,17 +156,21 @@ TEST_F(LineCalcTest, ManyAssignmentsListEveryVariable) {
   EXPECT_EQ(calc_.Generation(), 10000u);
 }
 
-TEST_F(LineCalcTest, LastSucceededFollowsCalculatedLines) {
+// Each line reports its own outcome; a line left uncalculated after a failure says so.
+TEST_F(LineCalcTest, EachLineReportsItsOutcome) {
+  using enum TLineOutcome;
   const struct {
     std::string Line;
-    bool Succeeded;
+    TLineOutcome Outcome;
   } rows[] = {
-      {"1", true},   {"1/0", false}, {"; comment", false}, {"f(x)=1", true},
-      {"x=", false}, {"", false},    {"2", true},
+      {"1", Succeeded},      {"1/0", Failed},  {"; comment", NotCalculated},
+      {"f(x)=1", Succeeded}, {"x=", Failed},   {"", NotCalculated},
+      {"2", Succeeded},      {"y+1", Failed},  {Answered("", "3"), NotCalculated},
+      {"q=f(2)", Succeeded}, {"g(2)", Failed}, {"  \t; x=1/0", NotCalculated},
   };
   for (const auto& row : rows) {
     calc_.CalcLine(row.Line);
-    EXPECT_EQ(calc_.LastSucceeded(), row.Succeeded) << row.Line;
+    EXPECT_EQ(calc_.LastOutcome(), row.Outcome) << row.Line;
   }
 }
 
@@ -185,7 +189,7 @@ TEST_F(LineCalcTest, RedefiningAProtectedFunctionPassesThroughCalcLine) {
   EXPECT_EQ(calc_.Functions(), (TLines{"f(x)=x+1"}));
   EXPECT_EQ(calc_.Functions(), functions);
   EXPECT_EQ(calc_.Generation(), generation);
-  EXPECT_TRUE(calc_.LastSucceeded());
+  EXPECT_EQ(calc_.LastOutcome(), TLineOutcome::NotCalculated);
   // The protected function can still be called, and other lines still calculate.
   EXPECT_EQ(calc_.CalcLine("f(v)"), Answered("f(v)", "3"));
 }
@@ -214,7 +218,7 @@ TEST_F(LineCalcTest, ProtectedVariableGetsAFailureAnswer) {
   evaluator_.Variables().Protect = false;
   EXPECT_EQ(calc_.CalcLine("pi=3"), Answered("pi=3", "pi=3 [\"pi\" 上書禁止]"));
   EXPECT_EQ(calc_.Results().front(), "pi=3 [\"pi\" 上書禁止]");
-  EXPECT_FALSE(calc_.LastSucceeded());
+  EXPECT_EQ(calc_.LastOutcome(), TLineOutcome::Failed);
 }
 
 TEST(ProtectionScopeTest, ProtectsOnlyWhileItLastsAndUnwindsOnTheStop) {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
-#include "engine/values.h"
+#include "engine/errors.h"
+#include "support/expect_error.h"
 
 namespace tallybook {
 namespace {
@@ -95,24 +97,23 @@ const TFindCase kFindCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, TRegExpFind, ::testing::ValuesIn(kFindCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-void ExpectEngineError(std::string_view pattern, const std::string& message) {
-  TRegExp regexp;
-  try {
-    regexp.Match("abc", pattern);
-    ADD_FAILURE() << "no error for pattern " << pattern;
-  } catch (const EEngineError& error) {
-    EXPECT_EQ(error.what(), message) << "pattern " << pattern;
-  }
-}
-
 TEST(TRegExp, BadPatternRaisesWithPcreMessage) {
-  ExpectEngineError("(", "missing closing parenthesis");
-  ExpectEngineError("[]", "missing terminating ] for character class");
-  ExpectEngineError("a{2,1}", "numbers out of order in {} quantifier");
-  ExpectEngineError("*", "quantifier does not follow a repeatable item");
-  ExpectEngineError("\xFF", "UTF-8 error: illegal byte (0xfe or 0xff)");
-  // A failed compile is not remembered as a success.
-  ExpectEngineError("(", "missing closing parenthesis");
+  const struct {
+    std::string_view pattern;
+    const char* message;
+  } cases[] = {
+      {"(", "missing closing parenthesis"},
+      {"[]", "missing terminating ] for character class"},
+      {"a{2,1}", "numbers out of order in {} quantifier"},
+      {"*", "quantifier does not follow a repeatable item"},
+      {"\xFF", "UTF-8 error: illegal byte (0xfe or 0xff)"},
+      {"(", "missing closing parenthesis"},  // a failed compile is not remembered as a success
+  };
+  TRegExp regexp;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_ERROR(regexp.Match("abc", c.pattern), EEngineError, c.message);
+  }
 }
 
 // The cache must tell patterns apart by their text and their flags, not by where they live.

@@ -10,19 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "support/expect_error.h"
+
 namespace tallybook {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-void ExpectEngineError(const std::function<void()>& action, const std::string& message) {
-  try {
-    action();
-    ADD_FAILURE() << "no error, expected " << message;
-  } catch (const EEngineError& e) {
-    EXPECT_EQ(e.what(), message);
-  }
-}
 
 Variant Int(int n) {
   return FromInteger(n, VarKind::Integer);
@@ -141,7 +134,7 @@ TEST(VariableList, GetValueOfAnUnknownNameNamesItAsAsked) {
   TVariableList table;
   table.SetValue("x", Int(1));
   Variant value = Int(42);
-  ExpectEngineError([&] { table.GetValue("Xy", value); }, "[\"Xy\" 変数未定義]");
+  EXPECT_ERROR(table.GetValue("Xy", value), EEngineError, "[\"Xy\" 変数未定義]");
   EXPECT_EQ(ToText(value), "42");
 }
 
@@ -170,8 +163,8 @@ TEST(VariableList, ProtectionRules) {
     table.Protect = c.protectSecond;
     const Lines before = Listing(table);
     if (c.fails) {
-      ExpectEngineError([&] { table.SetValue(c.secondName, Int(2)); },
-                        std::string("[\"") + c.secondName + "\" 上書禁止]");
+      EXPECT_ERROR(table.SetValue(c.secondName, Int(2)), EEngineError,
+                   std::string("[\"") + c.secondName + "\" 上書禁止]");
       EXPECT_EQ(Listing(table), before);
     } else {
       table.SetValue(c.secondName, Int(2));
@@ -210,15 +203,15 @@ TEST(Tables, GetItemBounds) {
     SCOPED_TRACE(c.index);
     const std::string message = "[\"" + std::to_string(c.index) + "\" インデックスオーバー]";
     if (c.variables) {
-      ExpectEngineError([&] { variables.GetItem(c.index); }, message);
+      EXPECT_ERROR(variables.GetItem(c.index), EEngineError, message);
     } else {
-      ExpectEngineError([&] { functions.GetItem(c.index); }, message);
+      EXPECT_ERROR(functions.GetItem(c.index), EEngineError, message);
     }
   }
   EXPECT_EQ(variables.GetItem(1).Name, "x");
   EXPECT_EQ(functions.GetItem(0).Name, "f");
   TFunctionList empty;
-  ExpectEngineError([&] { empty.GetItem(0); }, "[\"0\" インデックスオーバー]");
+  EXPECT_ERROR(empty.GetItem(0), EEngineError, "[\"0\" インデックスオーバー]");
 }
 
 TEST(VariableList, CopyFromBetweenFreshTablesLeavesOneAt) {
@@ -255,7 +248,7 @@ TEST(VariableList, CopyIntoProtectingTableProtectsAllButAt) {
   target.CopyFrom(source);
   EXPECT_FALSE(target.GetItem(0).ReadOnly);
   EXPECT_TRUE(target.GetItem(1).ReadOnly);
-  ExpectEngineError([&] { target.SetValue("X", Int(2)); }, "[\"X\" 上書禁止]");
+  EXPECT_ERROR(target.SetValue("X", Int(2)), EEngineError, "[\"X\" 上書禁止]");
 }
 
 TEST(VariableList, CopyIntoFilledTableOverwritesAndStopsAtProtected) {
@@ -267,7 +260,7 @@ TEST(VariableList, CopyIntoFilledTableOverwritesAndStopsAtProtected) {
   target.SetValue("A", Int(10));
   target.Protect = true;
   target.SetValue("b", Int(20));
-  ExpectEngineError([&] { target.CopyFrom(source); }, "[\"B\" 上書禁止]");
+  EXPECT_ERROR(target.CopyFrom(source), EEngineError, "[\"B\" 上書禁止]");
   EXPECT_EQ(Listing(target), (Lines{"@=0", "A=1", "b=20"}));
 
   target.Protect = false;
@@ -342,7 +335,7 @@ TEST(FunctionList, ProtectionRules) {
     table.Define("f", "x", "x");
     table.Protect = c.protectSecond;
     if (c.fails) {
-      ExpectEngineError([&] { table.Define("F", "y", "y"); }, "[\"F\" 上書禁止]");
+      EXPECT_ERROR(table.Define("F", "y", "y"), EEngineError, "[\"F\" 上書禁止]");
       EXPECT_EQ(Listing(table), (Lines{"g()=0", "f(x)=x"}));
     } else {
       table.Define("F", "y", "y");

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/expect_error.h"
+
 namespace tallybook {
 namespace {
 
@@ -41,16 +43,6 @@ Variant Dbl(double d) {
 }
 Variant Text(const char* s) {
   return FromText(s);
-}
-
-// Runs `action` and checks that it fails with exactly `message`.
-void ExpectFailure(const std::function<void()>& action, const std::string& message) {
-  try {
-    action();
-    ADD_FAILURE() << "no failure, expected \"" << message << "\"";
-  } catch (const EEngineError& e) {
-    EXPECT_EQ(e.what(), message);
-  }
 }
 
 using BinaryOp = Variant (*)(const Variant&, const Variant&);
@@ -144,7 +136,7 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
 class FailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailureTest, Message) {
-  ExpectFailure(GetParam().action, GetParam().message);
+  EXPECT_ERROR(GetParam().action(), EEngineError, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,7 +172,7 @@ TEST(ValuesTest, FromRealRoundsOnceAndNeverFailsOnUnderflow) {
   // Just above the largest double, but rounding to it.
   EXPECT_EQ(FromReal(static_cast<Real>(DBL_MAX) * (1 + 0x1p-55L)).DoubleValue(), DBL_MAX);
   // Halfway to the next binade rounds away from the largest double and overflows.
-  ExpectFailure([] { FromReal(static_cast<Real>(DBL_MAX) * (1 + 0x1p-53L)); }, kOverflow);
+  EXPECT_ERROR(FromReal(static_cast<Real>(DBL_MAX) * (1 + 0x1p-53L)), EEngineError, kOverflow);
   EXPECT_EQ(FromReal(0x1p-1074L).DoubleValue(), 0x1p-1074);
   EXPECT_EQ(FromReal(0x1p-1080L).DoubleValue(), 0.0);
   EXPECT_EQ(FromReal(-0x1p-1080L).Kind(), VarKind::Double);
@@ -300,7 +292,7 @@ TEST(ValuesTest, ToInt32Failures) {
   };
   for (const auto& [value, message] : cases) {
     SCOPED_TRACE(ToText(value));
-    ExpectFailure([&value] { ToInt32(value); }, message);
+    EXPECT_ERROR(ToInt32(value), EEngineError, message);
   }
 }
 
@@ -327,7 +319,7 @@ TEST(ValuesTest, TruncToInt64Failures) {
                         std::numeric_limits<Real>::quiet_NaN()};
   for (Real x : cases) {
     SCOPED_TRACE(static_cast<double>(x));
-    ExpectFailure([x] { TruncToInt64(x); }, kInvalidOp);
+    EXPECT_ERROR(TruncToInt64(x), EEngineError, kInvalidOp);
   }
 }
 
@@ -405,7 +397,7 @@ TEST_F(SeparatorTest, ToTextUsesTheSeparator) {
   EXPECT_EQ(ToText(Big(-12)), "-12");
   // Literals keep the point whatever the separator.
   EXPECT_EQ(ParseReal("2.5"), 2.5L);
-  ExpectFailure([] { ParseReal("2,5"); }, "'2,5' is not a valid floating point value");
+  EXPECT_ERROR(ParseReal("2,5"), EEngineError, "'2,5' is not a valid floating point value");
   SetDecimalSeparator("");
   EXPECT_EQ(DecimalSeparator(), ".");
   SetDecimalSeparator(".");
@@ -451,8 +443,8 @@ TEST(ValuesTest, ParseRealRejects) {
                          "nan",    "1.5k", "--1", "1e2.5", "1ee2", "1,5"};
   for (const char* text : cases) {
     SCOPED_TRACE(text);
-    ExpectFailure([text] { ParseReal(text); },
-                  std::string("'") + text + "' is not a valid floating point value");
+    EXPECT_ERROR(ParseReal(text), EEngineError,
+                 std::string("'") + text + "' is not a valid floating point value");
   }
 }
 
@@ -530,7 +522,7 @@ TEST(ValuesTest, RealPowerFailures) {
   for (const auto& [c, message] : cases) {
     SCOPED_TRACE(std::to_string(static_cast<double>(c.base)) + " ^ " +
                  std::to_string(static_cast<double>(c.exponent)));
-    ExpectFailure([&c] { RealPower(c.base, c.exponent); }, message);
+    EXPECT_ERROR(RealPower(c.base, c.exponent), EEngineError, message);
   }
 }
 
@@ -576,13 +568,13 @@ TEST(ValuesTest, InitialAnswer) {
 TEST(ValuesTest, TextConcatenationIsBounded) {
   const std::string half(kMaxTextBytes / 2, 'x');
   EXPECT_EQ(Add(FromText(half), FromText(half)).StringValue().size(), kMaxTextBytes);
-  ExpectFailure([&] { Add(FromText(half), FromText(half + "y")); }, kTextTooLong);
+  EXPECT_ERROR(Add(FromText(half), FromText(half + "y")), EEngineError, "String too long");
 }
 
 TEST(ValuesTest, FailedOperationLeavesNothingBehind) {
-  ExpectFailure([] { Divide(Int(1), Int(0)); }, kDivByZero);
+  EXPECT_ERROR(Divide(Int(1), Int(0)), EEngineError, kDivByZero);
   EXPECT_EQ(ToText(Divide(Int(1), Int(4))), "0.25");
-  ExpectFailure([] { FromReal(ParseReal("1e400")); }, kOverflow);
+  EXPECT_ERROR(FromReal(ParseReal("1e400")), EEngineError, kOverflow);
   EXPECT_EQ(ToText(Multiply(Dbl(2), Dbl(3))), "6");
 }
 
