@@ -66,8 +66,8 @@ struct TRun {
   bool Stopped = false;
 };
 
-// Calculates the predefinitions under protection, then the worksheet; only the documented
-// redefinition error may leave.
+// Calculates the predefinitions under protection, then the worksheet; only the engine error of
+// redefining a protected name may leave.
 TRun Calculate(const std::vector<std::string>& definitions, const std::vector<std::string>& sheet) {
   TEvaluator evaluator;
   TLineCalculator calc(evaluator);

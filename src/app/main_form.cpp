@@ -186,10 +186,10 @@ void TMainForm::CreateComponents() {
   SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
   SynEdit1->ApplyFont(font());
   SynEdit1->installEventFilter(this);
-  QStringList designed;
+  QStringList builtinNames;
   for (std::string_view name : kBuiltinKeywords)
-    designed << QString::fromUtf8(name.data(), name.size());
-  SynEdit1->Lexer().SetKeywords(designed);
+    builtinNames << QString::fromUtf8(name.data(), name.size());
+  SynEdit1->Lexer().SetKeywords(builtinNames);
 
   PageControl1 = new QTabWidget(Splitter1);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));

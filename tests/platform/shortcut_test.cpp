@@ -14,6 +14,8 @@
 
 #include <system_error>
 
+#include "support/expect_error.h"
+
 namespace tallybook {
 namespace {
 
@@ -154,20 +156,15 @@ TEST_F(ShortcutWriting, OverwritesAnExistingLauncher) {
   EXPECT_EQ(Read(dir_ / "T.desktop"), DesktopEntryText("/opt/t", "T"));
 }
 
-void ExpectShortcutError(const std::string& folder, const std::string& message) {
-  try {
-    CreateShortcut("/opt/tallybook", folder, "Tallybook");
-    ADD_FAILURE() << "no error for folder " << folder;
-  } catch (const std::system_error& error) {
-    EXPECT_EQ(std::string(error.what()), message) << folder;
-  }
-}
-
 TEST_F(ShortcutWriting, UnwritableFoldersRaiseTheSystemMessage) {
   std::ofstream(dir_ / "plain") << "x";
-  ExpectShortcutError((dir_ / "missing").string(), "No such file or directory");
-  ExpectShortcutError((dir_ / "plain").string(), "Not a directory");
-  ExpectShortcutError("", "No such file or directory");
+  const std::string missing = (dir_ / "missing").string(), plain = (dir_ / "plain").string();
+  EXPECT_ERROR(CreateShortcut("/opt/tallybook", missing, "Tallybook"), std::system_error,
+               "No such file or directory");
+  EXPECT_ERROR(CreateShortcut("/opt/tallybook", plain, "Tallybook"), std::system_error,
+               "Not a directory");
+  EXPECT_ERROR(CreateShortcut("/opt/tallybook", "", "Tallybook"), std::system_error,
+               "No such file or directory");
 }
 
 }  // namespace
