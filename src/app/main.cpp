@@ -9,6 +9,7 @@
 #include "app/file_locations.h"
 #include "app/info_form.h"
 #include "app/main_form.h"
+#include "app/translations.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral(TALLYBOOK_APP_ID));
   QGuiApplication::setDesktopFileName(QStringLiteral(TALLYBOOK_APP_ID));
   QApplication::setWindowIcon(tallybook::ApplicationIcon());
+  tallybook::InstallTranslations(application);
   tallybook::ApplyLocaleDecimalSeparator();
 
   // A signal ends the run however far it got, even inside a message box shown at start-up or

@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -27,6 +28,11 @@
 
 #include "app/error_report.h"
 #include "app/info_form.h"
+#include "app/scroll_on_grow.h"
+#include "app/theme.h"
+#include "app/typed_text.h"
+#include "app/window_keys.h"
+#include "app/window_settings.h"
 #include "app/worksheet_editor.h"
 #include "app/worksheet_lexer.h"
 #include "engine/builtins.h"
@@ -86,9 +92,9 @@ QPlainTextEdit* MakePane(const QString& name, QWidget* parent) {
   pane->setLineWrapMode(QPlainTextEdit::NoWrap);
   pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QPalette palette = pane->palette();
-  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-  pane->setPalette(palette);
+  // Read-only, but the keyboard can still move through it and select, as F6 brings it the focus.
+  pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  ApplyPaneTheme(*pane, pane->palette());
   return pane;
 }
 
@@ -101,6 +107,54 @@ void AddKeyword(QStringList& list, const QString& name) {
   if (at != list.end() && at->compare(name, Qt::CaseInsensitive) == 0) return;
   list.insert(at, name);
 }
+
+// The accessible name and description of each widget, by object name.
+struct TWidgetDescription {
+  const char* Name;
+  const char* AccessibleName;
+  const char* Description;
+};
+
+constexpr TWidgetDescription kWidgetDescriptions[] = {
+    {"MainForm", QT_TRANSLATE_NOOP("TMainForm", "計算ノート"),
+     QT_TRANSLATE_NOOP("TMainForm", "ワークシートの各行を計算して答えを行末に書く")},
+    {"MainMenu", QT_TRANSLATE_NOOP("TMainForm", "メニュー"),
+     QT_TRANSLATE_NOOP("TMainForm", "F10 または Alt+↓ で開く")},
+    {"CoolBar1", QT_TRANSLATE_NOOP("TMainForm", "検索バー"),
+     QT_TRANSLATE_NOOP("TMainForm", "検索ボックスを収める帯")},
+    {"Edit1", QT_TRANSLATE_NOOP("TMainForm", "検索"),
+     QT_TRANSLATE_NOOP("TMainForm",
+                       "正規表現で検索。Enter か F3 で次を探し、Esc でワークシートに戻る")},
+    {"SynEdit1", QT_TRANSLATE_NOOP("TMainForm", "ワークシート"),
+     QT_TRANSLATE_NOOP("TMainForm",
+                       "Enter で行を計算して次行へ、Ctrl+Enter で計算のみ、Alt+Enter で全行計算")},
+    {"Splitter1", QT_TRANSLATE_NOOP("TMainForm", "区切り"),
+     QT_TRANSLATE_NOOP("TMainForm", "ワークシートとペインの高さを分ける")},
+    {"PageControl1", QT_TRANSLATE_NOOP("TMainForm", "ペイン"),
+     QT_TRANSLATE_NOOP("TMainForm", "結果、変数、関数、定義済の四つのタブ")},
+    {"TabResult", QT_TRANSLATE_NOOP("TMainForm", "結果"),
+     QT_TRANSLATE_NOOP("TMainForm", "最後に計算した行")},
+    {"TabVariable", QT_TRANSLATE_NOOP("TMainForm", "変数"),
+     QT_TRANSLATE_NOOP("TMainForm", "変数の一覧")},
+    {"TabFunction", QT_TRANSLATE_NOOP("TMainForm", "関数"),
+     QT_TRANSLATE_NOOP("TMainForm", "ユーザー関数の一覧")},
+    {"TabDef", QT_TRANSLATE_NOOP("TMainForm", "定義済"),
+     QT_TRANSLATE_NOOP("TMainForm", "起動時に読んだ定義済ファイル")},
+    {"MemResults", QT_TRANSLATE_NOOP("TMainForm", "結果ペイン"),
+     QT_TRANSLATE_NOOP("TMainForm", "最後に計算した行の読んだ式、残り、答え")},
+    {"MemVariables", QT_TRANSLATE_NOOP("TMainForm", "変数ペイン"),
+     QT_TRANSLATE_NOOP("TMainForm", "変数とその値の一覧")},
+    {"MemFunctions", QT_TRANSLATE_NOOP("TMainForm", "関数ペイン"),
+     QT_TRANSLATE_NOOP("TMainForm", "ユーザー関数の定義の一覧")},
+    {"MemDef", QT_TRANSLATE_NOOP("TMainForm", "定義済ペイン"),
+     QT_TRANSLATE_NOOP("TMainForm", "定義済ファイルの行と答え。書き換えできない")},
+    {"Bevel1", QT_TRANSLATE_NOOP("TMainForm", "余白"),
+     QT_TRANSLATE_NOOP("TMainForm", "状態バーの上の空き")},
+    {"StatusBar1", QT_TRANSLATE_NOOP("TMainForm", "状態バー"),
+     QT_TRANSLATE_NOOP("TMainForm", "キーのヒントと検索の誤りを表示")},
+    {"StatusText1", QT_TRANSLATE_NOOP("TMainForm", "状態"),
+     QT_TRANSLATE_NOOP("TMainForm", "キーのヒントまたは検索の誤り")},
+};
 
 }  // namespace
 
@@ -119,17 +173,18 @@ QFont MainFormFont() {
     }
   }
   QFont font(family);
-  font.setPixelSize(13);
+  // 13 pixels at 96 dpi, in points so the desktop's font DPI and scale enlarge it.
+  font.setPointSizeF(9.75);
   font.setStyleHint(QFont::Monospace);
   return font;
 }
 
 QString StatusHint(Qt::KeyboardModifiers state) {
   state &= kStateKeys;
-  if (state == Qt::ShiftModifier) return QStringLiteral("SHIFT+ENTERで空行追加");
-  if (state == Qt::ControlModifier) return QStringLiteral("CTRL+ENTERで計算のみ");
-  if (state == Qt::AltModifier) return QStringLiteral("ALT+ENTERで全行計算");
-  return QStringLiteral("ENTERで計算して次行に移動");
+  if (state == Qt::ShiftModifier) return TMainForm::tr("SHIFT+ENTERで空行追加");
+  if (state == Qt::ControlModifier) return TMainForm::tr("CTRL+ENTERで計算のみ");
+  if (state == Qt::AltModifier) return TMainForm::tr("ALT+ENTERで全行計算");
+  return TMainForm::tr("ENTERで計算して次行に移動");
 }
 
 TMainForm::TMainForm(const TFileLocations& locations, QWidget* parent)
@@ -151,9 +206,9 @@ void TMainForm::CreateComponents() {
   QMenuBar* menuBar = new QMenuBar(this);
   menuBar->setObjectName(QStringLiteral("MainMenu"));
   setMenuBar(menuBar);
-  MenuHelp = menuBar->addMenu(QStringLiteral("その他"));
+  MenuHelp = menuBar->addMenu(tr("その他"));
   MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
-  MenuVersion = MenuHelp->addAction(QStringLiteral("バージョン..."));
+  MenuVersion = MenuHelp->addAction(tr("バージョン..."));
   MenuVersion->setObjectName(QStringLiteral("MenuVersion"));
   connect(MenuVersion, &QAction::triggered, this, &TMainForm::MenuVersionClick);
 
@@ -199,10 +254,10 @@ void TMainForm::CreateComponents() {
     const char* caption;
     QPlainTextEdit** field;
   } tabs[] = {
-      {"TabResult", "MemResults", "結果", &MemResults},
-      {"TabVariable", "MemVariables", "変数", &MemVariables},
-      {"TabFunction", "MemFunctions", "関数", &MemFunctions},
-      {"TabDef", "MemDef", "定義済", &MemDef},
+      {"TabResult", "MemResults", QT_TR_NOOP("結果"), &MemResults},
+      {"TabVariable", "MemVariables", QT_TR_NOOP("変数"), &MemVariables},
+      {"TabFunction", "MemFunctions", QT_TR_NOOP("関数"), &MemFunctions},
+      {"TabDef", "MemDef", QT_TR_NOOP("定義済"), &MemDef},
   };
   for (const auto& t : tabs) {
     auto* page = new QWidget(PageControl1);
@@ -211,7 +266,7 @@ void TMainForm::CreateComponents() {
     pageLayout->setContentsMargins(0, 0, 0, 0);
     *t.field = MakePane(QString::fromLatin1(t.pane), page);
     pageLayout->addWidget(*t.field);
-    PageControl1->addTab(page, QString::fromUtf8(t.caption));
+    PageControl1->addTab(page, tr(t.caption));
   }
   PageControl1->setCurrentIndex(0);
   connect(PageControl1, &QTabWidget::currentChanged, this,
@@ -239,7 +294,37 @@ void TMainForm::CreateComponents() {
   statusBar->addWidget(StatusText1, 1);
   setStatusBar(statusBar);
 
+  DescribeWidgets();
+  FTypedText = new TTypedText(SynEdit1);
+  new TScrollOnGrow(SynEdit1);
+  new TWindowKeys(this, SynEdit1, Edit1, PageControl1, MenuHelp,
+                  [this] { FindText(Edit1->text()); });
+  FollowPalette(this, [this] {
+    const QPalette palette = QApplication::palette();
+    ApplyTheme(*SynEdit1, ThemeColors(palette));
+    for (QPlainTextEdit* pane : {MemResults, MemVariables, MemFunctions, MemDef})
+      ApplyPaneTheme(*pane, palette);
+  });
+  new TWindowSettings(this, Splitter1, PageControl1);
+
   SynEdit1->setFocus();
+}
+
+void TMainForm::DescribeWidgets() {
+  for (const TWidgetDescription& d : kWidgetDescriptions) {
+    QWidget* widget = objectName() == QLatin1String(d.Name)
+                          ? this
+                          : findChild<QWidget*>(QString::fromLatin1(d.Name));
+    if (widget == nullptr) continue;
+    widget->setAccessibleName(tr(d.AccessibleName));
+    widget->setAccessibleDescription(tr(d.Description));
+  }
+  // The tabs themselves are told by their pages' descriptions.
+  for (int i = 0; i < PageControl1->count(); ++i) {
+    const QString description = PageControl1->widget(i)->accessibleDescription();
+    PageControl1->setTabToolTip(i, description);
+    PageControl1->setTabWhatsThis(i, description);
+  }
 }
 
 void TMainForm::FormCreate() {
@@ -396,9 +481,12 @@ void TMainForm::RunEnterCommand(Qt::KeyboardModifiers state) {
           SynEdit1->SetCaret(line, 0);
         }
       } else if (state == Qt::ControlModifier) {
+        const std::string typed = TypedAnswer(line).Typed;
         SynEdit1->ReplaceLine(line, CalcLine(SynEdit1->LineText(line)));
+        if (!typed.empty()) InsertLineBelow(line, typed);
         SynEdit1->SetCaret(line, column);
       } else if (state == Qt::AltModifier) {
+        MoveTypedAnswersDown();
         std::vector<std::string> lines = SynEdit1->Lines();
         try {
           CalcLines(lines);
@@ -410,8 +498,13 @@ void TMainForm::RunEnterCommand(Qt::KeyboardModifiers state) {
         WriteBack(lines);
         SynEdit1->SetCaret(line, column);
       } else {
+        const std::string typed = TypedAnswer(line).Typed;
         SynEdit1->ReplaceLine(line, CalcLine(SynEdit1->LineText(line)));
-        if (line == SynEdit1->LineCount() - 1) SynEdit1->AppendEmptyLine();
+        if (!typed.empty()) {
+          InsertLineBelow(line, typed);
+        } else if (line == SynEdit1->LineCount() - 1) {
+          SynEdit1->AppendEmptyLine();
+        }
         SynEdit1->SetCaret(line + 1, column);
       }
     } catch (const std::exception& e) {
@@ -423,6 +516,29 @@ void TMainForm::RunEnterCommand(Qt::KeyboardModifiers state) {
 
 void TMainForm::WriteBack(const std::vector<std::string>& lines) {
   SynEdit1->ReplaceLines(lines);
+}
+
+TAnswerSplit TMainForm::TypedAnswer(int line) const {
+  return SplitTypedAnswer(SynEdit1->LineText(line), FTypedText->TypedRuns(line));
+}
+
+void TMainForm::InsertLineBelow(int line, const std::string& text) {
+  if (line + 1 < SynEdit1->LineCount()) {
+    SynEdit1->InsertEmptyLine(line + 1);
+  } else {
+    SynEdit1->AppendEmptyLine();
+  }
+  SynEdit1->ReplaceLine(line + 1, text);
+}
+
+// Bottom up, so the lines still to be looked at keep their numbers.
+void TMainForm::MoveTypedAnswersDown() {
+  for (int line = SynEdit1->LineCount() - 1; line >= 0; --line) {
+    const TAnswerSplit split = TypedAnswer(line);
+    if (split.Typed.empty()) continue;
+    SynEdit1->ReplaceLine(line, split.Line);
+    InsertLineBelow(line, split.Typed);
+  }
 }
 
 // The editor's and the search box's key presses reach the window before the widget itself; a

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/file_locations.h"
+#include "app/typed_text.h"
 #include "engine/evaluator.h"
 #include "engine/line_calc.h"
 #include "files/text_file.h"
@@ -34,7 +35,8 @@ class TWorksheetEditor;
 // The decimal separator of answers from the user's locale; "." when the locale has none.
 void ApplyLocaleDecimalSeparator();
 
-// The window's font: "ＭＳ ゴシック" 13 px, or an installed Japanese monospace face instead.
+// The window's font: "ＭＳ ゴシック" 9.75 pt (13 px at 96 dpi), or an installed Japanese
+// monospace face instead.
 QFont MainFormFont();
 
 // The status texts shown for a key-down by the exact state of Shift, Ctrl and Alt.
@@ -85,6 +87,11 @@ class TMainForm : public QMainWindow {
   void RefreshPane(int index);
   void SetStatusText(const QString& text);
   void WriteBack(const std::vector<std::string>& lines);
+  void DescribeWidgets();
+  // Typed text behind an answer is kept on a new line below rather than dropped with the answer.
+  TAnswerSplit TypedAnswer(int line) const;
+  void InsertLineBelow(int line, const std::string& text);
+  void MoveTypedAnswersDown();
   QString WriteRecoveryFile(const std::vector<std::string>& lines, QString* error);
 
   // Each widget's field name is also its Qt object name, by which tests look it up.
@@ -101,6 +108,7 @@ class TMainForm : public QMainWindow {
   QPlainTextEdit* MemDef = nullptr;        // the predefinitions as read at start-up
   QFrame* Bevel1 = nullptr;                // a 5-pixel gap above the status bar
   QLabel* StatusText1 = nullptr;           // key hints and search pattern errors
+  TTypedText* FTypedText = nullptr;        // which of the editor's text the user typed
 
   TFileLocations FLocations;
   QString FTextFileName;

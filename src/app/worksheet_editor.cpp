@@ -73,7 +73,8 @@ void TWorksheetEditor::ApplyFont(const QFont& windowFont) {
   if (font.pixelSize() > 0) font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
   setFont(font);
   FLexer->setDefaultFont(font);
-  for (int style : {TWorksheetLexer::Default, TWorksheetLexer::Comment, TWorksheetLexer::Keyword}) {
+  for (int style : {TWorksheetLexer::Default, TWorksheetLexer::Comment, TWorksheetLexer::Keyword,
+                    TWorksheetLexer::Answer}) {
     QFont styleFont = font;
     styleFont.setItalic(false);
     styleFont.setBold(style == TWorksheetLexer::Keyword);

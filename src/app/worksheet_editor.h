@@ -49,6 +49,9 @@ class TWorksheetEditor : public QsciScintilla {
   int CaretPosition() const;
   void SelectBytes(int anchor, int caret);
 
+  // True while the program itself edits the text, false for the user's edits.
+  bool InProgrammaticEdit() const { return FProgrammaticEdits > 0; }
+
   // The text of the vertical scrolling hint.
   QString ScrollHintText() const;
 

@@ -115,7 +115,7 @@ class TInfoFormTest : public QObject {
       QVERIFY2(label, row.name);
       const QFont font = label->font();
       QCOMPARE(font.family(), QString::fromLatin1(row.family));
-      QCOMPARE(font.pixelSize(), row.pixels);
+      QCOMPARE(font.pointSizeF(), row.pixels * 0.75);  // the pixels at 96 dpi
       QCOMPARE(font.bold(), row.bold);
       QCOMPARE(font.underline(), row.look == Link);
       QCOMPARE(label->palette().color(QPalette::WindowText), row.color);
@@ -128,7 +128,7 @@ class TInfoFormTest : public QObject {
     QCOMPARE(form.findChild<QWidget*>(QStringLiteral("AppIcon"))->geometry(),
              QRect(QPoint(8, 8) + shift, QSize(32, 32)));
     QCOMPARE(form.font().family(), QStringLiteral("Arial"));
-    QCOMPARE(form.font().pixelSize(), 13);
+    QCOMPARE(form.font().pointSizeF(), 9.75);
     QCOMPARE(form.palette().color(QPalette::Window), QColor(Qt::white));
     QCOMPARE(form.minimumSize(), form.maximumSize());
     QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));

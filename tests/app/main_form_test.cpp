@@ -104,6 +104,8 @@ class TMainFormTest : public QObject {
     QVERIFY(dir_.isValid());
     QDir(dir_.path()).removeRecursively();
     QVERIFY(QDir().mkpath(dir_.path()));
+    // The window's remembered layout goes to this test's own folder.
+    qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
     reports_.clear();
     tallybook::SetErrorReportHook([this](const QString& message) { reports_ << message; });
   }

@@ -156,15 +156,15 @@ TEST_F(ShortcutWriting, OverwritesAnExistingLauncher) {
   EXPECT_EQ(Read(dir_ / "T.desktop"), DesktopEntryText("/opt/t", "T"));
 }
 
-TEST_F(ShortcutWriting, UnwritableFoldersRaiseTheSystemMessage) {
+TEST_F(ShortcutWriting, UnwritableFoldersRaiseTheSystemMessageNamingTheFolder) {
   std::ofstream(dir_ / "plain") << "x";
   const std::string missing = (dir_ / "missing").string(), plain = (dir_ / "plain").string();
   EXPECT_ERROR(CreateShortcut("/opt/tallybook", missing, "Tallybook"), std::system_error,
-               "No such file or directory");
+               missing + ": No such file or directory");
   EXPECT_ERROR(CreateShortcut("/opt/tallybook", plain, "Tallybook"), std::system_error,
-               "Not a directory");
+               plain + ": Not a directory");
   EXPECT_ERROR(CreateShortcut("/opt/tallybook", "", "Tallybook"), std::system_error,
-               "No such file or directory");
+               "(no folder): No such file or directory");
 }
 
 }  // namespace
