@@ -5,6 +5,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
 
@@ -23,20 +24,20 @@ TScrollOnGrow::TScrollOnGrow(QsciScintilla* editor) : QObject(editor), FEditor(e
   editor->viewport()->installEventFilter(this);
 }
 
-// The viewport's resize reaches Scintilla after this filter, so the old line count on screen is
-// still Scintilla's; the new one is read once it has taken the new size.
+// Scintilla may learn the new size before or after this filter sees the viewport's resize, so
+// both line counts come from the event's sizes; the scroll waits until Scintilla has settled.
 bool TScrollOnGrow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize && watched == FEditor->viewport()) {
-    const int oldVisible =
-        static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    const auto* resize = static_cast<const QResizeEvent*>(event);
+    const int lineHeight =
+        static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+    if (lineHeight <= 0 || !resize->oldSize().isValid()) return false;
+    const int oldVisible = resize->oldSize().height() / lineHeight;
+    const int newVisible = resize->size().height() / lineHeight;
     const int first = FEditor->firstVisibleLine();
-    QTimer::singleShot(0, this, [this, oldVisible, first] {
-      const int newVisible =
-          static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
-      if (FEditor->firstVisibleLine() != first) return;  // scrolled meanwhile
-      const int target = FirstLineAfterGrowth(first, FEditor->lines(), oldVisible, newVisible);
-      if (target != first) FEditor->setFirstVisibleLine(target);
-    });
+    const int target = FirstLineAfterGrowth(first, FEditor->lines(), oldVisible, newVisible);
+    if (target == first) return false;
+    QTimer::singleShot(0, this, [this, target] { FEditor->setFirstVisibleLine(target); });
   }
   return QObject::eventFilter(watched, event);
 }

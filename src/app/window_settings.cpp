@@ -59,11 +59,11 @@ void TWindowSettings::Restore() {
   if (settings.value(QStringLiteral("Maximized")).toBool()) {
     FWindow->setWindowState(FWindow->windowState() | Qt::WindowMaximized);
   }
-  QList<int> sizes;
+  FSplitterSizes.clear();
   for (const QVariant& value : settings.value(QStringLiteral("Splitter")).toList()) {
-    sizes << value.toInt();
+    FSplitterSizes << value.toInt();
   }
-  if (sizes.size() == FSplitter->count()) FSplitter->setSizes(sizes);
+  if (FSplitterSizes.size() != FSplitter->count()) FSplitterSizes.clear();
   const int tab = settings.value(QStringLiteral("Tab"), FTabs->currentIndex()).toInt();
   if (tab >= 0 && tab < FTabs->count()) FTabs->setCurrentIndex(tab);
 }
@@ -102,6 +102,8 @@ bool TWindowSettings::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && !FShown) {
       FShown = true;
       FitOnScreen();
+      // Sizes in pixels mean something only once the window has its size and layout.
+      if (!FSplitterSizes.isEmpty()) FSplitter->setSizes(FSplitterSizes);
     } else if (event->type() == QEvent::Close) {
       Save();
     }

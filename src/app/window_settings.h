@@ -3,6 +3,7 @@
 // the user's XDG config folder and restored at the next start, always fully on screen.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -41,6 +42,7 @@ class TWindowSettings : public QObject {
   QSplitter* FSplitter;
   QTabWidget* FTabs;
   bool FShown = false;
+  QList<int> FSplitterSizes;  // restored, applied when the window is first shown
 };
 
 }  // namespace tallybook

@@ -63,15 +63,14 @@ class TTypedTextTest : public QObject {
                                << QByteArray();
     QTest::newRow("the program's answer") << plain << TRuns{} << plain << QByteArray();
     QTest::newRow("typed question only") << plain << TRuns{{0, 3}} << plain << QByteArray();
-    QTest::newRow("typed behind the answer")
-        << QByteArray::fromStdString(answered + " 5*6") << TRuns{{0, 3}, {9, 4}} << plain
-        << QByteArray("5*6");
+    QTest::newRow("typed behind the answer") << QByteArray::fromStdString(answered + " 5*6")
+                                             << TRuns{{0, 3}, {9, 4}} << plain << QByteArray("5*6");
     QTest::newRow("typed inside the answer")
         << QByteArray::fromStdString(Answered("1+2", "3x4")) << TRuns{{9, 1}}
         << QByteArray::fromStdString(Answered("1+2", "34")) << QByteArray("x");
-    QTest::newRow("answer typed over") << QByteArray::fromStdString(Answered("1+2", "note"))
-                                       << TRuns{{8, 4}} << QByteArray::fromStdString(kMark).prepend("1+2")
-                                       << QByteArray("note");
+    QTest::newRow("answer typed over")
+        << QByteArray::fromStdString(Answered("1+2", "note")) << TRuns{{8, 4}}
+        << QByteArray::fromStdString(kMark).prepend("1+2") << QByteArray("note");
     QTest::newRow("blanks alone are no text")
         << QByteArray::fromStdString(answered + " \t") << TRuns{{9, 2}}
         << QByteArray::fromStdString(answered + " \t") << QByteArray();

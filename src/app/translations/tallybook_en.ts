@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
-    <name>TInfoForm</name>
+    <name>tallybook::TInfoForm</name>
     <message>
         <location filename="../info_form.cpp" line="112"/>
         <source>Version, links and the system&apos;s figures; any key closes it</source>
@@ -168,192 +168,6 @@
         <source>Where the predefinitions are</source>
         <translation>Where the predefinitions are</translation>
     </message>
-</context>
-<context>
-    <name>TMainForm</name>
-    <message>
-        <location filename="../main_form.cpp" line="119"/>
-        <source>計算ノート</source>
-        <translation>Calculation notebook</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="120"/>
-        <source>ワークシートの各行を計算して答えを行末に書く</source>
-        <translation>Calculates each line of the worksheet and writes its answer at the line&apos;s end</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="121"/>
-        <source>メニュー</source>
-        <translation>Menu</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="122"/>
-        <source>F10 または Alt+↓ で開く</source>
-        <translation>Opens with F10 or Alt+Down</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="123"/>
-        <source>検索バー</source>
-        <translation>Search bar</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="124"/>
-        <source>検索ボックスを収める帯</source>
-        <translation>Band holding the search box</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="125"/>
-        <source>検索</source>
-        <translation>Search</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="126"/>
-        <source>正規表現で検索。Enter か F3 で次を探し、Esc でワークシートに戻る</source>
-        <translation>Regular-expression search: Enter or F3 finds the next match, Esc returns to the worksheet</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="128"/>
-        <source>ワークシート</source>
-        <translation>Worksheet</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="129"/>
-        <source>Enter で行を計算して次行へ、Ctrl+Enter で計算のみ、Alt+Enter で全行計算</source>
-        <translation>Enter calculates the line and moves down, Ctrl+Enter only calculates, Alt+Enter calculates every line</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="131"/>
-        <source>区切り</source>
-        <translation>Splitter</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="132"/>
-        <source>ワークシートとペインの高さを分ける</source>
-        <translation>Divides the height between the worksheet and the panes</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="133"/>
-        <source>ペイン</source>
-        <translation>Panes</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="134"/>
-        <source>結果、変数、関数、定義済の四つのタブ</source>
-        <translation>Four tabs: result, variables, functions, predefined</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="135"/>
-        <source>結果</source>
-        <translation>Result</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="136"/>
-        <source>最後に計算した行</source>
-        <translation>The last calculated line</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="137"/>
-        <source>変数</source>
-        <translation>Variables</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="138"/>
-        <source>変数の一覧</source>
-        <translation>List of the variables</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="139"/>
-        <source>関数</source>
-        <translation>Functions</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="140"/>
-        <source>ユーザー関数の一覧</source>
-        <translation>List of the user functions</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="141"/>
-        <source>定義済</source>
-        <translation>Predefined</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="142"/>
-        <source>起動時に読んだ定義済ファイル</source>
-        <translation>The predefinitions file read at start-up</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="143"/>
-        <source>結果ペイン</source>
-        <translation>Result pane</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="144"/>
-        <source>最後に計算した行の読んだ式、残り、答え</source>
-        <translation>The last calculated line: the text read, the text left over, the answer</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="145"/>
-        <source>変数ペイン</source>
-        <translation>Variables pane</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="146"/>
-        <source>変数とその値の一覧</source>
-        <translation>The variables and their values</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="147"/>
-        <source>関数ペイン</source>
-        <translation>Functions pane</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="148"/>
-        <source>ユーザー関数の定義の一覧</source>
-        <translation>The definitions of the user functions</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="149"/>
-        <source>定義済ペイン</source>
-        <translation>Predefined pane</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="150"/>
-        <source>定義済ファイルの行と答え。書き換えできない</source>
-        <translation>The predefinitions file&apos;s lines and answers; they cannot be overwritten</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="151"/>
-        <source>余白</source>
-        <translation>Spacer</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="152"/>
-        <source>状態バーの上の空き</source>
-        <translation>The gap above the status bar</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="153"/>
-        <source>状態バー</source>
-        <translation>Status bar</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="154"/>
-        <source>キーのヒントと検索の誤りを表示</source>
-        <translation>Shows key hints and search errors</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="155"/>
-        <source>状態</source>
-        <translation>Status</translation>
-    </message>
-    <message>
-        <location filename="../main_form.cpp" line="156"/>
-        <source>キーのヒントまたは検索の誤り</source>
-        <translation>A key hint or a search error</translation>
-    </message>
-</context>
-<context>
-    <name>tallybook::TInfoForm</name>
     <message>
         <location filename="../info_form.cpp" line="235"/>
         <source>Open Folder This Program Installed</source>
@@ -479,24 +293,188 @@
         <translation>Version...</translation>
     </message>
     <message>
+        <location filename="../main_form.cpp" line="135"/>
         <location filename="../main_form.cpp" line="257"/>
         <source>結果</source>
         <translation>Result</translation>
     </message>
     <message>
+        <location filename="../main_form.cpp" line="119"/>
+        <source>計算ノート</source>
+        <translation>Calculation notebook</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="120"/>
+        <source>ワークシートの各行を計算して答えを行末に書く</source>
+        <translation>Calculates each line of the worksheet and writes its answer at the line&apos;s end</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="121"/>
+        <source>メニュー</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="122"/>
+        <source>F10 または Alt+↓ で開く</source>
+        <translation>Opens with F10 or Alt+Down</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="123"/>
+        <source>検索バー</source>
+        <translation>Search bar</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="124"/>
+        <source>検索ボックスを収める帯</source>
+        <translation>Band holding the search box</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="125"/>
+        <source>検索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="126"/>
+        <source>正規表現で検索。Enter か F3 で次を探し、Esc でワークシートに戻る</source>
+        <translation>Regular-expression search: Enter or F3 finds the next match, Esc returns to the worksheet</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="128"/>
+        <source>ワークシート</source>
+        <translation>Worksheet</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="129"/>
+        <source>Enter で行を計算して次行へ、Ctrl+Enter で計算のみ、Alt+Enter で全行計算</source>
+        <translation>Enter calculates the line and moves down, Ctrl+Enter only calculates, Alt+Enter calculates every line</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="131"/>
+        <source>区切り</source>
+        <translation>Splitter</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="132"/>
+        <source>ワークシートとペインの高さを分ける</source>
+        <translation>Divides the height between the worksheet and the panes</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="133"/>
+        <source>ペイン</source>
+        <translation>Panes</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="134"/>
+        <source>結果、変数、関数、定義済の四つのタブ</source>
+        <translation>Four tabs: result, variables, functions, predefined</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="136"/>
+        <source>最後に計算した行</source>
+        <translation>The last calculated line</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="137"/>
         <location filename="../main_form.cpp" line="258"/>
         <source>変数</source>
         <translation>Variables</translation>
     </message>
     <message>
+        <location filename="../main_form.cpp" line="138"/>
+        <source>変数の一覧</source>
+        <translation>List of the variables</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="139"/>
         <location filename="../main_form.cpp" line="259"/>
         <source>関数</source>
         <translation>Functions</translation>
     </message>
     <message>
+        <location filename="../main_form.cpp" line="140"/>
+        <source>ユーザー関数の一覧</source>
+        <translation>List of the user functions</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="141"/>
         <location filename="../main_form.cpp" line="260"/>
         <source>定義済</source>
         <translation>Predefined</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="142"/>
+        <source>起動時に読んだ定義済ファイル</source>
+        <translation>The predefinitions file read at start-up</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="143"/>
+        <source>結果ペイン</source>
+        <translation>Result pane</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="144"/>
+        <source>最後に計算した行の読んだ式、残り、答え</source>
+        <translation>The last calculated line: the text read, the text left over, the answer</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="145"/>
+        <source>変数ペイン</source>
+        <translation>Variables pane</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="146"/>
+        <source>変数とその値の一覧</source>
+        <translation>The variables and their values</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="147"/>
+        <source>関数ペイン</source>
+        <translation>Functions pane</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="148"/>
+        <source>ユーザー関数の定義の一覧</source>
+        <translation>The definitions of the user functions</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="149"/>
+        <source>定義済ペイン</source>
+        <translation>Predefined pane</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="150"/>
+        <source>定義済ファイルの行と答え。書き換えできない</source>
+        <translation>The predefinitions file&apos;s lines and answers; they cannot be overwritten</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="151"/>
+        <source>余白</source>
+        <translation>Spacer</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="152"/>
+        <source>状態バーの上の空き</source>
+        <translation>The gap above the status bar</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="153"/>
+        <source>状態バー</source>
+        <translation>Status bar</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="154"/>
+        <source>キーのヒントと検索の誤りを表示</source>
+        <translation>Shows key hints and search errors</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="155"/>
+        <source>状態</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <location filename="../main_form.cpp" line="156"/>
+        <source>キーのヒントまたは検索の誤り</source>
+        <translation>A key hint or a search error</translation>
     </message>
 </context>
 </TS>
