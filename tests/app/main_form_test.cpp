@@ -5,6 +5,7 @@
 
 #include <sys/resource.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -606,6 +608,44 @@ class TMainFormTest : public QObject {
     CheckCaret(0, 2);
     QTest::keyClick(&Editor(), Qt::Key_End);
     CheckCaret(0, 4);
+  }
+
+  // What a screen reader is told: every part of the window, and each tab, has a name and a
+  // description.
+  void everyPartIsDescribedForScreenReaders() {
+    TMainForm& form = Open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QStringList parts{QStringLiteral("MainForm")};
+    for (const QWidget* widget : form.findChildren<QWidget*>()) {
+      if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QLatin1String("qt_")))
+        parts << widget->objectName();
+    }
+    QVERIFY(parts.size() >= 18);
+    for (const QString& name : parts) {
+      QWidget* widget = name == QLatin1String("MainForm") ? &form : form.findChild<QWidget*>(name);
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+      QVERIFY2(accessible, qPrintable(name));
+      QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), qPrintable(name));
+      QVERIFY2(!accessible->text(QAccessible::Description).isEmpty(), qPrintable(name));
+    }
+    QAccessibleInterface* tabBar = QAccessible::queryAccessibleInterface(
+        form.findChild<QTabWidget*>("PageControl1")->tabBar());
+    QVERIFY(tabBar->childCount() >= 4);  // the four tabs, then the scroll buttons
+    for (int i = 0; i < tabBar->childCount(); ++i) {
+      QVERIFY(!tabBar->child(i)->text(QAccessible::Name).isEmpty());
+      QVERIFY(!tabBar->child(i)->text(QAccessible::Description).isEmpty());
+    }
+  }
+
+  // 13 pixels at 96 dpi, given in points so the desktop's DPI enlarges the text.
+  void fontsAreSizedInPoints() {
+    const QFont font = tallybook::MainFormFont();
+    QCOMPARE(font.pixelSize(), -1);
+    QCOMPARE(font.pointSizeF(), 9.75);
+    Open();
+    QCOMPARE(Editor().Lexer().font(tallybook::TWorksheetLexer::Default).pointSizeF(), 9.75);
+    QCOMPARE(Editor().Lexer().font(tallybook::TWorksheetLexer::Answer).pointSizeF(), 9.75);
   }
 };
 
