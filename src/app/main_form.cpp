@@ -2,6 +2,7 @@
 // The notebook window: layout, start-up, the Enter commands, the search and the exit save.
 #include "app/main_form.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -17,8 +18,10 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -330,6 +333,20 @@ void TMainForm::DescribeWidgets() {
     const QString description = PageControl1->widget(i)->accessibleDescription();
     PageControl1->setTabToolTip(i, description);
     PageControl1->setTabWhatsThis(i, description);
+  }
+  PageControl1->tabBar()->setAccessibleDescription(tr("ペインを選ぶタブ"));
+  // Qt's own parts: the tool bar's overflow button, the splitter's grip, the size grip.
+  for (QWidget* part : CoolBar1->findChildren<QAbstractButton*>()) {
+    part->setAccessibleName(tr("検索バーの続き"));
+    part->setAccessibleDescription(tr("帯に収まらない部分を見せる"));
+  }
+  for (int i = 0; i < Splitter1->count(); ++i) {
+    Splitter1->handle(i)->setAccessibleName(Splitter1->accessibleName());
+    Splitter1->handle(i)->setAccessibleDescription(Splitter1->accessibleDescription());
+  }
+  for (QSizeGrip* grip : statusBar()->findChildren<QSizeGrip*>()) {
+    grip->setAccessibleName(tr("大きさのつまみ"));
+    grip->setAccessibleDescription(tr("窓の大きさを変える"));
   }
 }
 

@@ -75,8 +75,9 @@ void TWindowKeys::Cycle(bool forward) {
 }
 
 void TWindowKeys::OpenMenu() {
-  QMenuBar* bar = FWindow->menuBar();
-  bar->setActiveAction(FMenu->menuAction());
+  // Opened from the keyboard, the menu's first item is the active one, so Enter takes it.
+  FWindow->menuBar()->setActiveAction(FMenu->menuAction());
+  if (!FMenu->actions().isEmpty()) FMenu->setActiveAction(FMenu->actions().first());
 }
 
 // The menu bar takes a lone Alt tap as a request for its keyboard mode and then keeps the keys

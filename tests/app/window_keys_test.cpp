@@ -3,6 +3,7 @@
 // round trips, the menu keys and a lone Alt tap.
 #include "app/window_keys.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -127,6 +128,7 @@ class TWindowKeysTest : public QObject {
     Key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(form_->menuBar()->activeAction(), menu->menuAction());
+    QCOMPARE(menu->activeAction(), form_->findChild<QAction*>("MenuVersion"));
     menu->close();
   }
 };
