@@ -11,7 +11,7 @@ namespace tallybook {
 namespace {
 
 constexpr int kTypedIndicator = 20;  // beyond the lexer's styles and QScintilla's own indicators
-constexpr std::size_t kDeletedKept = 200;
+constexpr std::size_t kDeletedBytesKept = 1 << 20;
 constexpr std::string_view kMarker = "\t\xEF\xBC\x9D ";  // tab, "＝", blank
 constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
 
@@ -126,11 +126,19 @@ void TTypedText::Mark(int position, int length, const std::vector<TByteRun>& typ
 // marks the text had when it was deleted.
 void TTypedText::OnModified(int position, int modificationType, const char* text, int length) {
   if ((modificationType & QsciScintillaBase::SC_MOD_BEFOREDELETE) != 0 && length > 0) {
-    std::string bytes(static_cast<std::size_t>(length), '\0');
+    // Only text with typed parts is remembered; the rest comes back as pasted text would.
+    std::vector<TByteRun> typed = TypedIn(position, length);
+    if (typed.empty()) return;
+    std::string bytes(static_cast<std::size_t>(length) + 1, '\0');  // with Scintilla's NUL
     FEditor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, position, position + length,
                            bytes.data());
-    FDeleted.emplace_back(std::move(bytes), TypedIn(position, length));
-    if (FDeleted.size() > kDeletedKept) FDeleted.pop_front();
+    bytes.resize(static_cast<std::size_t>(length));
+    FDeletedBytes += bytes.size();
+    FDeleted.emplace_back(std::move(bytes), std::move(typed));
+    while (FDeletedBytes > kDeletedBytesKept && FDeleted.size() > 1) {
+      FDeletedBytes -= FDeleted.front().first.size();
+      FDeleted.pop_front();
+    }
     return;
   }
   if ((modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT) == 0 || length <= 0) return;
@@ -141,11 +149,12 @@ void TTypedText::OnModified(int position, int modificationType, const char* text
     const auto earlier = std::find_if(FDeleted.rbegin(), FDeleted.rend(),
                                       [&](const auto& entry) { return entry.first == inserted; });
     Mark(position, length,
-         earlier != FDeleted.rend() ? earlier->second : std::vector<TByteRun>{{0, length}});
+         earlier != FDeleted.rend() ? earlier->second : TypedPartsOfInsertion(inserted));
   } else if (FEditor->InProgrammaticEdit()) {
     Mark(position, length, {});
   } else {
-    Mark(position, length, TypedPartsOfInsertion(std::string_view(text, length)));
+    Mark(position, length,
+         TypedPartsOfInsertion(std::string_view(text, static_cast<std::size_t>(length))));
   }
 }
 

@@ -45,8 +45,10 @@ class TTypedText : public QObject {
   std::vector<TByteRun> TypedIn(int position, int length) const;
 
   TWorksheetEditor* FEditor;
-  // The marks of recently deleted text, so undo and redo bring typed text back as typed.
+  // Recently deleted text that held typed parts, with their marks, so undo and redo bring typed
+  // text back as typed.
   std::deque<std::pair<std::string, std::vector<TByteRun>>> FDeleted;
+  std::size_t FDeletedBytes = 0;  // held in FDeleted, kept to about a mebibyte
 };
 
 }  // namespace tallybook

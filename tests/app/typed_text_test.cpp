@@ -150,6 +150,18 @@ class TTypedTextTest : public QObject {
     QCOMPARE(Editor().CaretLine(), 1);
   }
 
+  // An answer that undo brings back is still the program's: the next Enter replaces it.
+  void undoneAnswerStaysTheProgramsOwn() {
+    Editor().SetLines({Answered("1+2", "5")});
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    Editor().undo();
+    QCOMPARE(Editor().Lines(), TLines{Answered("1+2", "5")});
+    QCOMPARE(Typed().TypedRuns(0), (TRuns{{0, 3}}));
+    Editor().SetCaret(0, 0);
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QCOMPARE(Editor().Lines(), (TLines{Answered("1+2", "3"), ""}));
+  }
+
   void enterDropsTheProgramsAnswerAsBefore() {
     Editor().SetLines({Answered("1+2", "7")});
     QTest::keyClick(&Editor(), Qt::Key_Return);
