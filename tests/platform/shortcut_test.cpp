@@ -154,6 +154,16 @@ TEST_F(ShortcutWriting, OverwritesAnExistingLauncher) {
   EXPECT_EQ(Read(dir_ / "T.desktop"), DesktopEntryText("/opt/t", "T"));
 }
 
+TEST_F(ShortcutWriting, NewLauncherIsExecutable) {
+  // Under umask 022 a launcher opened 0644 would come out 0644: desktops then refuse to run it.
+  const mode_t mask = ::umask(022);
+  CreateShortcut("/opt/t", dir_.string(), "T");
+  ::umask(mask);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir_ / "T.desktop").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
 void ExpectShortcutError(const std::string& folder, const std::string& message) {
   try {
     CreateShortcut("/opt/tallybook", folder, "Tallybook");
