@@ -317,10 +317,9 @@ bool TMainForm::LoadFiles(std::vector<std::string>& definitions) {
       FSaver.SetLoaded(sheet);
     }
   } catch (const std::exception& e) {
-    FSaver.SetUnreadable(
-        QStringLiteral("起動時に読めなかったワークシート %1 は上書きしません")
-            .arg(FTextFileName)
-            .toStdString());
+    FSaver.SetUnreadable(QStringLiteral("起動時に読めなかったワークシート %1 は上書きしません")
+                             .arg(FTextFileName)
+                             .toStdString());
     ShowErrorReport(QString::fromStdString(e.what()));
     return false;
   }

@@ -43,9 +43,9 @@ TWorksheetOwner::TWorksheetOwner(const QString& worksheetPath, QObject* parent)
 TWorksheetOwner::~TWorksheetOwner() = default;
 
 QString TWorksheetOwner::ServerName(const QString& worksheetPath) {
-  const QString target = QFileInfo(QString::fromStdString(
-                                       ResolveSaveTarget(worksheetPath.toStdString())))
-                             .absoluteFilePath();
+  const QString target =
+      QFileInfo(QString::fromStdString(ResolveSaveTarget(worksheetPath.toStdString())))
+          .absoluteFilePath();
   QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::tempPath();
   const QByteArray hash =
@@ -62,8 +62,8 @@ TWorksheetOwner::TClaim TWorksheetOwner::Claim() {
       // Taking the lock fails as well; the socket below still keeps one owner.
     }
   }
-  FLock = std::make_unique<QLockFile>(
-      QString::fromStdString(WorksheetLockPath(FTarget.toStdString())));
+  FLock =
+      std::make_unique<QLockFile>(QString::fromStdString(WorksheetLockPath(FTarget.toStdString())));
   // Only a lock whose process is gone is stale, however old it is.
   FLock->setStaleLockTime(0);
   if (FLock->tryLock(0)) {

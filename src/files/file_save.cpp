@@ -82,7 +82,8 @@ void CreatePrivateFolders(const std::string& path) {
     if (end == std::string::npos) break;
   }
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) throw EFileError(SystemError("Cannot use folder", path, errno));
+  if (::stat(path.c_str(), &st) != 0)
+    throw EFileError(SystemError("Cannot use folder", path, errno));
   if (!S_ISDIR(st.st_mode)) throw EFileError(SystemError("Cannot use folder", path, ENOTDIR));
 }
 
@@ -230,8 +231,8 @@ std::string WriteRecoveryCopy(const std::string& folder, std::string_view bytes)
   std::tm local{};
   ::localtime_r(&now, &local);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string stem = (folder.ends_with('/') ? folder : folder + "/") +
-                           "tallybook-recovery-" + stamp;
+  const std::string stem =
+      (folder.ends_with('/') ? folder : folder + "/") + "tallybook-recovery-" + stamp;
   std::string path;
   int fd = -1;
   for (int n = 1; n <= 1000 && fd < 0; ++n) {

@@ -18,8 +18,8 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -30,8 +30,8 @@
 #include "app/worksheet_editor.h"
 #include "app/worksheet_lexer.h"
 #include "engine/builtins.h"
-#include "files/text_file.h"
 #include "engine/values.h"
+#include "files/text_file.h"
 
 using tallybook::TMainForm;
 using tallybook::TWorksheetEditor;
@@ -656,8 +656,8 @@ class TMainFormTest : public QObject {
 
   void failingAutosaveReportsOnceAndKeepsACopy() {
     WriteBytes(Path("tallybook.txt"), "c=3");
-    QVERIFY(QFile::setPermissions(Path("tallybook.txt"), QFile::ReadOwner | QFile::ReadGroup |
-                                                             QFile::ReadOther));  // 0444
+    QVERIFY(QFile::setPermissions(Path("tallybook.txt"),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));  // 0444
     Open();
     Editor().SetLines({"c=4"});
     QVERIFY(form_->SaveWorksheet());
@@ -668,7 +668,7 @@ class TMainFormTest : public QObject {
     const QStringList copies = RecoveryFiles();
     QCOMPARE(copies.size(), 1);
     QCOMPARE(ReadBytes(QDir(Path("recovery")).filePath(copies[0])), QByteArray("\xEF\xBB\xBF"
-                                                                            "c=5"));
+                                                                               "c=5"));
     QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("c=3"));
     reports_.clear();
     Close();
@@ -715,10 +715,14 @@ class TMainFormTest : public QObject {
   void specialFilesAreRefusedAtStartUp_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("worksheet FIFO") << "tallybook.txt" << "a FIFO";
-    QTest::newRow("definitions FIFO") << "tallybook.def" << "a FIFO";
-    QTest::newRow("worksheet /dev/zero") << "tallybook.txt" << "a character device";
-    QTest::newRow("definitions /dev/zero") << "tallybook.def" << "a character device";
+    QTest::newRow("worksheet FIFO") << "tallybook.txt"
+                                    << "a FIFO";
+    QTest::newRow("definitions FIFO") << "tallybook.def"
+                                      << "a FIFO";
+    QTest::newRow("worksheet /dev/zero") << "tallybook.txt"
+                                         << "a character device";
+    QTest::newRow("definitions /dev/zero") << "tallybook.def"
+                                           << "a character device";
   }
   void specialFilesAreRefusedAtStartUp() {
     QFETCH(QString, name);

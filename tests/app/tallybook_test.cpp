@@ -45,17 +45,17 @@ bool CatchesSignal(qint64 pid, int signalNumber) {
 // Past start-up: the exit signals are caught once the worksheet is owned and the window made.
 bool WaitUntilRunning(QProcess& process) {
   // Until exec the child is a copy of this test, whose handlers /proc shows too.
-  return process.waitForStarted(20000) && QTest::qWaitFor(
-                                              [&] {
-                                                for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
-                                                  if (!CatchesSignal(process.processId(),
-                                                                     signalNumber)) {
-                                                    return false;
-                                                  }
-                                                }
-                                                return true;
-                                              },
-                                              20000);
+  return process.waitForStarted(20000) &&
+         QTest::qWaitFor(
+             [&] {
+               for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+                 if (!CatchesSignal(process.processId(), signalNumber)) {
+                   return false;
+                 }
+               }
+               return true;
+             },
+             20000);
 }
 
 bool Signal(const QProcess& process, int signalNumber) {
@@ -71,8 +71,7 @@ struct TPlace {
 
   bool Prepare() {
     const QString run = Dir.filePath(QStringLiteral("run"));
-    return Dir.isValid() && QFile::copy(QStringLiteral(TALLYBOOK_EXE), Exe) &&
-           QDir().mkpath(run) &&
+    return Dir.isValid() && QFile::copy(QStringLiteral(TALLYBOOK_EXE), Exe) && QDir().mkpath(run) &&
            QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
   QProcessEnvironment Environment(const QString& display = QString()) const {
@@ -107,9 +106,9 @@ class TXvfb {
         QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
       return false;
     }
-    process_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                            QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                            QStringLiteral("-noreset")});
+    process_.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp"), QStringLiteral("-noreset")});
     QByteArray out;
     while (!out.contains('\n') && process_.waitForReadyRead(20000)) {
       out += process_.readAllStandardOutput();
@@ -144,8 +143,8 @@ class TXvfb {
   }
   // Types into the window's editor, which has the focus at start.
   void Type(const QString& window, const QString& text) const {
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-             QStringLiteral("150"), QStringLiteral("150")});
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("150"),
+             QStringLiteral("150")});
     Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
   }
@@ -379,9 +378,9 @@ class TTallybookTest : public QObject {
       QVERIFY(help.waitForFinished(20000));
       QCOMPARE(help.exitCode(), 0);
       const QString text = QString::fromUtf8(help.readAllStandardOutput());
-      const QString sheet = portable
-                                ? place.Sheet
-                                : place.Dir.filePath(QStringLiteral("data/tallybook/tallybook.txt"));
+      const QString sheet =
+          portable ? place.Sheet
+                   : place.Dir.filePath(QStringLiteral("data/tallybook/tallybook.txt"));
       QVERIFY2(text.contains(QStringLiteral("Worksheet:       ") + sheet), qPrintable(text));
       QVERIFY(text.contains(QStringLiteral("portable copy")));
     }
@@ -406,7 +405,8 @@ class TTallybookTest : public QObject {
     qsizetype renamed = -1;
     QByteArray temp;
     for (qsizetype i = 0; i < calls.size(); ++i) {
-      if (calls[i].startsWith("rename ") && calls[i].endsWith(" " + QFile::encodeName(place.Sheet))) {
+      if (calls[i].startsWith("rename ") &&
+          calls[i].endsWith(" " + QFile::encodeName(place.Sheet))) {
         renamed = i;
         temp = calls[i].mid(7, calls[i].size() - 8 - QFile::encodeName(place.Sheet).size());
       }

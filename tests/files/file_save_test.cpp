@@ -191,12 +191,11 @@ TEST_P(ForeignOwner, OwnerAndGroupAreKept) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Users, ForeignOwner,
-    ::testing::Values(TOwnerCase{"OwnFile", kNobody, kNobody, false},
-                      TOwnerCase{"OtherOwner", kOtherUser, kOtherUser, true},
-                      TOwnerCase{"OtherGroup", kNobody, kOtherUser, true}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Users, ForeignOwner,
+                         ::testing::Values(TOwnerCase{"OwnFile", kNobody, kNobody, false},
+                                           TOwnerCase{"OtherOwner", kOtherUser, kOtherUser, true},
+                                           TOwnerCase{"OtherGroup", kNobody, kOtherUser, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(FileSaveTest, RootGivesTheNewFileTheOldOwner) {
   if (!RootOnly()) GTEST_SKIP() << "changing owners needs root";
@@ -345,8 +344,7 @@ TEST_F(FileSaveTest, SafetyCopyIsFlushedBeforeTheOverwrite) {
   const std::string path = Put("sheet.txt", "old");
   ASSERT_EQ(::link(path.c_str(), PathOf("second.txt").c_str()), 0);
   const std::string safety = PathOf("safety");
-  const std::vector<std::string> calls =
-      Traced([&] { WriteFileAtomically(path, "new", safety); });
+  const std::vector<std::string> calls = Traced([&] { WriteFileAtomically(path, "new", safety); });
   std::string copy;
   for (const std::string& call : calls) {
     if (call.starts_with("open-write " + safety + "/")) copy = call.substr(11);

@@ -125,8 +125,7 @@ TEST_F(WorksheetSaverTest, NoFolderForCopiesFails) {
   const TSaveOutcome outcome = saver.Save({"x"});
   EXPECT_EQ(outcome.Result, TSaveResult::Failed);
   EXPECT_NE(outcome.Problem.find("Not a directory"), std::string::npos) << outcome.Problem;
-  EXPECT_EQ(outcome.RecoveryProblem,
-            "Cannot use folder \"" + recovery_ + "\": Not a directory");
+  EXPECT_EQ(outcome.RecoveryProblem, "Cannot use folder \"" + recovery_ + "\": Not a directory");
 }
 
 TEST_F(WorksheetSaverTest, UnreadableWorksheetIsNeverOverwritten) {
