@@ -199,11 +199,17 @@ TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings,
   };
   for (const TLabelRow& row : rows) AddLabel(row);
   if (locations) {
+    const QString where = locations->Portable ? QStringLiteral(" (portable copy)") : QString();
     const TLabelRow files[] = {
-        {&LblWorksheetFile, "LblWorksheetFile", 16, 392, "Worksheet: " + locations->TextFileName},
+        {&LblWorksheetFile, "LblWorksheetFile", 16, 392,
+         "Worksheet: " + locations->TextFileName + where},
         {&LblDefFile, "LblDefFile", 16, 408, "Predefinitions: " + locations->DefFileName},
+        {&LblRecoveryFolder, "LblRecoveryFolder", 16, 424,
+         "Recovery copies: " + locations->RecoveryFolder},
     };
-    for (const TLabelRow& row : files) AddLabel(row);
+    for (const TLabelRow& row : files) {
+      if (row.Field != &LblRecoveryFolder || !locations->RecoveryFolder.isEmpty()) AddLabel(row);
+    }
   }
 
   Timer1 = new QTimer(this);
