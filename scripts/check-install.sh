@@ -37,13 +37,18 @@ if [ "$actual" != "$expected" ]; then
 fi
 echo "$actual"
 
-echo "== installed tallybook starts, and saves its worksheet when it is told to stop"
+echo "== installed tallybook starts, and saves its worksheet in the data folder when told to stop"
 mkdir -p "$stage/home"
 status=0
-HOME="$stage/home" QT_QPA_PLATFORM=offscreen timeout -s TERM 3 "$stage/usr/bin/tallybook" \
-  >/dev/null 2>&1 || status=$?
-if [ "$status" -ne 124 ] || [ ! -e "$stage/usr/bin/tallybook.txt" ]; then
+env -u XDG_DATA_HOME -u XDG_RUNTIME_DIR HOME="$stage/home" QT_QPA_PLATFORM=offscreen \
+  timeout -s TERM 3 "$stage/usr/bin/tallybook" >/dev/null 2>&1 || status=$?
+if [ "$status" -ne 124 ] || [ ! -e "$stage/home/.local/share/tallybook/tallybook.txt" ]; then
   echo "check-install: the installed notebook did not run until stopped (status $status)" >&2
+  exit 1
+fi
+# Even run as root, the program's folder gets no worksheet.
+if [ -e "$stage/usr/bin/tallybook.txt" ]; then
+  echo "check-install: the installed notebook wrote its worksheet into /usr/bin" >&2
   exit 1
 fi
 

@@ -20,12 +20,13 @@ QString ReplaceExtension(const QString& path, const QString& extension) {
 }
 
 TFileLocations ResolveFileLocations(const QString& exePath, const QString& dataFolder,
-                                    bool exeFolderWritable, bool defBesideExe) {
+                                    bool exeFolderWritable, bool textBesideExe, bool defBesideExe) {
   TFileLocations locations;
   locations.RecoveryFolder = dataFolder;
   locations.TextFileName = ReplaceExtension(exePath, QStringLiteral(".txt"));
   locations.DefFileName = ReplaceExtension(exePath, QStringLiteral(".def"));
-  if (exeFolderWritable) return locations;
+  locations.Portable = exeFolderWritable && (textBesideExe || defBesideExe);
+  if (locations.Portable) return locations;
   const QString baseName = QFileInfo(exePath).fileName();
   const QString inData = QDir(dataFolder).filePath(baseName);
   locations.TextFileName = ReplaceExtension(inData, QStringLiteral(".txt"));
@@ -41,8 +42,12 @@ TFileLocations DefaultFileLocations() {
   dataFolder = dataFolder.isEmpty() ? QDir::homePath() : dataFolder + QStringLiteral("/tallybook");
   const QString exeFolder = QFileInfo(exePath).absolutePath();
   const bool writable = ::access(QFile::encodeName(exeFolder).constData(), W_OK) == 0;
-  const bool defBeside = QFileInfo::exists(ReplaceExtension(exePath, QStringLiteral(".def")));
-  return ResolveFileLocations(exePath, dataFolder, writable, defBeside);
+  // A link counts, dangling or not: it is the user's way to put the worksheet elsewhere.
+  const auto besideExe = [&exePath](const char* extension) {
+    const QFileInfo file(ReplaceExtension(exePath, QString::fromLatin1(extension)));
+    return file.exists() || file.isSymLink();
+  };
+  return ResolveFileLocations(exePath, dataFolder, writable, besideExe(".txt"), besideExe(".def"));
 }
 
 }  // namespace tallybook

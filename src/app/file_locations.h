@@ -10,16 +10,19 @@ struct TFileLocations {
   QString TextFileName;    // the worksheet, loaded at start-up and saved at exit
   QString DefFileName;     // the predefinitions, never written
   QString RecoveryFolder;  // per-user folder for copies of a worksheet that could not be saved
+  bool Portable = false;   // the worksheet lies beside the executable
 };
 
 // The extension is what follows the last "." after the last "/"; without one it is appended:
 // "/opt/tb/tallybook" -> "/opt/tb/tallybook.txt", "/a.b/c" -> "/a.b/c.txt".
 QString ReplaceExtension(const QString& path, const QString& extension);
 
-// Beside the executable while its folder is writable; otherwise the worksheet lives in the data
-// folder, and the predefinitions are taken from beside the executable when they lie there.
+// Both beside the executable only in a portable copy: its folder is writable and already holds
+// the worksheet or the predefinitions. Otherwise the worksheet lives in the data folder, so a
+// build folder or /usr/bin never receives one, and the predefinitions are taken from beside the
+// executable when they lie there.
 TFileLocations ResolveFileLocations(const QString& exePath, const QString& dataFolder,
-                                    bool exeFolderWritable, bool defBesideExe);
+                                    bool exeFolderWritable, bool textBesideExe, bool defBesideExe);
 
 // The locations for the running executable and the user's data folder.
 TFileLocations DefaultFileLocations();

@@ -160,6 +160,8 @@ constexpr struct {
      QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Processor times and running time")},
     {"LblWorksheetFile", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Where the worksheet is")},
     {"LblDefFile", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Where the predefinitions are")},
+    {"LblRecoveryFolder", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Where copies of unsaved worksheets go")},
 };
 
 QString Duration(std::int64_t seconds) {
@@ -269,12 +271,17 @@ TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings,
   };
   for (const TLabelRow& row : rows) AddLabel(row);
   if (locations) {
+    const QString where = locations->Portable ? tr(" (portable copy)") : QString();
     const TLabelRow files[] = {
         {&LblWorksheetFile, "LblWorksheetFile", 16, 392,
-         tr("Worksheet: ") + locations->TextFileName},
+         tr("Worksheet: ") + locations->TextFileName + where},
         {&LblDefFile, "LblDefFile", 16, 408, tr("Predefinitions: ") + locations->DefFileName},
+        {&LblRecoveryFolder, "LblRecoveryFolder", 16, 424,
+         tr("Recovery copies: ") + locations->RecoveryFolder},
     };
-    for (const TLabelRow& row : files) AddLabel(row);
+    for (const TLabelRow& row : files) {
+      if (row.Field != &LblRecoveryFolder || !locations->RecoveryFolder.isEmpty()) AddLabel(row);
+    }
   }
   DescribeLabels();
   FollowPalette(this, [this] { ApplyColours(); });

@@ -111,6 +111,7 @@ class TInfoForm : public QDialog {
   QLabel* LblThanks = nullptr;         // the acknowledgements line
   QLabel* LblWorksheetFile = nullptr;  // where the files are, when the caller tells
   QLabel* LblDefFile = nullptr;
+  QLabel* LblRecoveryFolder = nullptr;
 };
 
 }  // namespace tallybook

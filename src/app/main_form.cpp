@@ -5,7 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QDateTime>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -23,6 +23,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include <optional>
 
 #include "app/error_report.h"
+#include "app/exit_save.h"
 #include "app/info_form.h"
 #include "app/scroll_on_grow.h"
 #include "app/theme.h"
@@ -39,6 +41,7 @@
 #include "app/worksheet_editor.h"
 #include "app/worksheet_lexer.h"
 #include "engine/builtins.h"
+#include "files/file_save.h"
 #include "platform/form_caption.h"
 #include "platform/version_info.h"
 
@@ -196,15 +199,42 @@ QString StatusHint(Qt::KeyboardModifiers state) {
   return TMainForm::tr("ENTERで計算して次行に移動");
 }
 
-TMainForm::TMainForm(const TFileLocations& locations, QWidget* parent)
-    : QMainWindow(parent), FLocations(locations), FLineCalc(FEvaluator) {
+TMainForm::TMainForm(const TFileLocations& locations, TWorksheetAccess access, QWidget* parent)
+    : QMainWindow(parent),
+      FLocations(locations),
+      FLineCalc(FEvaluator),
+      FAccess(access),
+      FSaver(locations.TextFileName.toStdString(), locations.RecoveryFolder.toStdString()) {
   setObjectName(QStringLiteral("MainForm"));
   CreateComponents();
   FormCreate();
+  if (IsReadOnly()) {
+    setWindowTitle(windowTitle() + QString::fromUtf8(kReadOnlyMark));
+    SynEdit1->setReadOnly(true);
+    return;
+  }
+  // Connected after loading, so only edits start the autosave.
+  TimerAutosave = new QTimer(this);
+  TimerAutosave->setObjectName(QStringLiteral("TimerAutosave"));
+  TimerAutosave->setSingleShot(true);
+  TimerAutosave->setInterval(kAutosaveDelayMs);
+  connect(TimerAutosave, &QTimer::timeout, this, [this] { SaveWorksheet(); });
+  connect(SynEdit1, &QsciScintilla::textChanged, TimerAutosave,
+          static_cast<void (QTimer::*)()>(&QTimer::start));
+  ActionSave = new QAction(this);
+  ActionSave->setObjectName(QStringLiteral("ActionSave"));
+  ActionSave->setShortcut(QKeySequence::Save);
+  addAction(ActionSave);
+  connect(ActionSave, &QAction::triggered, this, [this] {
+    TimerAutosave->stop();
+    ReportSave(FSaver.Save(SynEdit1->Lines()), true);
+  });
+  ArmExitSave(FSaver, *SynEdit1);
 }
 
 TMainForm::~TMainForm() {
   FormDestroy();
+  DisarmExitSave();
 }
 
 void TMainForm::CreateComponents() {
@@ -358,30 +388,8 @@ void TMainForm::FormCreate() {
   FTextFileName = FLocations.TextFileName;
   FDefFileName = FLocations.DefFileName;
 
-  if (QFileInfo::exists(FTextFileName)) {
-    try {
-      const TWorksheet sheet = ReadWorksheetFile(FTextFileName.toStdString());
-      SynEdit1->SetLines(sheet.Lines.empty() ? std::vector<std::string>{std::string()}
-                                             : sheet.Lines);
-      SynEdit1->setModified(false);
-      FLineBreak = sheet.LineBreak;
-      FUtf8 = sheet.Utf8;
-    } catch (const std::exception& e) {
-      FWorksheetUnreadable = true;
-      ShowErrorReport(QString::fromStdString(e.what()));
-      return;
-    }
-  }
-
   std::vector<std::string> definitions;
-  if (QFileInfo::exists(FDefFileName)) {
-    try {
-      definitions = ReadDefinitionsFile(FDefFileName.toStdString());
-    } catch (const std::exception& e) {
-      ShowErrorReport(QString::fromStdString(e.what()));
-      return;
-    }
-  }
+  if (!LoadFiles(definitions)) return;
 
   std::optional<QString> error;
   {
@@ -399,6 +407,40 @@ void TMainForm::FormCreate() {
     return;
   }
   BuildKeywords();
+}
+
+// False when a file could not be read: the later start-up steps are left undone.
+bool TMainForm::LoadFiles(std::vector<std::string>& definitions) {
+  const std::string textFile = FTextFileName.toStdString();
+  // Temporary files of a save that was killed; an owner alone may judge them stale.
+  if (!IsReadOnly()) RemoveStaleTempFiles(textFile);
+  try {
+    // A FIFO or a device would block the start or never end; it is refused, never written.
+    CheckRegularFile(textFile);
+    if (QFileInfo::exists(FTextFileName)) {
+      const TWorksheet sheet = ReadWorksheetFile(textFile);
+      SynEdit1->SetLines(sheet.Lines.empty() ? std::vector<std::string>{std::string()}
+                                             : sheet.Lines);
+      SynEdit1->setModified(false);
+      FSaver.SetLoaded(sheet);
+    }
+  } catch (const std::exception& e) {
+    FSaver.SetUnreadable(tr("起動時に読めなかったワークシート %1 は上書きしません")
+                             .arg(FTextFileName)
+                             .toStdString());
+    ShowErrorReport(QString::fromStdString(e.what()));
+    return false;
+  }
+  try {
+    CheckRegularFile(FDefFileName.toStdString());
+    if (QFileInfo::exists(FDefFileName)) {
+      definitions = ReadDefinitionsFile(FDefFileName.toStdString());
+    }
+  } catch (const std::exception& e) {
+    ShowErrorReport(QString::fromStdString(e.what()));
+    return false;
+  }
+  return true;
 }
 
 void TMainForm::FormDestroy() {
@@ -631,63 +673,58 @@ void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
-QString TMainForm::WriteRecoveryFile(const std::vector<std::string>& lines, QString* error) {
-  TWorksheet sheet;
-  sheet.Lines = lines;
-  sheet.LineBreak = FLineBreak;
-  sheet.Utf8 = true;  // a recovery copy holds every character and reads back as a worksheet
-  const std::string bytes = EncodeWorksheet(sheet);
-  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  for (const QString& folder : {FLocations.RecoveryFolder, QDir::tempPath()}) {
-    if (folder.isEmpty() || !QDir().mkpath(folder)) continue;
-    QString path = QDir(folder).filePath(QStringLiteral("tallybook-recovery-%1.txt").arg(stamp));
-    for (int n = 2; QFileInfo::exists(path); ++n) {
-      path =
-          QDir(folder).filePath(QStringLiteral("tallybook-recovery-%1-%2.txt").arg(stamp).arg(n));
-    }
-    try {
-      WriteFileAtomically(path.toStdString(), bytes);
-      return path;
-    } catch (const std::exception& e) {
-      if (error != nullptr) *error = QString::fromStdString(e.what());
-    }
+bool TMainForm::SaveWorksheet() {
+  if (IsReadOnly()) return true;
+  return ReportSave(FSaver.Save(SynEdit1->Lines()), false);
+}
+
+bool TMainForm::ReportSave(const TSaveOutcome& outcome, bool always) {
+  QString message;
+  switch (outcome.Result) {
+    case TSaveResult::Unchanged:
+      return true;
+    case TSaveResult::Saved:
+      FLastReport.clear();
+      return true;
+    case TSaveResult::Recovered:
+      message =
+          QString::fromStdString(outcome.Problem) +
+          tr("\n編集内容は %1 に保存しました").arg(QString::fromStdString(outcome.RecoveryPath));
+      break;
+    case TSaveResult::Failed:
+      message = QString::fromStdString(outcome.Problem) +
+                tr("\n編集内容の控えも書けませんでした: ") +
+                QString::fromStdString(outcome.RecoveryProblem);
+      break;
   }
-  return QString();
+  // An autosave that keeps failing the same way reports once, not every two seconds.
+  if (always || message != FLastReport) {
+    FLastReport = message;
+    ShowErrorReport(message);
+  }
+  return outcome.Result != TSaveResult::Failed;
 }
 
 void TMainForm::SaveAtExit() {
-  if (FExitSaved && !SynEdit1->isModified()) return;
-  FExitSaved = true;
-  const std::vector<std::string> lines = SynEdit1->Lines();
-  SynEdit1->setModified(false);
+  if (IsReadOnly()) return;
+  if (TimerAutosave != nullptr) TimerAutosave->stop();
+  SaveWorksheet();
+}
 
-  QString problem;
-  if (FWorksheetUnreadable) {
-    // An empty editor holds nothing the unread file could lose; the file stays as it is.
-    if (lines.size() == 1 && lines[0].empty()) return;
-    problem =
-        QStringLiteral("起動時に読めなかったワークシート %1 は上書きしません").arg(FTextFileName);
-  } else {
-    TWorksheet sheet;
-    sheet.Lines = lines;
-    sheet.LineBreak = FLineBreak;
-    sheet.Utf8 = FUtf8;
-    try {
-      QDir().mkpath(QFileInfo(FTextFileName).absolutePath());
-      WriteFileAtomically(FTextFileName.toStdString(), EncodeWorksheet(sheet));
-      return;
-    } catch (const std::exception& e) {
-      problem = QString::fromStdString(e.what());
-    }
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!IsReadOnly() && !FExitRequested && !SaveWorksheet()) {
+    ShowErrorReport(tr("保存できないため、ウィンドウを閉じません"));
+    event->ignore();
+    return;
   }
-  QString recoveryError;
-  const QString recovery = WriteRecoveryFile(lines, &recoveryError);
-  if (recovery.isEmpty()) {
-    ShowErrorReport(problem + QStringLiteral("\n編集内容の控えも書けませんでした: ") +
-                    recoveryError);
-  } else {
-    ShowErrorReport(problem + QStringLiteral("\n編集内容は %1 に保存しました").arg(recovery));
-  }
+  QMainWindow::closeEvent(event);
+}
+
+void TMainForm::BringToFront() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
 }
 
 }  // namespace tallybook

@@ -16,6 +16,7 @@
 #include "engine/evaluator.h"
 #include "engine/line_calc.h"
 #include "files/text_file.h"
+#include "files/worksheet_saver.h"
 
 class QKeyEvent;
 class QLabel;
@@ -27,6 +28,7 @@ class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QFrame;
+class QTimer;
 
 namespace tallybook {
 
@@ -42,12 +44,23 @@ QFont MainFormFont();
 // The status texts shown for a key-down by the exact state of Shift, Ctrl and Alt.
 QString StatusHint(Qt::KeyboardModifiers state);
 
+// Whether this window owns its worksheet or only shows it while another window owns it.
+enum class TWorksheetAccess { Owner, ReadOnly };
+
+// The caption's mark of a window that shows a worksheet it does not own.
+inline constexpr const char* kReadOnlyMark = " [読み取り専用]";
+
+// How long after the last edit the worksheet is saved.
+inline constexpr int kAutosaveDelayMs = 2000;
+
 class TMainForm : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Start-up runs here; the files are read from and written to the given locations.
-  explicit TMainForm(const TFileLocations& locations, QWidget* parent = nullptr);
+  // Start-up runs here; the files are read from and written to the given locations. A read-only
+  // window never writes the worksheet and its editor takes no typing.
+  explicit TMainForm(const TFileLocations& locations,
+                     TWorksheetAccess access = TWorksheetAccess::Owner, QWidget* parent = nullptr);
   ~TMainForm() override;
 
   // Line calculation with the panes copied into the window.
@@ -56,8 +69,16 @@ class TMainForm : public QMainWindow {
   // Searches the editor forward from the caret for the regular expression text.
   void FindText(const QString& text);
 
-  // Saves the worksheet for the exit; a second call saves again only after further edits.
+  // Saves the worksheet unless the file already holds the text (Ctrl+S, the autosave and every
+  // exit path); false when not even a recovery copy could take it.
+  bool SaveWorksheet();
+  // The save of an exit: a failure is reported once, and the program still ends.
   void SaveAtExit();
+  // An exit was asked for (a signal): a failed save no longer keeps the window open.
+  void SetExitRequested() { FExitRequested = true; }
+  // Shows the window in front, as asked for by a second start on the same worksheet.
+  void BringToFront();
+  bool IsReadOnly() const { return FAccess == TWorksheetAccess::ReadOnly; }
 
   const QStringList& Keywords() const { return FKeywords; }
   QStringList HighlightedKeywords() const;
@@ -71,6 +92,8 @@ class TMainForm : public QMainWindow {
 
  protected:
   void changeEvent(QEvent* event) override;
+  // A close that would lose the text (nothing could be written) is refused.
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -92,7 +115,10 @@ class TMainForm : public QMainWindow {
   TAnswerSplit TypedAnswer(int line) const;
   void InsertLineBelow(int line, const std::string& text);
   void MoveTypedAnswersDown();
-  QString WriteRecoveryFile(const std::vector<std::string>& lines, QString* error);
+  bool LoadFiles(std::vector<std::string>& definitions);
+  // Reports a save's failure unless the same one was reported last; false when nothing holds
+  // the text.
+  bool ReportSave(const TSaveOutcome& outcome, bool always);
 
   // Each widget's field name is also its Qt object name, by which tests look it up.
   QMenu* MenuHelp = nullptr;               // the "その他" menu
@@ -109,6 +135,8 @@ class TMainForm : public QMainWindow {
   QFrame* Bevel1 = nullptr;                // a 5-pixel gap above the status bar
   QLabel* StatusText1 = nullptr;           // key hints and search pattern errors
   TTypedText* FTypedText = nullptr;        // which of the editor's text the user typed
+  QAction* ActionSave = nullptr;           // Ctrl+S: save now
+  QTimer* TimerAutosave = nullptr;         // restarted by every edit; saves when it runs out
 
   TFileLocations FLocations;
   QString FTextFileName;
@@ -117,10 +145,10 @@ class TMainForm : public QMainWindow {
   TLineCalculator FLineCalc;  // holds the window's extra tokenizer
   QStringList FKeywords;
 
-  TLineBreak FLineBreak = TLineBreak::CrLf;  // the worksheet's, kept when it is saved
-  bool FUtf8 = false;                        // the worksheet's encoding, kept likewise
-  bool FWorksheetUnreadable = false;         // never overwrite a worksheet we could not read
-  bool FExitSaved = false;                   // a later exit save waits for further edits
+  TWorksheetAccess FAccess;
+  TWorksheetSaver FSaver;
+  QString FLastReport;          // the save failure shown last, not shown again while it lasts
+  bool FExitRequested = false;  // a close goes through even when nothing could be saved
 
   std::uint64_t FCopiedGeneration = 0;  // the calculator's generation the panes were copied at
   std::array<bool, 3> FPaneStale{};     // by TPane: the pane waits for its tab to be opened

@@ -20,11 +20,11 @@ namespace {
 }
 
 [[noreturn]] void FailConvert(VarKind from, VarKind to) {
-  Fail(ConversionFailure(KindName(from), KindName(to)));
+  Fail(std::string(kCannotConvert) + KindName(from) + kIntoType + KindName(to) + ")");
 }
 
 [[noreturn]] void FailRangeToInteger(VarKind from) {
-  Fail(IntegerRangeFailure(KindName(from)));
+  Fail(std::string(kOverflowConverting) + KindName(from) + kIntoInteger);
 }
 
 std::string& SeparatorStorage() {
@@ -388,7 +388,7 @@ Variant MakeSmallint(std::int16_t n) {
 }
 
 Real ParseReal(std::string_view s) {
-  const auto invalid = [&]() -> Real { Fail(RealLiteralFailure(s)); };
+  const auto invalid = [&]() -> Real { Fail("'" + std::string(s) + kNotAReal); };
   std::size_t i = 0;
   const std::size_t end = s.size();
   while (i < end && s[i] == ' ') ++i;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// CP932 conversion through glibc iconv, line splitting and the atomic replacement of a file.
+// CP932 conversion through glibc iconv and line splitting.
 #include "files/text_file.h"
 
 #include <fcntl.h>
@@ -7,10 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "files/fd_io.h"
@@ -78,18 +76,6 @@ std::size_t Cp932CutPoint(std::string_view line, std::size_t maxBytes) {
     i += width;
   }
   return i;
-}
-
-// Follows a symbolic link so that saving through it replaces the file it names, as an
-// in-place overwrite would, rather than the link itself.
-std::string ResolveTarget(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (real == nullptr) return path;
-  std::string resolved(real);
-  std::free(real);
-  return resolved;
 }
 
 }  // namespace
@@ -239,51 +225,6 @@ std::string EncodeWorksheet(const TWorksheet& sheet, bool* wroteUtf8) {
   }
   if (wroteUtf8 != nullptr) *wroteUtf8 = utf8;
   return bytes;
-}
-
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  const std::string target = ResolveTarget(path);
-  std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : target.substr(0, slash);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-  mode_t mode = 0644;  // the umask applies, as it would to a newly created file
-  bool keepMode = false;
-  struct stat st;
-  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    mode = st.st_mode & 07777;
-    keepMode = true;
-  }
-
-  static std::atomic<unsigned> counter{0};
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = (slash == std::string::npos ? std::string() : folder + "/") + "." + base + ".tmp-" +
-           std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) throw EFileError(SystemError("Cannot write", path, errno));
-
-  int error = 0;
-  if (keepMode && ::fchmod(fd, mode) != 0) error = errno;
-  if (error == 0) error = WriteAll(fd, bytes);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temp.c_str());
-    throw EFileError(SystemError("Cannot write", path, error));
-  }
-  // The new contents are in place; a folder that cannot be synced does not undo that.
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
 }
 
 std::vector<std::string> ReadDefinitionsFile(const std::string& path) {

@@ -47,10 +47,6 @@ TWorksheet ReadWorksheetFile(const std::string& path);
 // Encodes a worksheet: CP932 when every character has a CP932 form (and Utf8 is false),
 // otherwise UTF-8 with a byte-order mark.
 std::string EncodeWorksheet(const TWorksheet& sheet, bool* wroteUtf8 = nullptr);
-// Writes the bytes to a temporary file beside path, flushes it to disk and renames it over
-// path; on failure path is untouched and EFileError carries the system's message.
-void WriteFileAtomically(const std::string& path, std::string_view bytes);
-
 // The longest a predefinitions line may be, in bytes of its CP932 form.
 inline constexpr std::size_t kMaxDefinitionLineBytes = 4096;
 

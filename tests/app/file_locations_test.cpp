@@ -33,31 +33,41 @@ class TFileLocationsTest : public QObject {
 
   void resolve_data() {
     QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("textBeside");
     QTest::addColumn<bool>("defBeside");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("def");
-    QTest::newRow("writable folder") << true << false << "/opt/tb/tallybook.txt"
-                                     << "/opt/tb/tallybook.def";
-    QTest::newRow("writable, def beside") << true << true << "/opt/tb/tallybook.txt"
-                                          << "/opt/tb/tallybook.def";
+    QTest::addColumn<bool>("portable");
+    const QString besideText = "/opt/tb/tallybook.txt", besideDef = "/opt/tb/tallybook.def";
+    const QString dataText = "/home/u/.local/share/tallybook/tallybook.txt";
+    const QString dataDef = "/home/u/.local/share/tallybook/tallybook.def";
+    // A build folder or an installed /usr/bin: writable or not, nothing there, nothing put there.
+    QTest::newRow("writable, empty") << true << false << false << dataText << dataDef << false;
+    QTest::newRow("read-only, empty") << false << false << false << dataText << dataDef << false;
+    QTest::newRow("portable by its worksheet")
+        << true << true << false << besideText << besideDef << true;
+    QTest::newRow("portable by its definitions")
+        << true << false << true << besideText << besideDef << true;
+    QTest::newRow("portable with both") << true << true << true << besideText << besideDef << true;
     QTest::newRow("read-only, def beside")
-        << false << true << "/home/u/.local/share/tallybook/tallybook.txt"
-        << "/opt/tb/tallybook.def";
-    QTest::newRow("read-only, no def beside")
-        << false << false << "/home/u/.local/share/tallybook/tallybook.txt"
-        << "/home/u/.local/share/tallybook/tallybook.def";
+        << false << false << true << dataText << besideDef << false;
+    QTest::newRow("read-only, worksheet beside")
+        << false << true << false << dataText << dataDef << false;
   }
   void resolve() {
     QFETCH(bool, writable);
+    QFETCH(bool, textBeside);
     QFETCH(bool, defBeside);
     QFETCH(QString, text);
     QFETCH(QString, def);
-    const auto locations =
-        ResolveFileLocations(QStringLiteral("/opt/tb/tallybook"),
-                             QStringLiteral("/home/u/.local/share/tallybook"), writable, defBeside);
+    QFETCH(bool, portable);
+    const auto locations = ResolveFileLocations(QStringLiteral("/opt/tb/tallybook"),
+                                                QStringLiteral("/home/u/.local/share/tallybook"),
+                                                writable, textBeside, defBeside);
     QCOMPARE(locations.TextFileName, text);
     QCOMPARE(locations.DefFileName, def);
     QCOMPARE(locations.RecoveryFolder, QStringLiteral("/home/u/.local/share/tallybook"));
+    QCOMPARE(locations.Portable, portable);
   }
 };
 

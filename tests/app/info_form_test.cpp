@@ -389,6 +389,15 @@ class TInfoFormTest : public QObject {
              QStringLiteral("Worksheet: /data/tallybook.txt"));
     QCOMPARE(Label(told, "LblDefFile")->text(),
              QStringLiteral("Predefinitions: /opt/tallybook.def"));
+    QVERIFY(!Label(told, "LblRecoveryFolder"));
+    const tallybook::TFileLocations portable{
+        QStringLiteral("/opt/tb/tallybook.txt"), QStringLiteral("/opt/tb/tallybook.def"),
+        QStringLiteral("/home/u/.local/share/tallybook"), true};
+    TInfoForm beside(nullptr, {}, &portable);
+    QCOMPARE(Label(beside, "LblWorksheetFile")->text(),
+             QStringLiteral("Worksheet: /opt/tb/tallybook.txt (portable copy)"));
+    QCOMPARE(Label(beside, "LblRecoveryFolder")->text(),
+             QStringLiteral("Recovery copies: /home/u/.local/share/tallybook"));
   }
 
   void mailLinkEncodesItsSubject() {

@@ -4,6 +4,9 @@
 #include "app/main_form.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,6 +21,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -28,8 +32,8 @@
 #include "app/worksheet_editor.h"
 #include "app/worksheet_lexer.h"
 #include "engine/builtins.h"
-#include "files/text_file.h"
 #include "engine/values.h"
+#include "files/text_file.h"
 
 using tallybook::TMainForm;
 using tallybook::TWorksheetEditor;
@@ -56,6 +60,11 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
   QCOMPARE(file.write(bytes), bytes.size());
 }
 
+ino_t Inode(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
 QByteArray Cp932(const std::string& utf8) {
   std::string bytes;
   if (!tallybook::EncodeCp932(utf8, bytes)) return QByteArray("<not cp932>");
@@ -76,10 +85,20 @@ class TMainFormTest : public QObject {
   tallybook::TFileLocations Locations() const {
     return {Path("tallybook.txt"), Path("tallybook.def"), Path("recovery")};
   }
-  TMainForm& Open() {
-    form_ = std::make_unique<TMainForm>(Locations());
+  TMainForm& Open(tallybook::TWorksheetAccess access = tallybook::TWorksheetAccess::Owner) {
+    form_ = std::make_unique<TMainForm>(Locations(), access);
     return *form_;
   }
+  // Shown and active, as keyboard shortcuts need.
+  TMainForm& OpenShown() {
+    TMainForm& form = Open();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    [&form] { QVERIFY(QTest::qWaitForWindowActive(&form)); }();
+    Editor().setFocus();
+    return form;
+  }
+  QTimer* Autosave() { return form_->findChild<QTimer*>("TimerAutosave"); }
   void Close() { form_.reset(); }
   TWorksheetEditor& Editor() { return *form_->findChild<TWorksheetEditor*>("SynEdit1"); }
   QLineEdit& SearchBox() { return *form_->findChild<QLineEdit*>("Edit1"); }
@@ -608,6 +627,137 @@ class TMainFormTest : public QObject {
     CheckCaret(0, 2);
     QTest::keyClick(&Editor(), Qt::Key_End);
     CheckCaret(0, 4);
+  }
+
+  void autosaveFollowsTheLastEdit() {
+    WriteBytes(Path("tallybook.txt"), "a=1");
+    OpenShown();
+    QVERIFY(!Autosave()->isActive());  // loading is no edit
+    Caret(0, 3);
+    QTest::keyClicks(&Editor(), QStringLiteral("0"));
+    QVERIFY(Autosave()->isActive());
+    QCOMPARE(Autosave()->interval(), tallybook::kAutosaveDelayMs);
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("a=1"));
+    QTRY_COMPARE_WITH_TIMEOUT(ReadBytes(Path("tallybook.txt")), QByteArray("a=10"), 20000);
+    // Nothing changed since: nothing is written.
+    const ino_t saved = Inode(Path("tallybook.txt"));
+    QVERIFY(form_->SaveWorksheet());
+    QCOMPARE(Inode(Path("tallybook.txt")), saved);
+    CheckReports({});
+  }
+
+  void ctrlSSavesAtOnce() {
+    WriteBytes(Path("tallybook.txt"), "b=2");
+    OpenShown();
+    Caret(0, 3);
+    QTest::keyClicks(&Editor(), QStringLiteral("5"));
+    QTest::keyClick(&Editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("b=25"));
+    QVERIFY(!Autosave()->isActive());
+    QCOMPARE(Editor().Lines(), TLines{"b=25"});
+    CheckReports({});
+  }
+
+  void failingAutosaveReportsOnceAndKeepsACopy() {
+    WriteBytes(Path("tallybook.txt"), "c=3");
+    QVERIFY(QFile::setPermissions(Path("tallybook.txt"),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));  // 0444
+    Open();
+    Editor().SetLines({"c=4"});
+    QVERIFY(form_->SaveWorksheet());
+    Editor().SetLines({"c=5"});
+    QVERIFY(form_->SaveWorksheet());
+    QCOMPARE(reports_.size(), 1);
+    QVERIFY(reports_[0].contains(QStringLiteral("read-only (mode 0444)")));
+    const QStringList copies = RecoveryFiles();
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(ReadBytes(QDir(Path("recovery")).filePath(copies[0])), QByteArray("\xEF\xBB\xBF"
+                                                                               "c=5"));
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("c=3"));
+    reports_.clear();
+    Close();
+    CheckReports({});  // the same failure, already told
+  }
+
+  void readOnlyWindowNeverSaves() {
+    const QByteArray text("r=1\nr*2");
+    WriteBytes(Path("tallybook.txt"), text);
+    TMainForm& form = Open(tallybook::TWorksheetAccess::ReadOnly);
+    form.show();
+    QVERIFY(form.IsReadOnly());
+    QVERIFY(form.windowTitle().endsWith(QString::fromUtf8(tallybook::kReadOnlyMark)));
+    QVERIFY(Editor().isReadOnly());
+    QVERIFY(Autosave() == nullptr);
+    Caret(0, 3);
+    QTest::keyClicks(&Editor(), QStringLiteral("99"));
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
+    QCOMPARE(Editor().Lines(), (TLines{"r=1", "r*2"}));
+    QVERIFY(form.SaveWorksheet());
+    form.SaveAtExit();
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), text);
+    QVERIFY(RecoveryFiles().isEmpty());
+    CheckReports({});
+  }
+
+  void closeIsRefusedWhileNothingHoldsTheText() {
+    WriteBytes(Path("blocker"), "not a folder");
+    form_ = std::make_unique<TMainForm>(tallybook::TFileLocations{
+        Path("blocker/tallybook.txt"), Path("blocker/tallybook.def"), Path("blocker/recovery")});
+    form_->show();
+    Editor().SetLines({"keep=1"});
+    QVERIFY(!form_->close());
+    QVERIFY(form_->isVisible());
+    QCOMPARE(reports_.size(), 2);
+    QVERIFY(reports_[0].contains(QStringLiteral("控えも書けませんでした")));
+    QVERIFY(reports_[1].contains(QStringLiteral("閉じません")));
+    reports_.clear();
+    form_->SetExitRequested();  // a signal's exit ends the run all the same
+    QVERIFY(form_->close());
+  }
+
+  void specialFilesAreRefusedAtStartUp_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("worksheet FIFO") << "tallybook.txt"
+                                    << "a FIFO";
+    QTest::newRow("definitions FIFO") << "tallybook.def"
+                                      << "a FIFO";
+    QTest::newRow("worksheet /dev/zero") << "tallybook.txt"
+                                         << "a character device";
+    QTest::newRow("definitions /dev/zero") << "tallybook.def"
+                                           << "a character device";
+  }
+  void specialFilesAreRefusedAtStartUp() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    const QByteArray file = QFile::encodeName(Path(name));
+    if (kind == "a FIFO") {
+      QCOMPARE(::mkfifo(file.constData(), 0644), 0);
+    } else {
+      QCOMPARE(::symlink("/dev/zero", file.constData()), 0);
+    }
+    Open();  // would block on the FIFO or read /dev/zero for ever
+    CheckReports({QStringLiteral("\"%1\": not a regular file but %2.").arg(Path(name), kind)});
+    Editor().SetLines({"typed"});
+    Close();
+    struct stat st {};
+    QCOMPARE(::stat(file.constData(), &st), 0);
+    QVERIFY(!S_ISREG(st.st_mode));
+    reports_.clear();
+  }
+
+  void tempFilesOfAKilledSaveGoAtStart() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const QString stale = Path(QStringLiteral(".tallybook.txt.tmp-%1-0").arg(child));
+    const QString running = Path(QStringLiteral(".tallybook.txt.tmp-%1-0").arg(::getpid()));
+    WriteBytes(stale, "half a save");
+    WriteBytes(running, "a save going on");
+    Open();
+    QVERIFY(!QFile::exists(stale));
+    QVERIFY(QFile::exists(running));
   }
 
   // What a screen reader is told: every part of the window, and each tab, has a name and a

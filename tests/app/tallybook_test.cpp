@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: MIT
-// End-to-end runs of the built notebook: an exit signal ends it with the worksheet saved, also
-// while the start-up error box is open.
+// End-to-end runs of the built notebook: exit signals, typing saved on every way out (autosave
+// then SIGKILL, a signal, the display killed), one owner per worksheet, where the worksheet
+// lives, --help and the order of a save's calls as the preloaded shim sees them.
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QHostInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr uid_t kOtherUser = 1000;
 
 QByteArray ReadBytes(const QString& path) {
   QFile file(path);
@@ -33,6 +42,119 @@ bool CatchesSignal(qint64 pid, int signalNumber) {
   return false;
 }
 
+// Past start-up: the exit signals are caught once the worksheet is owned and the window made.
+bool WaitUntilRunning(QProcess& process) {
+  // Until exec the child is a copy of this test, whose handlers /proc shows too.
+  return process.waitForStarted(20000) &&
+         QTest::qWaitFor(
+             [&] {
+               for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+                 if (!CatchesSignal(process.processId(), signalNumber)) {
+                   return false;
+                 }
+               }
+               return true;
+             },
+             20000);
+}
+
+bool Signal(const QProcess& process, int signalNumber) {
+  return ::kill(static_cast<pid_t>(process.processId()), signalNumber) == 0;
+}
+
+// A folder with a copy of the notebook, so its worksheet lies beside it (a portable copy once
+// the worksheet exists), and with its own data and runtime folders.
+struct TPlace {
+  QTemporaryDir Dir;
+  QString Exe = Dir.filePath(QStringLiteral("tallybook"));
+  QString Sheet = Dir.filePath(QStringLiteral("tallybook.txt"));
+
+  bool Prepare() {
+    const QString run = Dir.filePath(QStringLiteral("run"));
+    return Dir.isValid() && QFile::copy(QStringLiteral(TALLYBOOK_EXE), Exe) && QDir().mkpath(run) &&
+           QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  QProcessEnvironment Environment(const QString& display = QString()) const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (display.isEmpty()) {
+      environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+      environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+      environment.insert(QStringLiteral("DISPLAY"), display);
+    }
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), Dir.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Dir.filePath(QStringLiteral("run")));
+    return environment;
+  }
+  void Start(QProcess& process, const QProcessEnvironment& environment,
+             const QStringList& prefix = {}) const {
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (prefix.isEmpty()) {
+      process.start(Exe, {});
+    } else {
+      process.start(prefix.first(), prefix.mid(1) + QStringList{Exe});
+    }
+  }
+};
+
+// An X server of the test's own, on a display number it picks itself.
+class TXvfb {
+ public:
+  bool Start() {
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+      return false;
+    }
+    process_.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    QByteArray out;
+    while (!out.contains('\n') && process_.waitForReadyRead(20000)) {
+      out += process_.readAllStandardOutput();
+    }
+    display_ = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+    return out.contains('\n');
+  }
+  void Kill() {
+    ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
+    process_.waitForFinished(20000);
+  }
+  ~TXvfb() {
+    if (process_.state() != QProcess::NotRunning) Kill();
+  }
+  const QString& Display() const { return display_; }
+
+  QString Xdotool(const QStringList& arguments) const {
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.waitForFinished(30000);
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+  }
+  // The process's visible window, once it is mapped.
+  QString WindowOf(const QProcess& process) const {
+    return Xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                    QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(process.processId())})
+        .section(u'\n', 0, 0);
+  }
+  // Types into the window's editor, which has the focus at start.
+  void Type(const QString& window, const QString& text) const {
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("150"),
+             QStringLiteral("150")});
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+  }
+
+ private:
+  QProcess process_;
+  QString display_;
+};
+
 }  // namespace
 
 class TTallybookTest : public QObject {
@@ -51,36 +173,249 @@ class TTallybookTest : public QObject {
     QTest::newRow("SIGTERM at the start-up box") << SIGTERM << twice;
     QTest::newRow("SIGHUP at the start-up box") << SIGHUP << twice;
   }
+  // A worksheet that did not exist is created by the exit save, however the run ended.
   void exitSignalSavesTheWorksheet() {
     QFETCH(int, signalNumber);
     QFETCH(QByteArray, definitions);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    // The worksheet lies beside the executable, so the program runs from a copy.
-    const QString exe = dir.filePath(QStringLiteral("tallybook"));
-    QVERIFY(QFile::copy(QStringLiteral(TALLYBOOK_EXE), exe));
-    // Mixed line breaks are saved as CR LF, so the file shows that the exit save ran.
-    QVERIFY(WriteBytes(dir.filePath(QStringLiteral("tallybook.txt")), "a=1\nb=2\r\nc"));
-    if (!definitions.isEmpty()) {
-      QVERIFY(WriteBytes(dir.filePath(QStringLiteral("tallybook.def")), definitions));
-    }
-
+    TPlace place;
+    QVERIFY(place.Prepare());
+    // The predefinitions make the copy portable, so the worksheet goes beside it.
+    QVERIFY(WriteBytes(place.Dir.filePath(QStringLiteral("tallybook.def")),
+                       definitions.isEmpty() ? QByteArray("k=1") : definitions));
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(exe, {});
-    QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(CatchesSignal(process.processId(), signalNumber), 20000);
-    QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signalNumber), 0);
+    place.Start(process, place.Environment());
+    QVERIFY(WaitUntilRunning(process));
+    QVERIFY(Signal(process, signalNumber));
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
-    QCOMPARE(ReadBytes(dir.filePath(QStringLiteral("tallybook.txt"))),
-             QByteArray("a=1\r\nb=2\r\nc"));
+    QCOMPARE(ReadBytes(place.Sheet), QByteArray(""));
+  }
+
+  // Mixed breaks would be written back as CR LF: an unedited worksheet is not written at all.
+  void unchangedWorksheetIsLeftByteForByte() {
+    TPlace place;
+    QVERIFY(place.Prepare());
+    const QByteArray bytes("a=1\nb=2\r\nc \xED\x40");  // 0xED40 would come back as 0xFA5C
+    QVERIFY(WriteBytes(place.Sheet, bytes));
+    QProcess process;
+    place.Start(process, place.Environment());
+    QVERIFY(WaitUntilRunning(process));
+    QVERIFY(Signal(process, SIGTERM));
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(ReadBytes(place.Sheet), bytes);
+  }
+
+  void typingIsSavedOnEveryWayOut_data() {
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("SIGKILL after the autosave") << "kill";
+    QTest::newRow("SIGTERM") << "term";
+    QTest::newRow("SIGHUP") << "hup";
+    QTest::newRow("SIGINT") << "int";
+    QTest::newRow("display killed") << "display";
+    QTest::newRow("display killed, run by nobody on another user's worksheet") << "nobody";
+  }
+  void typingIsSavedOnEveryWayOut() {
+    QFETCH(QString, ending);
+    TXvfb xvfb;
+    if (!xvfb.Start()) QSKIP("needs Xvfb and xdotool");
+    TPlace place;
+    QVERIFY(place.Prepare());
+    QVERIFY(WriteBytes(place.Sheet, "a=1"));
+    QProcessEnvironment environment = place.Environment(xvfb.Display());
+    QStringList prefix;
+    const bool nobody = ending == "nobody";
+    if (nobody) {
+      if (::geteuid() != 0) QSKIP("needs root to run as nobody");
+      // A shared folder: the worksheet is another user's, writable by everyone.
+      const QByteArray folder = QFile::encodeName(place.Dir.path());
+      const QByteArray run = QFile::encodeName(place.Dir.filePath(QStringLiteral("run")));
+      QCOMPARE(::chmod(folder.constData(), 0777), 0);
+      QCOMPARE(::chown(run.constData(), kNobody, kNobody), 0);
+      QCOMPARE(::chown(QFile::encodeName(place.Sheet).constData(), kOtherUser, kOtherUser), 0);
+      QCOMPARE(::chmod(QFile::encodeName(place.Sheet).constData(), 0666), 0);
+      environment.insert(QStringLiteral("HOME"), place.Dir.path());
+      prefix = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                           QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+    }
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(place.Sheet).constData(), &before), 0);
+    QProcess process;
+    place.Start(process, environment, prefix);
+    QVERIFY(WaitUntilRunning(process));
+    const QString window = xvfb.WindowOf(process);
+    QVERIFY(!window.isEmpty());
+    xvfb.Type(window, QStringLiteral("x=2;"));
+    const QByteArray typed("x=2;a=1");
+    if (ending == "kill") {
+      QTRY_COMPARE_WITH_TIMEOUT(ReadBytes(place.Sheet), typed, 20000);
+      QVERIFY(Signal(process, SIGKILL));
+      QVERIFY(process.waitForFinished(20000));
+      QCOMPARE(ReadBytes(place.Sheet), typed);
+      return;
+    }
+    // The keys reach the editor well within this, the autosave comes only after two seconds.
+    QTest::qWait(500);
+    QVERIFY2(ReadBytes(place.Sheet) == "a=1", "the autosave came first; nothing else was tried");
+    if (ending == "display" || nobody) {
+      xvfb.Kill();
+      QVERIFY(process.waitForFinished(20000));
+      QCOMPARE(process.exitCode(), 1);  // the toolkit's exit(1)
+    } else {
+      const int signalNumber = ending == "term" ? SIGTERM : ending == "hup" ? SIGHUP : SIGINT;
+      QVERIFY(Signal(process, signalNumber));
+      QVERIFY(process.waitForFinished(20000));
+      QCOMPARE(process.exitCode(), 0);
+    }
+    QCOMPARE(ReadBytes(place.Sheet), typed);
+    if (nobody) {
+      struct stat after {};
+      QCOMPARE(::stat(QFile::encodeName(place.Sheet).constData(), &after), 0);
+      QCOMPARE(after.st_uid, kOtherUser);
+      QCOMPARE(after.st_gid, kOtherUser);
+      QCOMPARE(after.st_ino, before.st_ino);  // written in place: nobody cannot give it away
+    }
+  }
+
+  void secondStartRaisesTheOwnerAndEnds() {
+    TPlace place;
+    QVERIFY(place.Prepare());
+    QVERIFY(WriteBytes(place.Sheet, "a=1\nb=2\r\n"));
+    QProcess owner;
+    place.Start(owner, place.Environment());
+    QVERIFY(WaitUntilRunning(owner));
+    QProcess second;
+    place.Start(second, place.Environment());
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(owner.state(), QProcess::Running);
+    QVERIFY(Signal(owner, SIGTERM));
+    QVERIFY(owner.waitForFinished(20000));
+    QCOMPARE(owner.exitCode(), 0);
+    QCOMPARE(ReadBytes(place.Sheet), QByteArray("a=1\nb=2\r\n"));
+    QVERIFY(!QFile::exists(place.Dir.filePath(QStringLiteral(".tallybook.txt.lock"))));
+  }
+
+  void unreachableOwnerLeavesASecondWindowReadOnly() {
+    TXvfb xvfb;
+    if (!xvfb.Start()) QSKIP("needs Xvfb and xdotool");
+    TPlace place;
+    QVERIFY(place.Prepare());
+    QVERIFY(WriteBytes(place.Sheet, "a=1"));
+    QProcess owner;
+    place.Start(owner, place.Environment());
+    QVERIFY(WaitUntilRunning(owner));
+    QVERIFY(Signal(owner, SIGSTOP));  // hung: it holds the lock but answers nothing
+    QProcess second;
+    place.Start(second, place.Environment(xvfb.Display()));
+    QVERIFY(WaitUntilRunning(second));
+    const QString window = xvfb.WindowOf(second);
+    QVERIFY(xvfb.Xdotool({QStringLiteral("getwindowname"), window})
+                .endsWith(QStringLiteral(" [読み取り専用]")));
+    xvfb.Type(window, QStringLiteral("lost=1"));
+    QVERIFY(Signal(second, SIGTERM));
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(ReadBytes(place.Sheet), QByteArray("a=1"));
+    QVERIFY(Signal(owner, SIGCONT));
+    QVERIFY(Signal(owner, SIGTERM));
+    QVERIFY(owner.waitForFinished(20000));
+    QCOMPARE(owner.exitCode(), 0);
+  }
+
+  void lockOfAGoneProcessIsTakenOver() {
+    TPlace place;
+    QVERIFY(place.Prepare());
+    QVERIFY(WriteBytes(place.Sheet, "a=1"));
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    QVERIFY(gone.waitForStarted(20000));
+    const qint64 gonePid = gone.processId();
+    QVERIFY(gone.waitForFinished(20000));
+    const QString lock = place.Dir.filePath(QStringLiteral(".tallybook.txt.lock"));
+    // QLockFile's format: pid, application name, host name.
+    QVERIFY(WriteBytes(lock, QStringLiteral("%1\ntallybook\n%2\n")
+                                 .arg(gonePid)
+                                 .arg(QSysInfo::machineHostName())
+                                 .toUtf8()));
+    QProcess process;
+    place.Start(process, place.Environment());
+    QVERIFY(WaitUntilRunning(process));
+    QCOMPARE(ReadBytes(lock).split('\n').value(0), QByteArray::number(process.processId()));
+    QVERIFY(Signal(process, SIGTERM));
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 0);
+  }
+
+  void buildFolderGetsNoWorksheet() {
+    TPlace place;
+    QVERIFY(place.Prepare());  // writable, but holds no worksheet or predefinitions
+    QProcess process;
+    place.Start(process, place.Environment());
+    QVERIFY(WaitUntilRunning(process));
+    QVERIFY(Signal(process, SIGTERM));
+    QVERIFY(process.waitForFinished(20000));
+    QVERIFY(!QFile::exists(place.Sheet));
+    const QString data = place.Dir.filePath(QStringLiteral("data/tallybook"));
+    QCOMPARE(ReadBytes(data + QStringLiteral("/tallybook.txt")), QByteArray(""));
+    QCOMPARE(QFile::permissions(data) & 0x7777, QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner | QFile::ReadUser |
+                                                    QFile::WriteUser | QFile::ExeUser);
+  }
+
+  void helpSaysWhereTheWorksheetLives() {
+    TPlace place;
+    QVERIFY(place.Prepare());
+    for (const bool portable : {false, true}) {
+      if (portable) QVERIFY(WriteBytes(place.Dir.filePath(QStringLiteral("tallybook.def")), ""));
+      QProcess help;
+      QProcessEnvironment environment = place.Environment();
+      environment.remove(QStringLiteral("QT_QPA_PLATFORM"));  // no window system needed
+      environment.remove(QStringLiteral("DISPLAY"));
+      help.setProcessEnvironment(environment);
+      help.start(place.Exe, {QStringLiteral("--help")});
+      QVERIFY(help.waitForFinished(20000));
+      QCOMPARE(help.exitCode(), 0);
+      const QString text = QString::fromUtf8(help.readAllStandardOutput());
+      const QString sheet =
+          portable ? place.Sheet
+                   : place.Dir.filePath(QStringLiteral("data/tallybook/tallybook.txt"));
+      QVERIFY2(text.contains(QStringLiteral("Worksheet:       ") + sheet), qPrintable(text));
+      QVERIFY(text.contains(QStringLiteral("portable copy")));
+    }
+  }
+
+  // The preloaded shim records the calls: the new file is on disk before it takes the name.
+  void saveFlushesBeforeItRenames() {
+    TPlace place;
+    QVERIFY(place.Prepare());
+    QVERIFY(WriteBytes(place.Dir.filePath(QStringLiteral("tallybook.def")), "k=1"));
+    const QString trace = place.Dir.filePath(QStringLiteral("trace.log"));
+    QProcessEnvironment environment = place.Environment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TALLYBOOK_SAVE_TRACE_SHIM));
+    environment.insert(QStringLiteral("TALLYBOOK_SAVE_TRACE"), trace);
+    QProcess process;
+    place.Start(process, environment);
+    QVERIFY(WaitUntilRunning(process));
+    QVERIFY(Signal(process, SIGTERM));
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(ReadBytes(place.Sheet), QByteArray(""));
+    const QList<QByteArray> calls = ReadBytes(trace).split('\n');
+    qsizetype renamed = -1;
+    QByteArray temp;
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+      if (calls[i].startsWith("rename ") &&
+          calls[i].endsWith(" " + QFile::encodeName(place.Sheet))) {
+        renamed = i;
+        temp = calls[i].mid(7, calls[i].size() - 8 - QFile::encodeName(place.Sheet).size());
+      }
+    }
+    QVERIFY2(renamed >= 0, ReadBytes(trace).constData());
+    const qsizetype flushed = calls.indexOf("fsync " + temp);
+    QVERIFY(flushed >= 0);
+    QVERIFY(flushed < renamed);
   }
 };
 

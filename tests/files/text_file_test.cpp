@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_save.h"
 #include "support/expect_error.h"
 
 namespace tallybook {

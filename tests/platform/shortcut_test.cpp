@@ -156,6 +156,16 @@ TEST_F(ShortcutWriting, OverwritesAnExistingLauncher) {
   EXPECT_EQ(Read(dir_ / "T.desktop"), DesktopEntryText("/opt/t", "T"));
 }
 
+TEST_F(ShortcutWriting, NewLauncherIsExecutable) {
+  // Under umask 022 a launcher opened 0644 would come out 0644: desktops then refuse to run it.
+  const mode_t mask = ::umask(022);
+  CreateShortcut("/opt/t", dir_.string(), "T");
+  ::umask(mask);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir_ / "T.desktop").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
 TEST_F(ShortcutWriting, UnwritableFoldersRaiseTheSystemMessageNamingTheFolder) {
   std::ofstream(dir_ / "plain") << "x";
   const std::string missing = (dir_ / "missing").string(), plain = (dir_ / "plain").string();

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// TWorksheetOwner: one notebook owns a worksheet. It holds the lock beside the worksheet and
+// answers later starts on a local socket, which then bring this window to the front and end.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+namespace tallybook {
+
+class TWorksheetOwner : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class TClaim {
+    Owner,      // this run owns the worksheet
+    HandedOff,  // the owner was asked to come to the front: this run ends
+    ReadOnly,   // someone holds the lock but does not answer: look, never save
+  };
+
+  explicit TWorksheetOwner(const QString& worksheetPath, QObject* parent = nullptr);
+  ~TWorksheetOwner() override;
+
+  // Takes the lock (a lock whose process is gone is taken over), or asks its holder to raise
+  // its window.
+  TClaim Claim();
+
+  // The socket's path: per user, from the worksheet's real path, in the runtime folder.
+  static QString ServerName(const QString& worksheetPath);
+
+ signals:
+  // Another start asked for this window.
+  void RaiseRequested();
+
+ private:
+  bool AskOwnerToRaise();
+  void Listen();
+
+  QString FTarget;  // the worksheet with its links followed
+  std::unique_ptr<QLockFile> FLock;
+  QLocalServer* FServer = nullptr;
+};
+
+}  // namespace tallybook
