@@ -33,6 +33,7 @@
 #include "app/error_report.h"
 #include "app/exit_save.h"
 #include "app/info_form.h"
+#include "app/line_notes.h"
 #include "app/scroll_on_grow.h"
 #include "app/theme.h"
 #include "app/typed_text.h"
@@ -331,10 +332,14 @@ void TMainForm::CreateComponents() {
   StatusText1 = new QLabel(statusBar);
   StatusText1->setObjectName(QStringLiteral("StatusText1"));
   statusBar->addWidget(StatusText1, 1);
+  PreviewText1 = new QLabel(statusBar);
+  PreviewText1->setObjectName(QStringLiteral("PreviewText1"));
+  statusBar->addPermanentWidget(PreviewText1);
   setStatusBar(statusBar);
 
   DescribeWidgets();
   FTypedText = new TTypedText(SynEdit1);
+  FNotes = new TLineNotes(SynEdit1, FEvaluator, FLineCalc, PreviewText1);
   new TScrollOnGrow(SynEdit1);
   new TWindowKeys(this, SynEdit1, Edit1, PageControl1, MenuHelp,
                   [this] { FindText(Edit1->text()); });
@@ -477,13 +482,14 @@ std::string TMainForm::CalcLine(std::string_view line) {
   return result;
 }
 
-void TMainForm::CalcLines(std::vector<std::string>& lines) {
+void TMainForm::CalcLines(std::vector<std::string>& lines,
+                          const std::function<void(std::size_t index)>& lineDone) {
   // The engine rewrites its panes per line; the window copies them once, after the last one.
   struct TCopyAtEnd {
     TMainForm& form;
     ~TCopyAtEnd() { form.CopyPanes(); }
   } copyAtEnd{*this};
-  FLineCalc.CalcLines(lines);
+  FLineCalc.CalcLines(lines, lineDone);
 }
 
 void TMainForm::CopyPanes() {
@@ -525,6 +531,8 @@ bool TMainForm::SynEdit1KeyDown(QKeyEvent* event) {
       break;
   }
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Enter in the completion list completes the name and calculates nothing.
+    if (SynEdit1->isListActive()) return false;
     RunEnterCommand(state);
     return true;
   }
@@ -548,23 +556,28 @@ void TMainForm::RunEnterCommand(Qt::KeyboardModifiers state) {
       } else if (state == Qt::ControlModifier) {
         const std::string typed = TypedAnswer(line).Typed;
         SynEdit1->ReplaceLine(line, CalcLine(SynEdit1->LineText(line)));
+        FNotes->Calculated(line, FNotes->Capture());
         if (!typed.empty()) InsertLineBelow(line, typed);
         SynEdit1->SetCaret(line, column);
       } else if (state == Qt::AltModifier) {
         MoveTypedAnswersDown();
         std::vector<std::string> lines = SynEdit1->Lines();
+        std::vector<TLineFacts> facts;
         try {
-          CalcLines(lines);
+          CalcLines(lines, [&](std::size_t) { facts.push_back(FNotes->Capture()); });
         } catch (...) {
           WriteBack(lines);  // the lines above the failing one keep their new answers
+          FNotes->Recalculated(facts);
           SynEdit1->SetCaret(line, column);
           throw;
         }
         WriteBack(lines);
+        FNotes->Recalculated(facts);
         SynEdit1->SetCaret(line, column);
       } else {
         const std::string typed = TypedAnswer(line).Typed;
         SynEdit1->ReplaceLine(line, CalcLine(SynEdit1->LineText(line)));
+        FNotes->Calculated(line, FNotes->Capture());
         if (!typed.empty()) {
           InsertLineBelow(line, typed);
         } else if (line == SynEdit1->LineCount() - 1) {

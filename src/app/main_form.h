@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@ class QTimer;
 
 namespace tallybook {
 
+class TLineNotes;
 class TWorksheetEditor;
 
 // The decimal separator of answers from the user's locale; "." when the locale has none.
@@ -65,7 +67,8 @@ class TMainForm : public QMainWindow {
 
   // Line calculation with the panes copied into the window.
   std::string CalcLine(std::string_view line);
-  void CalcLines(std::vector<std::string>& lines);
+  void CalcLines(std::vector<std::string>& lines,
+                 const std::function<void(std::size_t index)>& lineDone = {});
   // Searches the editor forward from the caret for the regular expression text.
   void FindText(const QString& text);
 
@@ -134,6 +137,8 @@ class TMainForm : public QMainWindow {
   QPlainTextEdit* MemDef = nullptr;        // the predefinitions as read at start-up
   QFrame* Bevel1 = nullptr;                // a 5-pixel gap above the status bar
   QLabel* StatusText1 = nullptr;           // key hints and search pattern errors
+  QLabel* PreviewText1 = nullptr;          // the status bar's right: what Enter would answer
+  TLineNotes* FNotes = nullptr;            // preview, unread and stale marks, completion, tips
   TTypedText* FTypedText = nullptr;        // which of the editor's text the user typed
   QAction* ActionSave = nullptr;           // Ctrl+S: save now
   QTimer* TimerAutosave = nullptr;         // restarted by every edit; saves when it runs out

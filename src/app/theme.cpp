@@ -117,6 +117,10 @@ TThemeColors ThemeColors(const QPalette& palette) {
     c.Maroon = QColor(128, 0, 0);
     c.Teal = QColor(0, 128, 128);
     c.Green = QColor(0, 128, 0);
+    c.Preview = QColor(0x80, 0x80, 0x80);
+    c.PreviewFailure = QColor(0xb0, 0x30, 0x30);
+    c.Unread = QColor(0xd0, 0x50, 0x00);
+    c.Stale = QColor(0xa0, 0x70, 0x00);
     return c;
   }
   c.Paper = palette.color(QPalette::Active, QPalette::Base);
@@ -137,6 +141,10 @@ TThemeColors ThemeColors(const QPalette& palette) {
   c.Maroon = WithContrast(QColor(0xff, 0x8a, 0x80), {c.InfoPaper}, kTextContrast);
   c.Teal = WithContrast(QColor(0x4d, 0xd0, 0xd0), {c.InfoPaper}, kTextContrast);
   c.Green = WithContrast(QColor(0x7e, 0xd3, 0x7e), {c.InfoPaper}, kTextContrast);
+  c.Preview = WithContrast(Mix(c.Paper, c.Text, 0.45), grounds, kHintContrast);
+  c.PreviewFailure = WithContrast(QColor(0xe0, 0x70, 0x68), grounds, kHintContrast);
+  c.Unread = WithContrast(QColor(0xff, 0x9e, 0x40), grounds, kHintContrast);
+  c.Stale = WithContrast(QColor(0xe0, 0xb0, 0x40), {c.Margin}, kHintContrast);
   return c;
 }
 

@@ -23,7 +23,13 @@ struct TThemeColors {
   QColor Margin, MarginText;         // the line-number gutter
   QColor InfoPaper, InfoText;        // the information window
   QColor Navy, Maroon, Teal, Green;  // its link and figure colours
+  // Hints beside the text: the answer Enter would give, or its failure; the underline of text
+  // the calculation did not read; the gutter's mark of an answer calculated before a change.
+  QColor Preview, PreviewFailure, Unread, Stale;
 };
+
+// Hints are quieter than text, yet this readable on the paper and the caret line.
+inline constexpr double kHintContrast = 3.0;
 
 // A palette is dark when its text is lighter than the base it is written on.
 bool IsDarkPalette(const QPalette& palette);

@@ -77,37 +77,72 @@ bool TWorksheetLexer::IsKeyword(const QByteArray& identifier) const {
   return FUpperKeywords.contains(identifier.toUpper());
 }
 
-std::vector<TWorksheetLexer::TRun> TWorksheetLexer::Runs(const QByteArray& text) const {
-  std::vector<TRun> runs;
+namespace {
+
+enum class TPiece { Answer, Comment, Number, Name, Other };
+
+// Cuts a stretch that begins at a line start into pieces, calling piece(kind, start, length).
+template <class F>
+void ScanPieces(const QByteArray& text, F&& piece) {
   const int size = static_cast<int>(text.size());
   int i = 0;
   while (i < size) {
     const char c = text[i];
     if (c == '\t' && text.mid(i, kAnswerMarkerSize) == kAnswerMarker) {
       const int end = LineEnd(text, i);
-      Append(runs, end - i, Answer);
+      piece(TPiece::Answer, i, end - i);
       i = end;
     } else if (c == ';') {
       // The comment ends where an answer begins.
       int end = LineEnd(text, i);
       const int marker = static_cast<int>(text.indexOf(kAnswerMarker, i));
       if (marker >= 0 && marker < end) end = marker;
-      Append(runs, end - i, Comment);
+      piece(TPiece::Comment, i, end - i);
       i = end;
     } else if (const int number = NumberLength(text, i); number > 0) {
-      Append(runs, number, Default);
+      piece(TPiece::Number, i, number);
       i += number;
     } else if (IsIdentifierStart(c)) {
       int end = i + 1;
       while (end < size && IsIdentifierPart(text[end])) ++end;
-      Append(runs, end - i, IsKeyword(text.mid(i, end - i)) ? Keyword : Default);
+      piece(TPiece::Name, i, end - i);
       i = end;
     } else {
-      Append(runs, 1, Default);
+      piece(TPiece::Other, i, 1);
       ++i;
     }
   }
+}
+
+}  // namespace
+
+std::vector<TWorksheetLexer::TRun> TWorksheetLexer::Runs(const QByteArray& text) const {
+  std::vector<TRun> runs;
+  ScanPieces(text, [&](TPiece kind, int start, int length) {
+    switch (kind) {
+      case TPiece::Answer:
+        Append(runs, length, Answer);
+        break;
+      case TPiece::Comment:
+        Append(runs, length, Comment);
+        break;
+      case TPiece::Name:
+        Append(runs, length, IsKeyword(text.mid(start, length)) ? Keyword : Default);
+        break;
+      default:
+        Append(runs, length, Default);
+        break;
+    }
+  });
   return runs;
+}
+
+std::vector<TWorksheetLexer::TSpan> TWorksheetLexer::NameSpans(const QByteArray& text) {
+  std::vector<TSpan> spans;
+  ScanPieces(text, [&](TPiece kind, int start, int length) {
+    if (kind == TPiece::Name) spans.push_back({start, length});
+  });
+  return spans;
 }
 
 const char* TWorksheetLexer::language() const {

@@ -36,6 +36,14 @@ class TWorksheetLexer : public QsciLexerCustom {
   // exponent of a number such as 1E-5 is no name. An answer runs from the marker to the line end.
   std::vector<TRun> Runs(const QByteArray& text) const;
 
+  struct TSpan {
+    int Start;  // in bytes of UTF-8, as Length
+    int Length;
+    bool operator==(const TSpan&) const = default;
+  };
+  // The identifiers of such a stretch as Runs finds them, outside comments and answers.
+  static std::vector<TSpan> NameSpans(const QByteArray& text);
+
   const char* language() const override;
   QString description(int style) const override;
   QColor defaultColor(int style) const override;

@@ -115,6 +115,7 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
     const Variant value = ReadExpression();
     answer = value;
     variables_.SetValue(target, value);
+    if (recorder_ != nullptr) recorder_->Assigned(target);
     return true;
   } catch (const EDepthError& e) {
     if (callDepth_ > 0) throw;
@@ -152,6 +153,7 @@ bool TEvaluator::TryDefinition(std::string_view text, const std::string& name, V
     if (IsLetterOrUnderscore(tokenizer_.PeekChar())) item = tokenizer_.TakeIdentifier(false);
   }
   functions_.Define(name, JoinCommaText(paramScratch_), body);
+  if (recorder_ != nullptr) recorder_->Defined(name);
   answer = FromText(kDefinitionAnswer);
   return true;
 }
@@ -214,6 +216,7 @@ Variant TEvaluator::ReadFactor() {
   Variant result;
   if (c == "@") {
     tokenizer_.TakeChar();
+    if (recorder_ != nullptr) recorder_->ReadVariable("@");
     variables_.GetValue("@", result);
   } else if (c == "(") {
     tokenizer_.TakeChar();
@@ -230,6 +233,7 @@ Variant TEvaluator::ReadFactor() {
     if (tokenizer_.PeekChar() == "(") {
       result = ReadCall(name);
     } else {
+      if (recorder_ != nullptr) recorder_->ReadVariable(name);
       variables_.GetValue(name, result);
     }
   } else {
@@ -287,6 +291,7 @@ Variant TEvaluator::ReadCall(const std::string& name) {
 }
 
 Variant TEvaluator::CallUserFunction(const std::string& name, const std::vector<Variant>& args) {
+  if (recorder_ != nullptr) recorder_->ReadFunction(name);
   const TFunction* function = functions_.Find(name);
   if (function == nullptr) RaiseError(name, kFunctionUndefined);
   if (function->Params.size() != args.size()) RaiseError(name, kArgumentCount);
@@ -296,12 +301,14 @@ Variant TEvaluator::CallUserFunction(const std::string& name, const std::vector<
   auto child = std::make_unique<TEvaluator>();
   child->nesting_ = nesting_;
   child->callDepth_ = callDepth_ + 1;
+  child->recorder_ = recorder_;
   child->variables_.CopyFrom(variables_);
   child->functions_.CopyFrom(functions_);
   for (std::size_t i = 0; i < args.size(); ++i) {
     child->variables_.SetValue(function->Params[i], args[i]);
   }
   const std::string body = function->Body;
+  const TRecordedCall recorded(recorder_, function->Params);
   Variant answer;
   if (!child->Execute(body, answer)) {
     // Joined with Add, so a failure text near kMaxTextBytes fails with kTextTooLong here.

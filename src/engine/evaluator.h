@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/name_recorder.h"
 #include "engine/tables.h"
 #include "engine/tokenizer.h"
 #include "engine/values.h"
@@ -43,6 +44,11 @@ class TEvaluator {
   const TVariableList& Variables() const { return variables_; }
   const TFunctionList& Functions() const { return functions_; }
 
+  // Statements report the names they read and write to recorder; none when it is null. The
+  // recorder must outlive its use here.
+  void SetRecorder(TNameRecorder* recorder) { recorder_ = recorder; }
+  TNameRecorder* Recorder() const { return recorder_; }
+
  private:
   [[noreturn]] void RaiseError(std::string_view token, std::string_view msg) const;
   // Steps of a definition after the name; false when the line turns out to be no definition.
@@ -58,6 +64,7 @@ class TEvaluator {
   TVariableList variables_;
   TFunctionList functions_;
   std::vector<std::string> paramScratch_;
+  TNameRecorder* recorder_ = nullptr;
   int nesting_ = 0;    // factors open now, those of the calling evaluators included
   int callDepth_ = 0;  // user functions running around this evaluator; 0 at the outermost
 };

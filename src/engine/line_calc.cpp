@@ -25,6 +25,7 @@ std::string Labelled(std::string_view label, std::string_view text) {
 
 std::string TLineCalculator::CalcLine(std::string_view line) {
   lastOutcome_ = TLineOutcome::NotCalculated;
+  if (TNameRecorder* recorder = evaluator_.Recorder()) recorder->Clear();
   tokenizer_.SetText(line);
   tokenizer_.RemoveMatch(OldAnswerPattern());
   std::string result(tokenizer_.Rest());
@@ -48,9 +49,13 @@ std::string TLineCalculator::CalcLine(std::string_view line) {
   return result;
 }
 
-void TLineCalculator::CalcLines(std::vector<std::string>& lines) {
+void TLineCalculator::CalcLines(std::vector<std::string>& lines,
+                                const std::function<void(std::size_t index)>& lineDone) {
   const std::size_t count = lines.size();
-  for (std::size_t i = 0; i < count; ++i) lines[i] = CalcLine(lines[i]);
+  for (std::size_t i = 0; i < count; ++i) {
+    lines[i] = CalcLine(lines[i]);
+    if (lineDone) lineDone(i);
+  }
 }
 
 void TLineCalculator::RefreshListings() const {

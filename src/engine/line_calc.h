@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +46,12 @@ class TLineCalculator {
   // and empty lines come back without an answer and leave the panes alone. Redefining a
   // write-protected function throws the table's EEngineError; panes and line stay as they were.
   std::string CalcLine(std::string_view line);
-  // CalcLine over every line in order, each replaced in place. An error that CalcLine lets
-  // through stops here: the lines above hold their new texts, that line and the rest keep theirs.
-  void CalcLines(std::vector<std::string>& lines);
+  // CalcLine over every line in order, each replaced in place; lineDone, when given, runs after
+  // each line with its index, while the evaluator still shows that line. An error that CalcLine
+  // lets through stops here: the lines above hold their new texts, that line and the rest keep
+  // theirs.
+  void CalcLines(std::vector<std::string>& lines,
+                 const std::function<void(std::size_t index)>& lineDone = {});
 
   // The panes as the last calculated line left them. The two listings are rebuilt from the
   // evaluator's tables on the first read after a calculated line, so CalcLines lists them once.

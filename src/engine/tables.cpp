@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -77,7 +78,7 @@ class TLayers {
   void Reset() {
     base_.reset();
     baseCount_ = 0;
-    baseReadOnly_ = false;
+    baseReadOnly_.reset();
     over_.clear();
     if (own_.use_count() > 1) {
       own_ = std::make_shared<TStore<E>>();
@@ -119,11 +120,13 @@ class TLayers {
     own_->Add(std::move(record));
   }
 
-  // Makes dst (not this) a copy of this table whose every entry reads ReadOnly = readOnly.
-  void ShareInto(TLayers& dst, bool readOnly) const {
+  // Makes dst (not this) a copy of this table whose every entry reads ReadOnly = readOnly, or
+  // reads it as here when readOnly is empty.
+  void ShareInto(TLayers& dst, std::optional<bool> readOnly) const {
     dst.over_.clear();
     dst.baseReadOnly_ = readOnly;
     if (base_) {
+      if (!readOnly) dst.baseReadOnly_ = baseReadOnly_;
       dst.base_ = base_;
       dst.baseCount_ = baseCount_;
       for (const auto& [pos, record] : over_) {
@@ -148,9 +151,9 @@ class TLayers {
   }
 
  private:
-  static TRecord<E> Copied(const TRecord<E>& record, bool readOnly) {
+  static TRecord<E> Copied(const TRecord<E>& record, std::optional<bool> readOnly) {
     TRecord<E> copy{record.entry.Name, record.entry};
-    copy.entry.ReadOnly = readOnly;
+    if (readOnly) copy.entry.ReadOnly = *readOnly;
     return copy;
   }
 
@@ -161,7 +164,7 @@ class TLayers {
     auto it = over_.find(pos);
     if (it != over_.end()) return it->second;
     TRecord<E>& shared = base_->records[pos];
-    if (shared.entry.ReadOnly == baseReadOnly_ && !forWrite) return shared;
+    if (!forWrite && (!baseReadOnly_ || shared.entry.ReadOnly == *baseReadOnly_)) return shared;
     return over_.emplace(pos, Copied(shared, baseReadOnly_)).first->second;
   }
 
@@ -171,7 +174,8 @@ class TLayers {
 
   std::shared_ptr<TStore<E>> base_;  // never written: shared with the table it came from
   int baseCount_ = 0;
-  bool baseReadOnly_ = false;  // how the base entries' ReadOnly reads in this table
+  // How the base entries' ReadOnly reads in this table; empty: as the base holds it.
+  std::optional<bool> baseReadOnly_;
   mutable std::unordered_map<int, TRecord<E>> over_;
   std::shared_ptr<TStore<E>> own_;  // positions from baseCount_ on
 };
@@ -320,6 +324,10 @@ void TVariableList::CopyFrom(const TVariableList& other) {
   }
 }
 
+void TVariableList::MirrorFrom(const TVariableList& other) {
+  if (&other != this) other.impl_->layers.ShareInto(impl_->layers, std::nullopt);
+}
+
 void TVariableList::ListTo(std::vector<std::string>& lines) const {
   const int count = Count();
   for (int i = 0; i < count; ++i) {
@@ -398,6 +406,10 @@ void TFunctionList::CopyFrom(const TFunctionList& other) {
     std::string key = copy.Name;
     layers.Append({std::move(key), std::move(copy)});
   }
+}
+
+void TFunctionList::MirrorFrom(const TFunctionList& other) {
+  if (&other != this) other.impl_->layers.ShareInto(impl_->layers, std::nullopt);
 }
 
 void TFunctionList::ListTo(std::vector<std::string>& lines) const {

@@ -52,6 +52,11 @@ class TVariableList {
   // SetValue of every entry of other, in its order. Into a fresh table this shares other's
   // entries instead of copying them, so it costs nothing like the size of other.
   void CopyFrom(const TVariableList& other);
+  // Becomes a copy of other with every entry's write protection as it is there, sharing other's
+  // entries; changes of either never reach the other. The copy may be used on another thread
+  // while other changes, since a table copies shared storage before it writes; it is to be
+  // destroyed on other's thread, or after that thread has seen the copy's last use.
+  void MirrorFrom(const TVariableList& other);
   // Appends "name=value" per entry, in table order.
   void ListTo(std::vector<std::string>& lines) const;
   // The entries' names in table order.
@@ -79,6 +84,8 @@ class TFunctionList {
   // Appends a writable copy of every entry of other, without looking for existing names. Into an
   // empty table this shares other's entries, as the variable table does.
   void CopyFrom(const TFunctionList& other);
+  // As TVariableList::MirrorFrom.
+  void MirrorFrom(const TFunctionList& other);
   // Appends "name(params)=body" per entry, in table order.
   void ListTo(std::vector<std::string>& lines) const;
   // The names the entries were added with (a redefinition keeps them), in table order.

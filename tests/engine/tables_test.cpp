@@ -385,6 +385,38 @@ TEST(FunctionList, CopyIntoEmptyTableSharesButStaysSeparate) {
   EXPECT_EQ(child.Names(), (Lines{"F", "p", "g"}));
 }
 
+// ---- mirrors ----
+
+TEST(Tables, MirrorKeepsEachEntrysProtectionAndStaysSeparate) {
+  TVariableList vars;
+  TFunctionList funcs;
+  vars.Protect = funcs.Protect = true;
+  vars.SetValue("pi", Int(3));
+  funcs.Define("p", "x", "x*pi");
+  vars.Protect = funcs.Protect = false;
+  vars.SetValue("x", Int(1));
+  funcs.Define("f", "x", "x");
+
+  TVariableList mirrorVars;
+  TFunctionList mirrorFuncs;
+  mirrorVars.MirrorFrom(vars);
+  mirrorFuncs.MirrorFrom(funcs);
+  EXPECT_ERROR(mirrorVars.SetValue("PI", Int(4)), EEngineError, "[\"PI\" 上書禁止]");
+  EXPECT_ERROR(mirrorFuncs.Define("P", "", "0"), EEngineError, "[\"P\" 上書禁止]");
+  mirrorVars.SetValue("x", Int(2));
+  mirrorVars.SetValue("y", Int(7));
+  mirrorFuncs.Define("f", "", "0");
+  vars.SetValue("x", Int(5));  // written by its owner while shared
+  funcs.Define("g", "", "1");
+
+  EXPECT_EQ(Listing(vars), (Lines{"@=0", "pi=3", "x=5"}));
+  EXPECT_EQ(Listing(mirrorVars), (Lines{"@=0", "pi=3", "x=2", "y=7"}));
+  EXPECT_EQ(Listing(funcs), (Lines{"p(x)=x*pi", "f(x)=x", "g()=1"}));
+  EXPECT_EQ(Listing(mirrorFuncs), (Lines{"p(x)=x*pi", "f()=0"}));
+  EXPECT_TRUE(mirrorFuncs.Find("p")->ReadOnly);
+  EXPECT_FALSE(mirrorVars.Find("x")->ReadOnly);
+}
+
 // ---- comparison with the plain linear tables ----
 
 bool SameName(const std::string& a, const std::string& b) {
@@ -467,6 +499,13 @@ struct TPlainFunctions {
   }
 };
 
+// A mirror holds the other's entries as they are, named after them as a copy is.
+template <class TPlain>
+void Mirror(TPlain& mirror, const TPlain& other) {
+  mirror.pairs = other.pairs;
+  for (auto& pair : mirror.pairs) pair.key = pair.entry.Name;
+}
+
 const char* const kNamePool[] = {"@", "x", "X", "y", "Y", "rate", "RATE", "k", "z_1", "Z_1"};
 
 std::string Caught(const std::function<void()>& action) {
@@ -529,7 +568,7 @@ void ExpectSame(const TFunctionList& table, const TPlainFunctions& plain) {
 }
 
 // Random writes, protection changes, copies into fresh and filled tables (as nested calls make
-// them), clears and drops, each followed by a full comparison of every live table.
+// them), mirrors, clears and drops, each followed by a full comparison of every live table.
 TEST(Tables, MatchThePlainLinearTables) {
   for (unsigned seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE(seed);
@@ -547,7 +586,7 @@ TEST(Tables, MatchThePlainLinearTables) {
     for (int step = 0; step < 300; ++step) {
       const int i = pick(static_cast<int>(vars.size()));
       const std::string name = kNamePool[pick(std::size(kNamePool))];
-      switch (pick(9)) {
+      switch (pick(10)) {
         case 0:
         case 1: {
           Variant value = Int(pick(100));
@@ -607,6 +646,17 @@ TEST(Tables, MatchThePlainLinearTables) {
             funcs[i]->Clear();
             plainFuncs[i].pairs.clear();
           }
+          break;
+        case 9:  // a mirror of table i, as a calculation aside takes one
+          if (vars.size() >= 6) break;
+          vars.push_back(std::make_unique<TVariableList>());
+          plainVars.emplace_back();
+          funcs.push_back(std::make_unique<TFunctionList>());
+          plainFuncs.emplace_back();
+          vars.back()->MirrorFrom(*vars[i]);
+          Mirror(plainVars.back(), plainVars[i]);
+          funcs.back()->MirrorFrom(*funcs[i]);
+          Mirror(plainFuncs.back(), plainFuncs[i]);
           break;
       }
       for (std::size_t t = 0; t < vars.size(); ++t) {

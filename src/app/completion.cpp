@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// Completion names from the built-ins and both tables, call tips from the function table.
+#include "app/completion.h"
+
+#include <QSet>
+#include <string_view>
+
+#include "app/line_facts.h"
+#include "app/worksheet_editor.h"
+#include "app/worksheet_lexer.h"
+#include "engine/builtins.h"
+#include "engine/evaluator.h"
+
+namespace tallybook {
+
+namespace {
+
+constexpr int kCompletionThreshold = 2;
+
+}  // namespace
+
+TCompletion::TCompletion(TWorksheetEditor* editor, const TEvaluator& evaluator)
+    : QsciAbstractAPIs(&editor->Lexer()), FEvaluator(evaluator) {
+  setObjectName(QStringLiteral("Completion"));
+  editor->setAutoCompletionSource(QsciScintilla::AcsAPIs);
+  editor->setAutoCompletionThreshold(kCompletionThreshold);
+  editor->setAutoCompletionCaseSensitivity(false);
+  editor->setAutoCompletionUseSingle(QsciScintilla::AcusNever);
+  editor->setCallTipsStyle(QsciScintilla::CallTipsNoContext);
+  editor->setCallTipsVisible(0);
+}
+
+QStringList TCompletion::Names(const QString& prefix) const {
+  QStringList names;
+  QSet<QString> seen;  // in capitals
+  auto offer = [&](const QString& name) {
+    if (!name.startsWith(prefix, Qt::CaseInsensitive)) return;
+    const QString upper = name.toUpper();
+    if (seen.contains(upper)) return;
+    seen.insert(upper);
+    names << name;
+  };
+  for (std::string_view name : kBuiltinKeywords) offer(QString::fromUtf8(name.data(), name.size()));
+  for (const std::string& name : FEvaluator.Functions().Names())
+    offer(QString::fromStdString(name));
+  for (const std::string& name : FEvaluator.Variables().Names())
+    offer(QString::fromStdString(name));
+  names.sort(Qt::CaseInsensitive);
+  return names;
+}
+
+QString TCompletion::CallTip(const QString& name) const {
+  const TFunction* function = FEvaluator.Functions().Find(name.toStdString());
+  return function == nullptr ? QString() : QString::fromStdString(CallText(*function));
+}
+
+void TCompletion::updateAutoCompletionList(const QStringList& context, QStringList& list) {
+  // A word that starts with a digit is a number with a name behind it, as in "2pi": the list
+  // would replace the digits too.
+  const QString word = context.isEmpty() ? QString() : context.last();
+  if (word.size() < kCompletionThreshold || word.front().isDigit()) return;
+  list << Names(word);
+}
+
+QStringList TCompletion::callTips(const QStringList& context, int, QsciScintilla::CallTipsStyle,
+                                  QList<int>& shifts) {
+  // The context ends with the empty word after the "(".
+  if (context.size() < 2) return {};
+  const QString tip = CallTip(context.at(context.size() - 2));
+  if (tip.isEmpty()) return {};
+  shifts << 0;
+  return {tip};
+}
+
+}  // namespace tallybook

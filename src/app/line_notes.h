@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// TLineNotes: what the window shows beside the worksheet's text without ever changing it: the
+// live preview, unread text, stale answers, completion and call tips, hover tips. The window
+// tells it which lines were calculated; everything else follows the editor by itself.
+#pragma once
+
+#include <QObject>
+#include <vector>
+
+#include "app/line_facts.h"
+#include "engine/name_recorder.h"
+
+class QLabel;
+
+namespace tallybook {
+
+class TCompletion;
+class THoverTips;
+class TLivePreview;
+class TStaleMarks;
+class TUnreadMarks;
+class TWorksheetEditor;
+
+class TLineNotes : public QObject {
+  Q_OBJECT
+
+ public:
+  // Records the evaluator's names from now on, so the evaluator must not calculate once the
+  // notes are gone; statusPart is the status bar's preview part.
+  TLineNotes(TWorksheetEditor* editor, TEvaluator& evaluator, const TLineCalculator& calc,
+             QLabel* statusPart);
+
+  // The facts of the line just calculated, before the next one is.
+  TLineFacts Capture() const;
+  // After one line was calculated and written back.
+  void Calculated(int line, const TLineFacts& facts);
+  // After every line was calculated and written back, or those above a failing one.
+  void Recalculated(const std::vector<TLineFacts>& facts);
+
+  TLivePreview& Preview() { return *FPreview; }
+  TUnreadMarks& Unread() { return *FUnread; }
+  TStaleMarks& Stale() { return *FStale; }
+  TCompletion& Completion() { return *FCompletion; }
+  THoverTips& HoverTips() { return *FHoverTips; }
+
+ private:
+  TEvaluator& FEvaluator;
+  const TLineCalculator& FCalc;
+  TNameRecorder FRecorder;
+  TLivePreview* FPreview;
+  TUnreadMarks* FUnread;
+  TStaleMarks* FStale;
+  TCompletion* FCompletion;
+  THoverTips* FHoverTips;
+};
+
+}  // namespace tallybook

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// TStaleMarks: answers calculated before a name they read was given something new. Every
+// calculated line keeps what it read; when a line assigns a variable or defines a function anew,
+// the other answered lines that read it get a quiet mark in the gutter until they are
+// calculated again. "@", which every expression sets, marks nothing.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/line_facts.h"
+
+namespace tallybook {
+
+class TWorksheetEditor;
+
+class TStaleMarks : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TStaleMarks(TWorksheetEditor* editor);
+
+  // After line was calculated and written back.
+  void Calculated(int line, const TLineFacts& facts);
+  // After every line was calculated in order: facts[i] is line i. Clears every mark.
+  void Recalculated(const std::vector<TLineFacts>& facts);
+
+  bool IsStale(int line) const;
+  // The changed names that made line stale, in the order of the changes.
+  QStringList ChangedNames(int line) const;
+  int Marker() const { return FStaleMarker; }
+
+ private:
+  struct TRecord {
+    std::vector<std::string> Variables;
+    std::vector<std::string> Functions;
+    std::string Answer;  // the line from its answer mark on, as it was written
+    QStringList Changed;
+  };
+
+  void Forget(int line);
+  void Remember(int line, const TLineFacts& facts);
+  // True when the written name holds something else than it did when last seen written.
+  bool Changes(const std::string& key, const std::string& written);
+  void MarkReaders(const std::string& name, bool function, int except);
+  // Drops records whose line went or holds another answer, and puts the marks where they belong.
+  void Validate();
+  std::string AnswerPart(int line) const;
+
+  TWorksheetEditor* FEditor;
+  int FRecordMarker;  // invisible: follows a calculated line through edits
+  int FStaleMarker;
+  std::unordered_map<int, TRecord> FRecords;    // by the record marker's handle
+  std::map<std::string, std::string> FWritten;  // by kind and folded name: what was written
+};
+
+}  // namespace tallybook
