@@ -47,7 +47,8 @@ class TStaleMarks : public QObject {
   // True when the written name holds something else than it did when last seen written.
   bool Changes(const std::string& key, const std::string& written);
   void MarkReaders(const std::string& name, bool function, int except);
-  // Drops records whose line went or holds another answer, and puts the marks where they belong.
+  // Drops records whose line went or holds another answer, and puts the marks where they belong:
+  // a deleted line's markers pass to the line that takes its place.
   void Validate();
   std::string AnswerPart(int line) const;
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/main_form.h"
+#include "app/unread_marks.h"
 #include "app/worksheet_editor.h"
 #include "app/worksheet_lexer.h"
 
@@ -43,6 +44,19 @@ QColor StyleColor(tallybook::TWorksheetEditor& editor, int style) {
 QColor StylePaper(tallybook::TWorksheetEditor& editor, int style) {
   const long bgr = editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, style);
   return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
+}
+
+// The hints beside the text are readable where they are drawn: the preview and the unread
+// underline on the paper and the caret line, the stale mark on the gutter.
+void CheckHints(const TThemeColors& c) {
+  for (const QColor& ground : {c.Paper, c.CaretLine}) {
+    for (const QColor& ink : {c.Preview, c.PreviewFailure, c.Unread}) {
+      QVERIFY2(ContrastRatio(ink, ground) >= tallybook::kHintContrast,
+               qPrintable(ink.name() + " on " + ground.name()));
+    }
+  }
+  QVERIFY(ContrastRatio(c.Stale, c.Margin) >= tallybook::kHintContrast);
+  QVERIFY(ContrastRatio(c.Preview, c.Paper) < ContrastRatio(c.Text, c.Paper));
 }
 
 }  // namespace
@@ -80,6 +94,7 @@ class TThemeTest : public QObject {
     // The answer is quieter than the text, yet readable on the caret line as well.
     QVERIFY(ContrastRatio(c.Answer, c.Paper) < ContrastRatio(c.Text, c.Paper));
     QVERIFY(ContrastRatio(c.Answer, c.CaretLine) >= 4.5);
+    CheckHints(c);
   }
 
   void darkPalettesReadable_data() {
@@ -115,6 +130,7 @@ class TThemeTest : public QObject {
     QVERIFY(ContrastRatio(c.MarginText, c.Margin) >= 4.5);
     for (const QColor& ink : {c.InfoText, c.Navy, c.Maroon, c.Teal, c.Green})
       QVERIFY2(ContrastRatio(ink, c.InfoPaper) >= 4.5, qPrintable(ink.name()));
+    CheckHints(c);
   }
 
   // The running window takes the dark colours and gives them back for the light palette.
@@ -135,6 +151,9 @@ class TThemeTest : public QObject {
         QCOMPARE(StylePaper(editor, style), c.Paper);
       QCOMPARE(pane->palette().color(QPalette::Base), palette.color(QPalette::Window));
       QCOMPARE(pane->palette().color(QPalette::Text), palette.color(QPalette::Text));
+      const int unread = form.findChild<tallybook::TUnreadMarks*>("UnreadMarks")->Indicator();
+      const long bgr = editor.SendScintilla(QsciScintillaBase::SCI_INDICGETFORE, unread);
+      QCOMPARE(QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff), c.Unread);
     };
     check(light_);
     QVERIFY(editor.Lexer().font(TWorksheetLexer::Keyword).bold());

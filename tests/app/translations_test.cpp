@@ -42,6 +42,8 @@ class TTranslationsTest : public QObject {
         {"tallybook::TMainForm", "ENTERで計算して次行に移動",
          "ENTER calculates and moves to the next line"},
         {"tallybook::TInfoForm", "System Information", "System Information"},
+        {"tallybook::THoverTips", "この部分は読まれていません", "This part was not read"},
+        {"tallybook::TLivePreview", "ENTERで ＝ %1", "ENTER writes ＝ %1"},
     };
     for (const auto& row : rows)
       QCOMPARE(english.translate(row.context, row.source), QString::fromUtf8(row.english));

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The highlighter's runs: comments, keywords in any letter case, identifiers, numbers, answers
-// and bytes.
+// and bytes; the names found the same way.
 #include "app/worksheet_lexer.h"
 
 #include <QTest>
@@ -8,7 +8,9 @@
 
 using tallybook::TWorksheetLexer;
 using TRuns = std::vector<TWorksheetLexer::TRun>;
+using TSpans = std::vector<TWorksheetLexer::TSpan>;
 Q_DECLARE_METATYPE(TRuns)
+Q_DECLARE_METATYPE(TSpans)
 
 namespace {
 constexpr int D = TWorksheetLexer::Default;
@@ -52,6 +54,22 @@ class TWorksheetLexerTest : public QObject {
     lexer.SetKeywords(
         {QStringLiteral("SIN"), QStringLiteral("SQRT"), QStringLiteral("pi"), QStringLiteral("e")});
     QVERIFY(lexer.Runs(text) == expected);
+  }
+
+  // The names hover tips look up: those the highlighting finds, none in comments or answers.
+  void nameSpans_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<TSpans>("expected");
+    QTest::newRow("names and calls") << QByteArray("x*f(y_2)") << TSpans{{0, 1}, {2, 1}, {4, 3}};
+    QTest::newRow("number then name") << QByteArray("2pi+1E5") << TSpans{{1, 2}};
+    QTest::newRow("comment") << QByteArray("a ; b") << TSpans{{0, 1}};
+    QTest::newRow("answer") << QByteArray("a\t\xEF\xBC\x9D b") << TSpans{{0, 1}};
+    QTest::newRow("after a wide character") << QByteArray("\xE4\xB8\x87k") << TSpans{{3, 1}};
+  }
+  void nameSpans() {
+    QFETCH(QByteArray, text);
+    QFETCH(TSpans, expected);
+    QVERIFY(TWorksheetLexer::NameSpans(text) == expected);
   }
 
   void commentsGreenKeywordsBoldBlue() {
