@@ -23,8 +23,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "app/error_report.h"
 #include "app/exit_save.h"
@@ -135,15 +137,39 @@ QString StatusHint(Qt::KeyboardModifiers state) {
   return QStringLiteral("ENTERで計算して次行に移動");
 }
 
+QString CalcStatusText(bool allLines, int line, int lineCount, bool stopped) {
+  if (allLines) {
+    return (stopped ? QStringLiteral("全行計算を%1行中%2行目で中止しました")
+                    : QStringLiteral("全行計算中 (%1行中%2行目)  Escで中止"))
+        .arg(lineCount)
+        .arg(line + 1);
+  }
+  return (stopped ? QStringLiteral("%1行目の計算を中止しました")
+                  : QStringLiteral("%1行目を計算中  Escで中止"))
+      .arg(line + 1);
+}
+
 TMainForm::TMainForm(const TFileLocations& locations, TWorksheetAccess access, QWidget* parent)
     : QMainWindow(parent),
       FLocations(locations),
       FLineCalc(FEvaluator),
+      FWorker(FLineCalc),
       FAccess(access),
       FSaver(locations.TextFileName.toStdString(), locations.RecoveryFolder.toStdString()) {
   setObjectName(QStringLiteral("MainForm"));
   CreateComponents();
   FormCreate();
+  connect(&FWorker, &TCalcWorker::Finished, this, [this] { FinishCalculation(); });
+  TimerCalcProgress = new QTimer(this);
+  TimerCalcProgress->setObjectName(QStringLiteral("TimerCalcProgress"));
+  connect(TimerCalcProgress, &QTimer::timeout, this, [this] { ShowCalcProgress(); });
+  // The editor takes its own keys, Esc among them (see SynEdit1KeyDown); this serves the rest.
+  ActionStop = new QAction(this);
+  ActionStop->setObjectName(QStringLiteral("ActionStop"));
+  ActionStop->setShortcut(Qt::Key_Escape);
+  ActionStop->setEnabled(false);
+  addAction(ActionStop);
+  connect(ActionStop, &QAction::triggered, this, [this] { FWorker.RequestStop(); });
   if (IsReadOnly()) {
     setWindowTitle(windowTitle() + QString::fromUtf8(kReadOnlyMark));
     SynEdit1->setReadOnly(true);
@@ -165,7 +191,7 @@ TMainForm::TMainForm(const TFileLocations& locations, TWorksheetAccess access, Q
     TimerAutosave->stop();
     ReportSave(FSaver.Save(SynEdit1->Lines()), true);
   });
-  ArmExitSave(FSaver, *SynEdit1);
+  ArmExitSave(FSaver, *SynEdit1, FWorker);
 }
 
 TMainForm::~TMainForm() {
@@ -379,15 +405,18 @@ void TMainForm::CalcLines(std::vector<std::string>& lines) {
 }
 
 void TMainForm::CopyPanes() {
-  if (FLineCalc.Generation() == FCopiedGeneration) return;
-  FCopiedGeneration = FLineCalc.Generation();
-  FPaneStale.fill(true);
+  if (FLineCalc.Generation() != FCopiedGeneration) {
+    FCopiedGeneration = FLineCalc.Generation();
+    FPaneStale.fill(true);
+  }
   // Only the pane on show is copied now; the others when their tab is opened.
   RefreshPane(PageControl1->currentIndex());
 }
 
 void TMainForm::RefreshPane(int index) {
   if (index < PaneResults || index > PaneFunctions || !FPaneStale[index]) return;
+  // The tables are the worker's until it ends; a tab opened meanwhile is filled afterwards.
+  if (FWorker.Running()) return;
   FPaneStale[index] = false;
   const std::vector<std::string>& lines = index == PaneResults     ? FLineCalc.Results()
                                           : index == PaneVariables ? FLineCalc.Variables()
@@ -416,7 +445,13 @@ bool TMainForm::SynEdit1KeyDown(QKeyEvent* event) {
     default:
       break;
   }
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (IsCalculating()) {
+    // The status bar shows the progress; keys other than these reach the read-only editor.
+    if (event->key() == Qt::Key_Escape) FWorker.RequestStop();
+    return enter || event->key() == Qt::Key_Escape;
+  }
+  if (enter) {
     RunEnterCommand(state);
     return true;
   }
@@ -425,46 +460,101 @@ bool TMainForm::SynEdit1KeyDown(QKeyEvent* event) {
 }
 
 void TMainForm::RunEnterCommand(Qt::KeyboardModifiers state) {
-  std::optional<QString> error;
+  // A window closed while calculating may be shown again before its worker has ended.
+  if (FWorker.Running()) return;
+  const int line = SynEdit1->CaretLine();
+  const int column = SynEdit1->CaretColumn();
+  if (state == Qt::ShiftModifier) {
+    TUndoGroup undo(*SynEdit1);
+    if (line < SynEdit1->LineCount() - 1) {
+      SynEdit1->InsertEmptyLine(line);
+      SynEdit1->SetCaret(line, 0);
+    }
+    return;
+  }
+  FCommand = TCalcCommand{state, line, column, SynEdit1->LineCount()};
+  FStatusBeforeCalc = StatusText();
+  FWorker.Start(state == Qt::AltModifier ? SynEdit1->Lines()
+                                         : std::vector<std::string>{SynEdit1->LineText(line)});
+  // Waited for without serving events: a short calculation looks as if it ran right here.
+  if (FWorker.Wait(std::chrono::milliseconds(kQuietCalcMs))) {
+    FinishCalculation();
+    return;
+  }
+  // The worker goes on; Finished ends the command. Meanwhile no line may move under it.
+  SynEdit1->setReadOnly(true);
+  ActionStop->setEnabled(true);
+  TimerCalcProgress->start(kCalcProgressDelayMs - kQuietCalcMs);
+}
+
+// Writes the answers back as the command would have at once: one undo step, panes copied once.
+void TMainForm::FinishCalculation() {
+  if (!FCommand || FWorker.Running()) return;
+  const TCalcCommand command = *FCommand;
+  FCommand.reset();
+  TCalcOutcome outcome = FWorker.TakeOutcome();
+  const bool progressShown = FProgressShown;
+  EndBusy();
   {
     TRepaintSuspension suspension({MemResults, MemVariables, MemFunctions});
     TUndoGroup undo(*SynEdit1);
-    const int line = SynEdit1->CaretLine();
-    const int column = SynEdit1->CaretColumn();
-    try {
-      if (state == Qt::ShiftModifier) {
-        if (line < SynEdit1->LineCount() - 1) {
-          SynEdit1->InsertEmptyLine(line);
-          SynEdit1->SetCaret(line, 0);
-        }
-      } else if (state == Qt::ControlModifier) {
-        SynEdit1->ReplaceLine(line, CalcLine(SynEdit1->LineText(line)));
-        SynEdit1->SetCaret(line, column);
-      } else if (state == Qt::AltModifier) {
-        std::vector<std::string> lines = SynEdit1->Lines();
-        try {
-          CalcLines(lines);
-        } catch (...) {
-          WriteBack(lines);  // the lines above the failing one keep their new answers
-          SynEdit1->SetCaret(line, column);
-          throw;
-        }
-        WriteBack(lines);
-        SynEdit1->SetCaret(line, column);
+    if (command.State == Qt::AltModifier) {
+      // The lines from a failing or stopped one on keep their texts.
+      SynEdit1->ReplaceLines(outcome.Before, outcome.Lines);
+      SynEdit1->SetCaret(command.Line, command.Column);
+    } else if (outcome.Done == 1) {
+      SynEdit1->ReplaceLine(command.Line, outcome.Lines.front());
+      if (command.State == Qt::ControlModifier) {
+        SynEdit1->SetCaret(command.Line, command.Column);
       } else {
-        SynEdit1->ReplaceLine(line, CalcLine(SynEdit1->LineText(line)));
-        if (line == SynEdit1->LineCount() - 1) SynEdit1->AppendEmptyLine();
-        SynEdit1->SetCaret(line + 1, column);
+        if (command.Line == SynEdit1->LineCount() - 1) SynEdit1->AppendEmptyLine();
+        SynEdit1->SetCaret(command.Line + 1, command.Column);
       }
-    } catch (const std::exception& e) {
-      error = QString::fromStdString(e.what());
     }
+    CopyPanes();
   }
-  if (error) ShowErrorReport(*error);
+  if (outcome.Stopped) {
+    const int line =
+        command.State == Qt::AltModifier ? static_cast<int>(outcome.Done) : command.Line;
+    SetStatusText(CalcStatusText(command.State == Qt::AltModifier, line, command.LineCount, true));
+  } else if (progressShown) {
+    SetStatusText(FStatusBeforeCalc);
+  }
+  if (!outcome.Error.empty()) ShowErrorReport(QString::fromStdString(outcome.Error));
 }
 
-void TMainForm::WriteBack(const std::vector<std::string>& lines) {
-  SynEdit1->ReplaceLines(lines);
+void TMainForm::AbandonCalculation() {
+  if (!FCommand) return;
+  FWorker.RequestStop();
+  FCommand.reset();
+  EndBusy();
+}
+
+void TMainForm::EndBusy() {
+  TimerCalcProgress->stop();
+  ActionStop->setEnabled(false);
+  SynEdit1->setReadOnly(IsReadOnly());
+  if (std::exchange(FProgressShown, false)) {
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETCURSOR,
+                            static_cast<unsigned long>(QsciScintillaBase::SC_CURSORNORMAL));
+  }
+  if (FLocaleChanged && !FWorker.Running()) {
+    FLocaleChanged = false;
+    ApplyLocaleDecimalSeparator();
+  }
+}
+
+void TMainForm::ShowCalcProgress() {
+  if (!FCommand) return;
+  if (!FProgressShown) {
+    FProgressShown = true;
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETCURSOR,
+                            static_cast<unsigned long>(QsciScintillaBase::SC_CURSORWAIT));
+    TimerCalcProgress->start(kCalcProgressDelayMs / 5);
+  }
+  const bool allLines = FCommand->State == Qt::AltModifier;
+  const int line = allLines ? static_cast<int>(FWorker.Progress()) : FCommand->Line;
+  SetStatusText(CalcStatusText(allLines, line, FCommand->LineCount, false));
 }
 
 // The editor's and the search box's key presses reach the window before the widget itself; a
@@ -530,7 +620,14 @@ void TMainForm::MenuVersionClick() {
 }
 
 void TMainForm::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LocaleChange) ApplyLocaleDecimalSeparator();
+  if (event->type() == QEvent::LocaleChange) {
+    // The worker formats answers with the separator: it changes only between calculations.
+    if (FWorker.Running()) {
+      FLocaleChanged = true;
+    } else {
+      ApplyLocaleDecimalSeparator();
+    }
+  }
   QMainWindow::changeEvent(event);
 }
 
@@ -578,6 +675,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  AbandonCalculation();
   QMainWindow::closeEvent(event);
 }
 

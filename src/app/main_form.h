@@ -7,10 +7,12 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/calc_worker.h"
 #include "app/file_locations.h"
 #include "engine/evaluator.h"
 #include "engine/line_calc.h"
@@ -42,6 +44,10 @@ QFont MainFormFont();
 // The status texts shown for a key-down by the exact state of Shift, Ctrl and Alt.
 QString StatusHint(Qt::KeyboardModifiers state);
 
+// The status text of a calculation that runs long, or that Esc stopped: line is the editor's
+// line (from 0) being calculated; lineCount counts the lines of an Alt+Enter (allLines).
+QString CalcStatusText(bool allLines, int line, int lineCount, bool stopped);
+
 // Whether this window owns its worksheet or only shows it while another window owns it.
 enum class TWorksheetAccess { Owner, ReadOnly };
 
@@ -50,6 +56,11 @@ inline constexpr const char* kReadOnlyMark = " [読み取り専用]";
 
 // How long after the last edit the worksheet is saved.
 inline constexpr int kAutosaveDelayMs = 2000;
+
+// A calculation that ends within the first delay is waited for and shows nothing; one that runs
+// past the second shows its progress and a busy cursor until it ends.
+inline constexpr int kQuietCalcMs = 50;
+inline constexpr int kCalcProgressDelayMs = 500;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -61,7 +72,8 @@ class TMainForm : public QMainWindow {
                      TWorksheetAccess access = TWorksheetAccess::Owner, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  // Line calculation with the panes copied into the window.
+  // Line calculation with the panes copied into the window, on the window's thread; the Enter
+  // commands run it on the worker instead.
   std::string CalcLine(std::string_view line);
   void CalcLines(std::vector<std::string>& lines);
   // Searches the editor forward from the caret for the regular expression text.
@@ -77,6 +89,8 @@ class TMainForm : public QMainWindow {
   // Shows the window in front, as asked for by a second start on the same worksheet.
   void BringToFront();
   bool IsReadOnly() const { return FAccess == TWorksheetAccess::ReadOnly; }
+  // An Enter command's calculation runs on the worker; the editor is read-only meanwhile.
+  bool IsCalculating() const { return FCommand.has_value(); }
 
   const QStringList& Keywords() const { return FKeywords; }
   QStringList HighlightedKeywords() const;
@@ -103,11 +117,15 @@ class TMainForm : public QMainWindow {
   bool SynEdit1KeyDown(QKeyEvent* event);
   bool Edit1KeyPress(QKeyEvent* event);
   void RunEnterCommand(Qt::KeyboardModifiers state);
+  void FinishCalculation();
+  // Stops the calculation of a window that goes: its outcome is dropped, the text stays.
+  void AbandonCalculation();
+  void EndBusy();
+  void ShowCalcProgress();
   void BuildKeywords();
   void CopyPanes();
   void RefreshPane(int index);
   void SetStatusText(const QString& text);
-  void WriteBack(const std::vector<std::string>& lines);
   bool LoadFiles(std::vector<std::string>& definitions);
   // Reports a save's failure unless the same one was reported last; false when nothing holds
   // the text.
@@ -129,18 +147,33 @@ class TMainForm : public QMainWindow {
   QLabel* StatusText1 = nullptr;           // key hints and search pattern errors
   QAction* ActionSave = nullptr;           // Ctrl+S: save now
   QTimer* TimerAutosave = nullptr;         // restarted by every edit; saves when it runs out
+  QTimer* TimerCalcProgress = nullptr;     // shows and renews the progress of a long calculation
+  QAction* ActionStop = nullptr;           // Esc: stops the calculation
 
   TFileLocations FLocations;
   QString FTextFileName;
   QString FDefFileName;
   TEvaluator FEvaluator;
   TLineCalculator FLineCalc;  // holds the window's extra tokenizer
+  TCalcWorker FWorker;        // runs FLineCalc for the Enter commands; after it, so it ends first
   QStringList FKeywords;
 
   TWorksheetAccess FAccess;
   TWorksheetSaver FSaver;
   QString FLastReport;          // the save failure shown last, not shown again while it lasts
   bool FExitRequested = false;  // a close goes through even when nothing could be saved
+
+  // The Enter command whose calculation runs, with the caret it started from.
+  struct TCalcCommand {
+    Qt::KeyboardModifiers State;
+    int Line = 0;
+    int Column = 0;
+    int LineCount = 0;  // the editor's lines when it started
+  };
+  std::optional<TCalcCommand> FCommand;
+  bool FProgressShown = false;
+  QString FStatusBeforeCalc;    // back in the status bar when a long calculation ends
+  bool FLocaleChanged = false;  // to apply once the worker no longer formats answers
 
   std::uint64_t FCopiedGeneration = 0;  // the calculator's generation the panes were copied at
   std::array<bool, 3> FPaneStale{};     // by TPane: the pane waits for its tab to be opened

@@ -139,8 +139,8 @@ void TWorksheetEditor::ReplaceLine(int line, const std::string& text) {
   if (FEditedLine == line) FEditedLine = -1;
 }
 
-void TWorksheetEditor::ReplaceLines(const std::vector<std::string>& lines) {
-  const std::vector<std::string> current = Lines();
+void TWorksheetEditor::ReplaceLines(const std::vector<std::string>& current,
+                                    const std::vector<std::string>& lines) {
   const std::size_t count = std::min(current.size(), lines.size());
   std::size_t first = 0;
   while (first < count && current[first] == lines[first]) ++first;
