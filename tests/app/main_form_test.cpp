@@ -69,6 +69,30 @@ QByteArray Cp932(const std::string& utf8) {
   return QByteArray::fromStdString(bytes);
 }
 
+// Predefinitions f1(x)=x+1 and fk(x)=f(k-1)(x)+f(k-1)(x): fk(1) makes 2^k calls. f19 runs about
+// a second; f40 runs for days, so a test ends it or the test fails on its own time limit.
+QByteArray DoublingChain() {
+  QByteArray lines = "f1(x)=x+1\n";
+  for (int k = 2; k <= 40; ++k) {
+    const QByteArray inner = "f" + QByteArray::number(k - 1) + "(x)";
+    lines += "f" + QByteArray::number(k) + "(x)=" + inner + "+" + inner + "\n";
+  }
+  return lines;
+}
+
+// Counts the paint events a widget receives.
+class TPaintCounter : public QObject {
+ public:
+  explicit TPaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Count;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
 
 class TMainFormTest : public QObject {
@@ -232,6 +256,12 @@ class TMainFormTest : public QObject {
     QCOMPARE(Editor().Lines(), expected);
     CheckCaret(caretLine, caretColumn);
     CheckReports({});
+    // A short calculation shows no sign of the worker.
+    QVERIFY(!form_->IsCalculating());
+    QVERIFY(!Editor().isReadOnly());
+    const auto held = Qt::KeyboardModifiers(modifiers) &
+                      (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(form_->StatusText(), held ? tallybook::StatusHint(held) : QString());
     // The whole command is one undo step.
     Editor().undo();
     QCOMPARE(Editor().Lines(), lines);
@@ -257,6 +287,118 @@ class TMainFormTest : public QObject {
     QCOMPARE(first[1], Answered("y=5", "5"));
     QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
     QCOMPARE(Editor().Lines(), (TLines{Answered("x=y", "5"), Answered("y=5", "5")}));
+  }
+
+  void escStopsALongCalculation_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("escInSearchBox");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<TLines>("stopped");
+    QTest::addColumn<QString>("variables");
+    const TLines sheet{"a=2", Answered("q=f40(2)", "old"), "b=a*3"};
+    const TLines firstDone{Answered("a=2", "2"), sheet[1], sheet[2]};
+    QTest::newRow("enter") << int(Qt::NoModifier) << false << 1 << sheet << "@=0";
+    QTest::newRow("ctrl+enter") << int(Qt::ControlModifier) << false << 1 << sheet << "@=0";
+    QTest::newRow("alt+enter") << int(Qt::AltModifier) << false << 2 << firstDone << "@=0\na=2";
+    QTest::newRow("alt+enter, Esc in the search box")
+        << int(Qt::AltModifier) << true << 2 << firstDone << "@=0\na=2";
+  }
+  // The window stays responsive and the editor read-only; the stopped line keeps its text and
+  // its old answer, the lines done before it keep their new ones.
+  void escStopsALongCalculation() {
+    QFETCH(int, modifiers);
+    QFETCH(bool, escInSearchBox);
+    QFETCH(int, line);
+    QFETCH(TLines, stopped);
+    QFETCH(QString, variables);
+    WriteBytes(Path("tallybook.def"), DoublingChain());
+    TMainForm& form = OpenShown();
+    const TLines sheet{"a=2", Answered("q=f40(2)", "old"), "b=a*3"};
+    Editor().SetLines(sheet);
+    Caret(line, 1);
+    const bool allLines = modifiers == Qt::AltModifier;
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+    QVERIFY(form.IsCalculating());
+    QVERIFY(Editor().isReadOnly());
+    QTRY_COMPARE(form.StatusText(), tallybook::CalcStatusText(allLines, 1, 3, false));
+    QCOMPARE(Editor().viewport()->cursor().shape(), Qt::WaitCursor);
+    // Painting, tabs and keys are served meanwhile; no key changes the text.
+    TPaintCounter paints(Editor().viewport());
+    Editor().viewport()->update();
+    QTRY_VERIFY(paints.Count > 0);
+    form_->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    QTest::keyClicks(&Editor(), QStringLiteral("zz"));
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(Editor().Lines(), sheet);
+    QVERIFY(form.IsCalculating());
+
+    Caret(line, 1);
+    if (escInSearchBox) SearchBox().setFocus();
+    QTest::keyClick(escInSearchBox ? static_cast<QWidget*>(&SearchBox()) : &Editor(),
+                    Qt::Key_Escape);
+    QTRY_VERIFY(!form.IsCalculating());
+    QCOMPARE(Editor().Lines(), stopped);
+    CheckCaret(line, 1);
+    QCOMPARE(form.StatusText(), tallybook::CalcStatusText(allLines, 1, 3, true));
+    QVERIFY(!Editor().isReadOnly());
+    QVERIFY(Editor().viewport()->cursor().shape() != Qt::WaitCursor);
+    QCOMPARE(form_->findChild<QPlainTextEdit*>("MemVariables")->toPlainText(), variables);
+    CheckReports({});
+    Editor().undo();
+    QCOMPARE(Editor().Lines(), sheet);
+  }
+
+  // Past the quiet time the answer comes back as it would have at once.
+  void longCalculationEndsAsAShortOneWould() {
+    WriteBytes(Path("tallybook.def"), DoublingChain());
+    TMainForm& form = OpenShown();
+    Editor().SetLines({"f19(1)"});
+    Caret(0, 2);
+    QTest::keyClick(&Editor(), Qt::Key_Control);
+    const QString hint = form.StatusText();
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(form.IsCalculating());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.IsCalculating(), 120000);
+    QCOMPARE(Editor().Lines(), TLines{Answered("f19(1)", "524288")});
+    CheckCaret(0, 2);
+    QCOMPARE(form.StatusText(), hint);
+    QVERIFY(!Editor().isReadOnly());
+    QVERIFY(Editor().viewport()->cursor().shape() != Qt::WaitCursor);
+    QCOMPARE(Pane("MemResults", 0), QString::fromUtf8("[式] f19(1)\n[残] \n[答] 524288"));
+    Editor().undo();
+    QCOMPARE(Editor().Lines(), TLines{"f19(1)"});
+  }
+
+  void exitDuringALongCalculationSavesTheText_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("window closed") << "close";
+    QTest::newRow("window destroyed, as after the loop's end") << "destroy";
+    QTest::newRow("session end's save, the calculation going on") << "session";
+  }
+  void exitDuringALongCalculationSavesTheText() {
+    QFETCH(QString, way);
+    WriteBytes(Path("tallybook.def"), DoublingChain());
+    WriteBytes(Path("tallybook.txt"), "x=1");
+    TMainForm& form = OpenShown();
+    Editor().SetLines({"x=2", "f40(x)"});
+    Caret(1, 0);
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
+    QVERIFY(form.IsCalculating());
+    if (way == "close") {
+      QVERIFY(form.close());
+      QVERIFY(!form.IsCalculating());
+    } else if (way == "destroy") {
+      Close();
+    } else {
+      form.SaveAtExit();
+      QVERIFY(form.IsCalculating());
+    }
+    // The text as it stands: the answer of the line done first is not written back.
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("x=2\r\nf40(x)"));
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("x=2\r\nf40(x)"));
+    CheckReports({});
   }
 
   void statusHints_data() {

@@ -58,6 +58,18 @@ bool WaitUntilRunning(QProcess& process) {
              20000);
 }
 
+// The CPU time the process has used so far, all its threads together, from /proc.
+double CpuSeconds(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return -1;
+  // After the command's name in parentheses: state is field 3, utime and stime fields 14 and 15.
+  const QByteArray text = stat.readAll();
+  const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+  if (fields.size() < 13) return -1;
+  return (fields[11].toDouble() + fields[12].toDouble()) /
+         static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 bool Signal(const QProcess& process, int signalNumber) {
   return ::kill(static_cast<pid_t>(process.processId()), signalNumber) == 0;
 }
@@ -275,6 +287,48 @@ class TTallybookTest : public QObject {
       QCOMPARE(after.st_gid, kOtherUser);
       QCOMPARE(after.st_ino, before.st_ino);  // written in place: nobody cannot give it away
     }
+  }
+
+  void longCalculationEndsOnEveryWayOut_data() {
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("SIGTERM") << "term";
+    QTest::newRow("SIGHUP") << "hup";
+    QTest::newRow("SIGINT") << "int";
+    QTest::newRow("display killed") << "display";
+  }
+  // Alt+Enter reaches a line of 2^40 calls: the way out stops it and saves the text as it stands.
+  void longCalculationEndsOnEveryWayOut() {
+    QFETCH(QString, ending);
+    TXvfb xvfb;
+    if (!xvfb.Start()) QSKIP("needs Xvfb and xdotool");
+    TPlace place;
+    QVERIFY(place.Prepare());
+    QByteArray chain = "f1(x)=x+1\n";
+    for (int k = 2; k <= 40; ++k) {
+      const QByteArray inner = "f" + QByteArray::number(k - 1) + "(x)";
+      chain += "f" + QByteArray::number(k) + "(x)=" + inner + "+" + inner + "\n";
+    }
+    QVERIFY(WriteBytes(place.Dir.filePath(QStringLiteral("tallybook.def")), chain));
+    QVERIFY(WriteBytes(place.Sheet, "a=1\nf40(2)"));
+    QProcess process;
+    place.Start(process, place.Environment(xvfb.Display()));
+    QVERIFY(WaitUntilRunning(process));
+    const QString window = xvfb.WindowOf(process);
+    QVERIFY(!window.isEmpty());
+    xvfb.Type(window, QStringLiteral("x=2;"));
+    const double idle = CpuSeconds(process.processId());
+    xvfb.Xdotool({QStringLiteral("key"), QStringLiteral("alt+Return")});
+    // Calculating: an idle window would use next to no CPU time.
+    QTRY_VERIFY_WITH_TIMEOUT(CpuSeconds(process.processId()) > idle + 1.0, 60000);
+    if (ending == "display") {
+      xvfb.Kill();
+    } else {
+      QVERIFY(Signal(process, ending == "term" ? SIGTERM : ending == "hup" ? SIGHUP : SIGINT));
+    }
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), ending == "display" ? 1 : 0);
+    QCOMPARE(ReadBytes(place.Sheet), QByteArray("x=2;a=1\nf40(2)"));
   }
 
   void secondStartRaisesTheOwnerAndEnds() {
