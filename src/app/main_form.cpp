@@ -72,6 +72,22 @@ class TUndoGroup {
   QsciScintilla& editor_;
 };
 
+// The lines as a pane shows them: each at most kPaneLineBytes, cut at a character and marked.
+std::vector<std::string> PaneLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> shown;
+  shown.reserve(lines.size());
+  for (const std::string& line : lines) {
+    if (line.size() <= kPaneLineBytes) {
+      shown.push_back(line);
+      continue;
+    }
+    std::size_t cut = kPaneLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    shown.push_back(line.substr(0, cut) + "\u2026");
+  }
+  return shown;
+}
+
 QString JoinPane(const std::vector<std::string>& lines) {
   std::string text;
   std::size_t size = 0;
@@ -318,7 +334,7 @@ void TMainForm::FormCreate() {
       error = QString::fromStdString(e.what());
     }
   }
-  if (!definitions.empty()) MemDef->setPlainText(JoinPane(definitions));
+  if (!definitions.empty()) MemDef->setPlainText(JoinPane(PaneLines(definitions)));
   CopyPanes();
   if (error) {
     ShowErrorReport(*error);
@@ -421,12 +437,13 @@ void TMainForm::RefreshPane(int index) {
   const std::vector<std::string>& lines = index == PaneResults     ? FLineCalc.Results()
                                           : index == PaneVariables ? FLineCalc.Variables()
                                                                    : FLineCalc.Functions();
-  if (lines == FPaneShown[index]) return;
-  FPaneShown[index] = lines;
+  std::vector<std::string> shown = PaneLines(lines);
+  if (shown == FPaneShown[index]) return;
+  FPaneShown[index] = std::move(shown);
   QPlainTextEdit* pane = index == PaneResults     ? MemResults
                          : index == PaneVariables ? MemVariables
                                                   : MemFunctions;
-  pane->setPlainText(JoinPane(lines));
+  pane->setPlainText(JoinPane(FPaneShown[index]));
 }
 
 bool TMainForm::SynEdit1KeyDown(QKeyEvent* event) {

@@ -62,6 +62,10 @@ inline constexpr int kAutosaveDelayMs = 2000;
 inline constexpr int kQuietCalcMs = 50;
 inline constexpr int kCalcProgressDelayMs = 500;
 
+// A pane shows at most this many bytes of a line, then "…": its text view lays out a whole line
+// at some 35 bytes a character, which would make a pasted 100 MB line cost gigabytes.
+inline constexpr std::size_t kPaneLineBytes = 64 * 1024;
+
 class TMainForm : public QMainWindow {
   Q_OBJECT
 

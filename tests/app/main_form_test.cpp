@@ -278,6 +278,27 @@ class TMainFormTest : public QObject {
     QCOMPARE(Pane("MemFunctions", 2), QString::fromUtf8("h(x)=x+1"));
   }
 
+  // A pane shows a start of a long line, cut at a character; the editor keeps the whole line.
+  void longLinesAreCutInThePanes() {
+    Open();
+    std::string rest;
+    while (rest.size() <= tallybook::kPaneLineBytes) rest += "\xE3\x81\x82";  // "あ"
+    const std::string line = "1 " + rest;
+    Editor().SetLines({line});
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QCOMPARE(Editor().LineText(0), Answered(line, "1"));
+    const QStringList pane = Pane("MemResults", 0).split(u'\n');
+    QCOMPARE(pane.size(), 3);
+    QCOMPARE(pane[0], QString::fromUtf8("[式] 1 "));
+    QCOMPARE(pane[2], QString::fromUtf8("[答] 1"));
+    const QByteArray cut = pane[1].toUtf8();
+    QVERIFY(cut.startsWith("[\xE6\xAE\x8B] \xE3\x81\x82"));  // "[残] あ"
+    QVERIFY(cut.endsWith("\xE3\x81\x82\xE2\x80\xA6"));       // "あ…", no broken character
+    QVERIFY(!pane[1].contains(QChar::ReplacementCharacter));
+    QVERIFY(cut.size() <= qsizetype(tallybook::kPaneLineBytes + 3));
+    QVERIFY(cut.size() > qsizetype(tallybook::kPaneLineBytes - 3));
+  }
+
   void altUsesValuesFromBefore() {
     Open();
     Editor().SetLines({"x=y", "y=5"});
