@@ -254,10 +254,12 @@ class TWorksheetEditorTest : public QObject {
                                                      QStyle::SC_ScrollBarSubLine, bar);
       const QRect add = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
                                                      QStyle::SC_ScrollBarAddLine, bar);
+      // Inside the arrows' buttons only: their edges touch the slider when it is at an end.
       auto arrows = [&](int value) {
         bar->setValue(value);
         const QImage image = bar->grab().toImage();
-        return std::pair{image.copy(sub), image.copy(add)};
+        return std::pair{image.copy(sub.adjusted(2, 2, -2, -2)),
+                         image.copy(add.adjusted(2, 2, -2, -2))};
       };
       const auto [subAtStart, addAtStart] = arrows(bar->minimum());
       const auto [subInside, addInside] = arrows((bar->minimum() + bar->maximum()) / 2);
