@@ -16,6 +16,11 @@ namespace tallybook {
 
 namespace {
 
+// Shift, Ctrl and Alt of a key event; the keypad flag and the others do not count.
+Qt::KeyboardModifiers StateKeys(const QKeyEvent& event) {
+  return event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+}
+
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
@@ -267,8 +272,7 @@ QString TWorksheetEditor::ScrollHintText() const {
 }
 
 void TWorksheetEditor::keyPressEvent(QKeyEvent* event) {
-  const Qt::KeyboardModifiers mods =
-      event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const Qt::KeyboardModifiers mods = StateKeys(*event);
   if (mods == Qt::NoModifier && event->key() == Qt::Key_Down) AddCaretLines(CaretLine() + 1);
   if (mods == Qt::NoModifier && event->key() == Qt::Key_PageDown) {
     AddCaretLines(CaretLine() + static_cast<int>(SendScintilla(SCI_LINESONSCREEN)) - 1);
@@ -367,8 +371,7 @@ void TWorksheetEditor::TrimTrailingBlanks(int line) {
 }
 
 bool TWorksheetEditor::HandleEndKey(QKeyEvent* event) {
-  const Qt::KeyboardModifiers mods =
-      event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const Qt::KeyboardModifiers mods = StateKeys(*event);
   if (event->key() != Qt::Key_End || (mods != Qt::NoModifier && mods != Qt::ShiftModifier)) {
     return false;
   }
@@ -394,8 +397,7 @@ bool TWorksheetEditor::HandleEndKey(QKeyEvent* event) {
 }
 
 bool TWorksheetEditor::HandleTabKey(QKeyEvent* event) {
-  const Qt::KeyboardModifiers mods =
-      event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const Qt::KeyboardModifiers mods = StateKeys(*event);
   if (event->key() != Qt::Key_Tab || mods != Qt::NoModifier || hasSelectedText()) return false;
   const int line = CaretLine();
   const long start = LineStartPosition(line);
@@ -431,8 +433,7 @@ long TWorksheetEditor::SmartTabColumn(int line, long column) const {
 }
 
 bool TWorksheetEditor::HandleBackspaceKey(QKeyEvent* event) {
-  const Qt::KeyboardModifiers mods =
-      event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const Qt::KeyboardModifiers mods = StateKeys(*event);
   if (event->key() != Qt::Key_Backspace || (mods != Qt::NoModifier && mods != Qt::ShiftModifier) ||
       hasSelectedText()) {
     return false;

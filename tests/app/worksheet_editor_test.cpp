@@ -64,36 +64,60 @@ class TWorksheetEditorTest : public QObject {
   }
   void cleanup() { editor_.reset(); }
 
-  void smartTab_data() {
+  // Smart tabs and smart tab deletion: Tab and Backspace in the indentation follow the lines
+  // above.
+  void smartTabs_data() {
+    QTest::addColumn<int>("key");
     QTest::addColumn<TLines>("lines");
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("caretColumn");
-    QTest::newRow("to the next word of the line above")
-        << TLines{"abc = 1", ""} << 1 << 0 << "    " << 4;
-    QTest::newRow("from a blank of the line above")
-        << TLines{"x  = 2", "  y"} << 1 << 2 << "   y" << 3;
-    QTest::newRow("a tab for each tab stop on the way")
-        << TLines{"abcdefghij k", ""} << 1 << 0 << "\t   " << 4;
-    QTest::newRow("the nearest line that reaches the column")
-        << TLines{"a   b", "c", "  "} << 2 << 2 << "    " << 4;
-    QTest::newRow("to the end of a last word") << TLines{"ab", ""} << 1 << 0 << "  " << 2;
-    QTest::newRow("no line above reaches the column: a tab")
-        << TLines{"ab", "    "} << 1 << 4 << "    \t" << 5;
-    QTest::newRow("first line: a tab") << TLines{"ab"} << 0 << 0 << "\tab" << 1;
-    QTest::newRow("behind text: a tab") << TLines{"abc def", "x"} << 1 << 1 << "x\t" << 2;
+    const int tab = Qt::Key_Tab;
+    QTest::newRow("tab to the next word of the line above")
+        << tab << TLines{"abc = 1", ""} << 1 << 0 << "    " << 4;
+    QTest::newRow("tab from a blank of the line above")
+        << tab << TLines{"x  = 2", "  y"} << 1 << 2 << "   y" << 3;
+    QTest::newRow("tab: a tab for each tab stop on the way")
+        << tab << TLines{"abcdefghij k", ""} << 1 << 0 << "\t   " << 4;
+    QTest::newRow("tab under the nearest line that reaches the column")
+        << tab << TLines{"a   b", "c", "  "} << 2 << 2 << "    " << 4;
+    QTest::newRow("tab to the end of a last word")
+        << tab << TLines{"ab", ""} << 1 << 0 << "  " << 2;
+    QTest::newRow("tab where no line above reaches the column")
+        << tab << TLines{"ab", "    "} << 1 << 4 << "    \t" << 5;
+    QTest::newRow("tab on the first line") << tab << TLines{"ab"} << 0 << 0 << "\tab" << 1;
+    QTest::newRow("tab behind text") << tab << TLines{"abc def", "x"} << 1 << 1 << "x\t" << 2;
+    const int back = Qt::Key_Backspace;
+    QTest::newRow("backspace to the indentation above")
+        << back << TLines{"  a", "      b"} << 1 << 6 << "  b" << 2;
+    QTest::newRow("backspace past lines indented as far")
+        << back << TLines{"  a", "      b", "      c"} << 2 << 6 << "  c" << 2;
+    QTest::newRow("backspace past empty lines")
+        << back << TLines{"    a", "", "        b"} << 2 << 8 << "    b" << 4;
+    QTest::newRow("backspace with no line indented less")
+        << back << TLines{"    a", "    b"} << 1 << 4 << "b" << 0;
+    QTest::newRow("backspace over a wider tab leaves spaces")
+        << back << TLines{"  a", "\tb"} << 1 << 1 << "  b" << 2;
+    QTest::newRow("backspace on a line of blanks only")
+        << back << TLines{" a", "     "} << 1 << 5 << " " << 1;
+    QTest::newRow("backspace inside the indentation")
+        << back << TLines{"a", "    b"} << 1 << 2 << "   b" << 1;
+    QTest::newRow("backspace behind text") << back << TLines{"  ab"} << 0 << 4 << "  a" << 3;
   }
-  void smartTab() {
+  void smartTabs() {
+    QFETCH(int, key);
     QFETCH(TLines, lines);
     QFETCH(int, line);
     QFETCH(int, column);
     QFETCH(QString, expected);
     QFETCH(int, caretColumn);
     Show(lines, line, column);
-    QTest::keyClick(&Editor(), Qt::Key_Tab);
+    QTest::keyClick(&Editor(), static_cast<Qt::Key>(key));
     QCOMPARE(QString::fromStdString(Editor().LineText(line)), expected);
     CheckCaret(line, caretColumn);
+    Editor().undo();
+    QCOMPARE(Editor().Lines(), lines);  // one step of the undo history
   }
 
   void tabWithASelectionIndentsItsLines() {
@@ -103,40 +127,6 @@ class TWorksheetEditorTest : public QObject {
     QCOMPARE(Editor().Lines(), (TLines{"\ta", "\tb"}));
     QTest::keyClick(&Editor(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(Editor().Lines(), (TLines{"a", "b"}));
-  }
-
-  void smartTabDeletion_data() {
-    QTest::addColumn<TLines>("lines");
-    QTest::addColumn<int>("line");
-    QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<int>("caretColumn");
-    QTest::newRow("back to the indentation above")
-        << TLines{"  a", "      b"} << 1 << 6 << "  b" << 2;
-    QTest::newRow("past lines indented as far")
-        << TLines{"  a", "      b", "      c"} << 2 << 6 << "  c" << 2;
-    QTest::newRow("past empty lines") << TLines{"    a", "", "        b"} << 2 << 8 << "    b" << 4;
-    QTest::newRow("no line indented less: no indentation")
-        << TLines{"    a", "    b"} << 1 << 4 << "b" << 0;
-    QTest::newRow("a tab wider than the step leaves spaces")
-        << TLines{"  a", "\tb"} << 1 << 1 << "  b" << 2;
-    QTest::newRow("a line of blanks only") << TLines{" a", "     "} << 1 << 5 << " " << 1;
-    QTest::newRow("inside the indentation: one character")
-        << TLines{"a", "    b"} << 1 << 2 << "   b" << 1;
-    QTest::newRow("behind text: one character") << TLines{"  ab"} << 0 << 4 << "  a" << 3;
-  }
-  void smartTabDeletion() {
-    QFETCH(TLines, lines);
-    QFETCH(int, line);
-    QFETCH(int, column);
-    QFETCH(QString, expected);
-    QFETCH(int, caretColumn);
-    Show(lines, line, column);
-    QTest::keyClick(&Editor(), Qt::Key_Backspace);
-    QCOMPARE(QString::fromStdString(Editor().LineText(line)), expected);
-    CheckCaret(line, caretColumn);
-    Editor().undo();
-    QCOMPARE(Editor().Lines(), lines);  // one step of the undo history
   }
 
   void caretGoesBelowTheLastLine() {
