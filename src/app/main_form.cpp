@@ -625,43 +625,45 @@ bool TMainForm::Edit1KeyPress(QKeyEvent* event) {
 void TMainForm::FindText(const QString& text) {
   bool found = false;
   if (!text.isEmpty()) {
-    // Line-wise anchors, as a line editor's search reads "^" and "$".
-    const QRegularExpression pattern(
-        text, QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    const QRegularExpression pattern(text, QRegularExpression::CaseInsensitiveOption);
     if (!pattern.isValid()) {
       SetStatusText(pattern.errorString());
     } else {
-      // Scintilla counts UTF-8 bytes, QString UTF-16 units: convert at both ends of the match.
-      const QByteArray bytes = SynEdit1->TextBytes();
-      const int caret = SynEdit1->CaretPosition();
-      const QString before = QString::fromUtf8(bytes.constData(), caret);
-      const QString document = QString::fromUtf8(bytes);
-      qsizetype from = before.size();
-      QRegularExpressionMatch match = pattern.match(document, from);
-      // An empty match at the caret would stop every later search there: look one character
-      // further, both halves of a UTF-16 pair, since an offset between them matches nothing.
-      if (match.hasMatch() && match.capturedLength() == 0 && match.capturedStart() == from &&
-          from < document.size()) {
-        const bool pair = document.at(from).isHighSurrogate() && from + 1 < document.size() &&
-                          document.at(from + 1).isLowSurrogate();
-        match = pattern.match(document, from + (pair ? 2 : 1));
-      }
-      if (match.hasMatch()) {
-        const int start =
-            caret +
-            static_cast<int>(
-                QStringView(document).mid(from, match.capturedStart() - from).toUtf8().size());
-        const int end =
-            start + static_cast<int>(QStringView(document)
-                                         .mid(match.capturedStart(), match.capturedLength())
-                                         .toUtf8()
-                                         .size());
-        SynEdit1->SelectBytes(start, end);
-        found = true;
-      }
+      found = FindInLines(pattern);
     }
   }
   if (!found) SynEdit1->SelectBytes(0, 0);
+}
+
+// Each line on its own, from the caret on, so "^" and "$" are the line's ends and no match
+// takes in a line break. Scintilla counts UTF-8 bytes, QString UTF-16 units.
+bool TMainForm::FindInLines(const QRegularExpression& pattern) {
+  const std::vector<std::string> lines = SynEdit1->Lines();
+  const int caretLine = SynEdit1->CaretLine();
+  int fromByte = SynEdit1->CaretPosition() - SynEdit1->LineStartPosition(caretLine);
+  for (int i = caretLine; i < static_cast<int>(lines.size()); ++i, fromByte = 0) {
+    const QString line = QString::fromStdString(lines[i]);
+    const qsizetype from = QString::fromUtf8(lines[i].data(), fromByte).size();
+    QRegularExpressionMatch match = pattern.match(line, from);
+    // An empty match at the caret would stop every later search there: look one character
+    // further, both halves of a UTF-16 pair, since an offset between them matches nothing.
+    if (i == caretLine && match.hasMatch() && match.capturedLength() == 0 &&
+        match.capturedStart() == from) {
+      if (from >= line.size()) continue;
+      const bool pair = line.at(from).isHighSurrogate() && from + 1 < line.size() &&
+                        line.at(from + 1).isLowSurrogate();
+      match = pattern.match(line, from + (pair ? 2 : 1));
+    }
+    if (!match.hasMatch()) continue;
+    const QStringView view(line);
+    const int start =
+        SynEdit1->LineStartPosition(i) + fromByte +
+        static_cast<int>(view.mid(from, match.capturedStart() - from).toUtf8().size());
+    const int end = start + static_cast<int>(match.capturedView().toUtf8().size());
+    SynEdit1->SelectBytes(start, end);
+    return true;
+  }
+  return false;
 }
 
 void TMainForm::MenuVersionClick() {

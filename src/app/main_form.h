@@ -24,6 +24,7 @@ class QLineEdit;
 class QMenu;
 class QAction;
 class QPlainTextEdit;
+class QRegularExpression;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
@@ -105,6 +106,7 @@ class TMainForm : public QMainWindow {
   bool SynEdit1KeyDown(QKeyEvent* event);
   bool Edit1KeyPress(QKeyEvent* event);
   void RunEnterCommand(Qt::KeyboardModifiers state);
+  bool FindInLines(const QRegularExpression& pattern);
   void BuildKeywords();
   void CopyPanes();
   void RefreshPane(int index);

@@ -12,7 +12,13 @@ namespace tallybook {
 // text that becomes a line's answer.
 class EEngineError : public std::runtime_error {
  public:
-  explicit EEngineError(const std::string& message) : std::runtime_error(message) {}
+  explicit EEngineError(const std::string& message)
+      : std::runtime_error(message), message_(message) {}
+  // The whole message; what() ends at the first NUL, which a subject may hold.
+  const std::string& Message() const noexcept { return message_; }
+
+ private:
+  std::string message_;
 };
 
 // ["subject" word], the form of every failure of the language and of its tables:

@@ -118,9 +118,11 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
     return true;
   } catch (const EDepthError& e) {
     if (callDepth_ > 0) throw;
-    answer = FromText(tokenizer_.Taken() + " " + e.what());
+    answer = FromText(tokenizer_.Taken() + " " + e.Message());
   } catch (const EEvaluatorError& e) {
-    answer = FromText(e.what());
+    answer = FromText(e.Message());
+  } catch (const EEngineError& e) {
+    answer = FromText(tokenizer_.Taken() + " " + e.Message());
   } catch (const std::exception& e) {
     answer = FromText(tokenizer_.Taken() + " " + e.what());
   }

@@ -465,8 +465,8 @@ Real RealPower(Real base, Real exponent) {
     }
     if (std::isinf(result)) Fail(kRealOverflow);
     if (n < 0) {
-      // A nonzero base whose power underflowed to zero has a reciprocal beyond every range.
-      if (result == 0) Fail(base == 0 ? kRealDivisionByZero : kRealOverflow);
+      // 1 divided by the power: a power that underflowed to zero fails as that division does.
+      if (result == 0) Fail(kRealDivisionByZero);
       result = 1 / result;
       if (std::isinf(result)) Fail(kRealOverflow);
     }

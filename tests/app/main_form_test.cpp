@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -322,6 +323,14 @@ class TMainFormTest : public QObject {
                                               << "半径" << 1 << 11;
     QTest::newRow("japanese behind a wide blank") << japanese << 0 << 0 << "π=\\d"
                                                   << "π=3" << 0 << 7;
+    // Line by line: no match takes in a line break, "$" is each line's end.
+    QTest::newRow("no match across lines") << TLines{"x=3", "pi"} << 0 << 0 << "3\\sp"
+                                           << "" << 0 << 0;
+    QTest::newRow("line end anchor") << TLines{"a3 b", "c3"} << 0 << 0 << "3$"
+                                     << "3" << 1 << 2;
+    QTest::newRow("empty match at a line end goes on to the next line")
+        << TLines{"ab", "cd"} << 0 << 2 << "$"
+        << "" << 1 << 2;
     // An empty match at the caret steps over a whole character, here one of two UTF-16 units.
     QTest::newRow("empty match steps over an emoji") << TLines{"😀a"} << 0 << 0 << "x*"
                                                      << "" << 0 << 1;
@@ -369,6 +378,38 @@ class TMainFormTest : public QObject {
     QTest::keyClick(&SearchBox(), Qt::Key_Return);
     QCOMPARE(Editor().selectedText(), QStringLiteral("b"));
     QCOMPARE(QApplication::focusWidget(), &SearchBox());
+  }
+
+  void foundLineStaysMarkedWhileTheSearchBoxHasTheFocus() {
+    TMainForm& form = Open();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Editor().SetLines({"abc", "xyz", "abc"});
+    SearchBox().setFocus();
+    SearchBox().setText(QStringLiteral("y"));
+    QTest::keyClick(&SearchBox(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), &SearchBox());
+    const QImage image = Editor().viewport()->grab().toImage();
+    const auto lineColour = [&](int line) {
+      const long y = Editor().SendScintilla(TWorksheetEditor::SCI_POINTYFROMPOSITION, 0UL,
+                                            Editor().LineStartPosition(line));
+      return QColor(image.pixel(image.width() - 10, static_cast<int>(y) + 2));
+    };
+    QCOMPARE(lineColour(1), QColor(Qt::yellow));
+    QVERIFY(lineColour(0) != QColor(Qt::yellow));
+  }
+
+  void linesTheCaretVisitedBelowTheLastAreNotSaved() {
+    TMainForm& form = Open();
+    form.show();
+    Editor().SetLines({"1"});
+    Caret(0, 0);
+    QTest::keyClick(&Editor(), Qt::Key_Down);
+    QTest::keyClick(&Editor(), Qt::Key_Down);
+    CheckCaret(2, 0);
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("1"));
   }
 
   void predefinitionsAreProtected() {

@@ -515,7 +515,10 @@ TEST(ValuesTest, RealPowerFailures) {
       {{10, 5000, 0}, kOverflow},
       {{10, -5000, 0}, kOverflow},  // the power itself leaves the extended range
       {{2, 2147483648.0L, 0}, kOverflow},
-      {{1e-300L, -20, 0}, kOverflow},
+      // The power underflows to zero, so its reciprocal is a division by zero.
+      {{1e-300L, -20, 0}, kDivByZero},
+      {{1e-300L, -17, 0}, kDivByZero},
+      {{0.5L, -20000, 0}, kDivByZero},
       {{10, 1e10L + 0.5L, 0}, kOverflow},
       {{std::numeric_limits<Real>::quiet_NaN(), 2, 0}, kInvalidOp},
   };
