@@ -32,6 +32,7 @@
 
 #include "app/error_report.h"
 #include "app/exit_save.h"
+#include "app/file_drop.h"
 #include "app/info_form.h"
 #include "app/scroll_on_grow.h"
 #include "app/theme.h"
@@ -39,7 +40,9 @@
 #include "app/window_keys.h"
 #include "app/window_settings.h"
 #include "app/worksheet_editor.h"
+#include "app/worksheet_launcher.h"
 #include "app/worksheet_lexer.h"
+#include "app/worksheet_owner.h"
 #include "engine/builtins.h"
 #include "files/file_save.h"
 #include "platform/form_caption.h"
@@ -208,6 +211,7 @@ TMainForm::TMainForm(const TFileLocations& locations, TWorksheetAccess access, Q
   setObjectName(QStringLiteral("MainForm"));
   CreateComponents();
   FormCreate();
+  connect(new TFileDrop(this), &TFileDrop::FilesDropped, this, &TMainForm::OpenWorksheets);
   if (IsReadOnly()) {
     setWindowTitle(windowTitle() + QString::fromUtf8(kReadOnlyMark));
     SynEdit1->setReadOnly(true);
@@ -384,6 +388,10 @@ void TMainForm::FormCreate() {
   const std::string exe = ExecutablePath();
   setWindowTitle(QString::fromStdString(
       FormCaption(exe, GetVersionValue("FileVersion", exe), objectName().toStdString())));
+  if (FLocations.Named) {
+    setWindowTitle(WorksheetCaptionName(FLocations.TextFileName, QDir::homePath()) +
+                   QStringLiteral(" - ") + windowTitle());
+  }
 
   FTextFileName = FLocations.TextFileName;
   FDefFileName = FLocations.DefFileName;
@@ -441,6 +449,16 @@ bool TMainForm::LoadFiles(std::vector<std::string>& definitions) {
     return false;
   }
   return true;
+}
+
+void TMainForm::OpenWorksheets(const QStringList& files) {
+  for (const QString& file : files) {
+    if (WorksheetTarget(file) == WorksheetTarget(FTextFileName)) {
+      BringToFront();
+    } else if (!OpenWorksheetWindow(file)) {
+      ShowErrorReport(tr("%1 を別の窓で開けませんでした").arg(file));
+    }
+  }
 }
 
 void TMainForm::FormDestroy() {

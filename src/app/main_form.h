@@ -118,6 +118,8 @@ class TMainForm : public QMainWindow {
   void InsertLineBelow(int line, const std::string& text);
   void MoveTypedAnswersDown();
   bool LoadFiles(std::vector<std::string>& definitions);
+  // Each file in a window of its own; this window's own worksheet comes to the front instead.
+  void OpenWorksheets(const QStringList& files);
   // Reports a save's failure unless the same one was reported last; false when nothing holds
   // the text.
   bool ReportSave(const TSaveOutcome& outcome, bool always);

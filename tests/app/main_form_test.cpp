@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -31,6 +34,7 @@
 
 #include "app/error_report.h"
 #include "app/worksheet_editor.h"
+#include "app/worksheet_launcher.h"
 #include "app/worksheet_lexer.h"
 #include "engine/builtins.h"
 #include "engine/values.h"
@@ -116,6 +120,22 @@ class TMainFormTest : public QObject {
   void CheckReports(const QStringList& expected) {
     QCOMPARE(reports_, expected);
     reports_.clear();
+  }
+  // Drags the files over the widget and lets go: the action the drop was taken with, or
+  // IgnoreAction. The modifier asks for a move, as a file manager's drag proposes one.
+  static Qt::DropAction Drop(QWidget& target, const QStringList& files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+    data.setUrls(urls);
+    const QPoint centre = target.rect().center();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(centre, actions, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(&target, &enter);
+    if (!enter.isAccepted()) return Qt::IgnoreAction;
+    QDropEvent drop(centre, actions, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(&target, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
   }
   QStringList RecoveryFiles() {
     return QDir(Path("recovery")).entryList({"tallybook-recovery-*.txt"}, QDir::Files);
@@ -827,6 +847,72 @@ class TMainFormTest : public QObject {
       QVERIFY(!tabBar->child(i)->text(QAccessible::Name).isEmpty());
       QVERIFY(!tabBar->child(i)->text(QAccessible::Description).isEmpty());
     }
+  }
+
+  // The default worksheet's caption stays as it was; another one's begins with its name.
+  void captionNamesAnotherWorksheet() {
+    tallybook::TFileLocations locations = Locations();
+    locations.Named = true;
+    const QString caption = "tallybook.txt (" + dir_.path() + ") - main_form_test Ver. - MainForm";
+    form_ = std::make_unique<TMainForm>(locations);
+    QCOMPARE(form_->windowTitle(), caption);
+    Close();
+    form_ = std::make_unique<TMainForm>(locations, tallybook::TWorksheetAccess::ReadOnly);
+    QCOMPARE(form_->windowTitle(), caption + QString::fromUtf8(tallybook::kReadOnlyMark));
+  }
+
+  void droppedFileOpensInAWindowOfItsOwn_data() {
+    QTest::addColumn<QString>("part");
+    QTest::newRow("editor") << "SynEdit1";
+    QTest::newRow("search box") << "Edit1";
+    QTest::newRow("results pane") << "MemResults";
+    QTest::newRow("status bar") << "StatusText1";
+    QTest::newRow("tabs") << "PageControl1";
+  }
+  // Wherever it lands, a file is taken as a copy (a move would let a file manager delete it)
+  // and opened by its own notebook; the worksheet and the search box stay as they were.
+  void droppedFileOpensInAWindowOfItsOwn() {
+    QFETCH(QString, part);
+    WriteBytes(Path("tallybook.txt"), "a=1");
+    WriteBytes(Path("other.txt"), "b=2");
+    QStringList launched;
+    const auto previous = tallybook::SetWorksheetLauncher([&launched](const QString& file) {
+      launched << file;
+      return true;
+    });
+    TMainForm& form = Open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* target = form.findChild<QWidget*>(part);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
+    QCOMPARE(Drop(*target, {Path("other.txt")}), Qt::CopyAction);
+    tallybook::SetWorksheetLauncher(previous);
+    QCOMPARE(launched, QStringList{Path("other.txt")});
+    QCOMPARE(Editor().Lines(), TLines{"a=1"});
+    QVERIFY(SearchBox().text().isEmpty());
+  }
+
+  // The window's own worksheet, by whatever path, comes to the front instead of a second
+  // window; a notebook that cannot be started is reported.
+  void droppedOwnWorksheetComesToTheFront() {
+    WriteBytes(Path("tallybook.txt"), "a=1");
+    WriteBytes(Path("other.txt"), "b=2");
+    QCOMPARE(::symlink("tallybook.txt", QFile::encodeName(Path("link.txt")).constData()), 0);
+    QStringList launched;
+    const auto previous = tallybook::SetWorksheetLauncher([&launched](const QString& file) {
+      launched << file;
+      return false;
+    });
+    TMainForm& form = OpenShown();
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(Drop(*Editor().viewport(), {Path("link.txt"), Path("other.txt")}), Qt::CopyAction);
+    tallybook::SetWorksheetLauncher(previous);
+    QTRY_VERIFY(form.isActiveWindow());
+    QCOMPARE(launched, QStringList{Path("other.txt")});
+    CheckReports({Path("other.txt") + QStringLiteral(" を別の窓で開けませんでした.")});
   }
 
   // 13 pixels at 96 dpi, given in points so the desktop's DPI enlarges the text.
