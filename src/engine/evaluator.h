@@ -37,6 +37,9 @@ class TEvaluator {
 
   std::string GetTaken() const;
   std::string GetRest() const;
+  // The same texts into the caller's strings, reusing their storage.
+  void CopyTaken(std::string& taken) const;
+  void CopyRest(std::string& rest) const;
 
   TVariableList& Variables() { return variables_; }
   TFunctionList& Functions() { return functions_; }

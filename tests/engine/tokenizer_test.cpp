@@ -32,15 +32,15 @@ const char* OpName(TOp op) {
 std::string RunOp(TTokenizer& tokenizer, TOp op, bool peek) {
   switch (op) {
     case TOp::NextChar:
-      return tokenizer.NextChar(peek);
+      return std::string(tokenizer.NextChar(peek));
     case TOp::Number:
-      return tokenizer.TakeNumber(peek);
+      return std::string(tokenizer.TakeNumber(peek));
     case TOp::PrefixedNumber:
-      return tokenizer.TakePrefixedNumber(peek);
+      return std::string(tokenizer.TakePrefixedNumber(peek));
     case TOp::Identifier:
-      return tokenizer.TakeIdentifier(peek);
+      return std::string(tokenizer.TakeIdentifier(peek));
     case TOp::UnitLabel:
-      return tokenizer.TakeUnitLabel(peek);
+      return std::string(tokenizer.TakeUnitLabel(peek));
   }
   return {};
 }
@@ -323,15 +323,15 @@ TEST(TTokenizer, WholeLineEndsInTaken) {
   TTokenizer tokenizer;
   tokenizer.SetText(line);
   std::vector<std::string> pieces;
-  for (std::string c = tokenizer.NextChar(true); !c.empty(); c = tokenizer.NextChar(true)) {
+  for (std::string_view c = tokenizer.NextChar(true); !c.empty(); c = tokenizer.NextChar(true)) {
     if (c == "_" || (c.size() == 1 && std::isalpha(static_cast<unsigned char>(c[0])))) {
-      pieces.push_back(tokenizer.TakeIdentifier(false));
+      pieces.emplace_back(tokenizer.TakeIdentifier(false));
     } else if (c == "." || (c.size() == 1 && std::isdigit(static_cast<unsigned char>(c[0])))) {
-      pieces.push_back(tokenizer.TakePrefixedNumber(false));
+      pieces.emplace_back(tokenizer.TakePrefixedNumber(false));
     } else if (c == "[") {
-      pieces.push_back(tokenizer.TakeUnitLabel(false));
+      pieces.emplace_back(tokenizer.TakeUnitLabel(false));
     } else {
-      pieces.push_back(tokenizer.NextChar(false));
+      pieces.emplace_back(tokenizer.NextChar(false));
     }
   }
   const std::vector<std::string> expected = {"x1", "=",   "2.5k", "*", "(",   "3",       "+", "sin",
