@@ -138,9 +138,9 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
 // is the non-empty rest, stored unread.
 bool TEvaluator::TryDefinition(std::string_view text, const std::string& name, Variant& answer) {
   tokenizer_.TakeChar();  // the "("
-  const std::string rest(tokenizer_.Rest());
-  const std::string paramText = tokenizer_.Match(rest, "^[^)]+");
-  tokenizer_.SetText(std::string_view(rest).substr(paramText.size()));
+  const std::string_view rest = tokenizer_.Rest();
+  const std::string paramText(rest.substr(0, ParamTextLength(rest)));
+  tokenizer_.SetText(rest.substr(paramText.size()));  // a view of the text it replaces
   if (tokenizer_.TakeChar() != ")" || tokenizer_.TakeChar() != "=") {
     tokenizer_.SetText(text);
     return false;
@@ -283,38 +283,58 @@ Variant TEvaluator::ReadNumber() {
 // A built-in of that name and argument count comes first, then a user function.
 Variant TEvaluator::ReadCall(const std::string& name) {
   tokenizer_.TakeChar();  // the "("
-  std::vector<Variant> args;
+  // This call's arguments go on top of args_, above those of calls still gathering theirs.
+  const std::size_t first = args_.size();
+  struct TDrop {
+    std::vector<Variant>& args;
+    std::size_t first;
+    ~TDrop() { args.resize(first); }
+  } drop{args_, first};
   for (;;) {
-    args.push_back(ReadExpression());
+    Variant arg = ReadExpression();
+    args_.push_back(std::move(arg));
     if (tokenizer_.PeekByte() != ',') break;
     tokenizer_.TakeChar();
   }
   if (tokenizer_.PeekByte() != ')') tokenizer_.PushBack(")");
   tokenizer_.TakeChar();
 
+  const std::span<const Variant> args(args_.data() + first, args_.size() - first);
   Variant result;
-  if (CallBuiltin(name, args, static_cast<int>(args.size()) - 1, result)) return result;
+  // What CallBuiltin does with a list of one or two arguments; no built-in takes more.
+  if (args.size() == 1 && CallBuiltin1(name, args[0], result)) return result;
+  if (args.size() == 2 && CallBuiltin2(name, args[0], args[1], result)) return result;
   return CallUserFunction(name, args);
 }
 
-Variant TEvaluator::CallUserFunction(const std::string& name, const std::vector<Variant>& args) {
+Variant TEvaluator::CallUserFunction(const std::string& name, std::span<const Variant> args) {
   const TFunction* function = functions_.Find(name);
   if (function == nullptr) RaiseError(name, kFunctionUndefined);
   if (function->Params.size() != args.size()) RaiseError(name, kArgumentCount);
   if (callDepth_ >= kMaxCallDepth) throw EDepthError(name, kRecursionTooDeep);
 
+  // One child serves every call this evaluator makes, one after the other. It is emptied when
+  // the call ends: while it shares this evaluator's tables, their next write would copy them.
   // On the heap, so that a deep chain of calls costs the stack only its frames.
-  auto child = std::make_unique<TEvaluator>();
-  child->nesting_ = nesting_;
-  child->callDepth_ = callDepth_ + 1;
-  child->variables_.CopyFrom(variables_);
-  child->functions_.CopyFrom(functions_);
+  if (!child_) child_ = std::make_unique<TEvaluator>();
+  TEvaluator& child = *child_;
+  struct TEmpty {
+    TEvaluator& child;
+    ~TEmpty() {
+      child.variables_.Clear();
+      child.functions_.Clear();
+    }
+  } empty{child};
+  child.nesting_ = nesting_;
+  child.callDepth_ = callDepth_ + 1;
+  child.variables_.CopyFrom(variables_);
+  child.functions_.CopyFrom(functions_);
   for (std::size_t i = 0; i < args.size(); ++i) {
-    child->variables_.SetValue(function->Params[i], args[i]);
+    child.variables_.SetValue(function->Params[i], args[i]);
   }
-  const std::string body = function->Body;
+  // The body stays in place while the child runs: this evaluator's tables do not change then.
   Variant answer;
-  if (!child->Execute(body, answer)) {
+  if (!child.Execute(function->Body, answer)) {
     // Joined with Add, so a failure text near kMaxTextBytes fails with kTextTooLong here.
     const Variant failure =
         Add(Add(FromText(kEvaluationFailedOpen), answer), FromText(kEvaluationFailedClose));

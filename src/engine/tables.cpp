@@ -79,12 +79,7 @@ class TLayers {
     baseCount_ = 0;
     baseReadOnly_ = false;
     over_.clear();
-    if (own_.use_count() > 1) {
-      own_ = std::make_shared<TStore<E>>();
-    } else {
-      own_->records.clear();
-      own_->index.clear();
-    }
+    EmptyOwn();
   }
 
   int Position(std::string_view name) const {
@@ -137,7 +132,7 @@ class TLayers {
     } else {
       dst.base_ = own_;
       dst.baseCount_ = static_cast<int>(own_->records.size());
-      dst.own_ = std::make_shared<TStore<E>>();
+      dst.EmptyOwn();
     }
   }
 
@@ -167,6 +162,16 @@ class TLayers {
 
   void Unshare() {
     if (own_.use_count() > 1) own_ = std::make_shared<TStore<E>>(*own_);
+  }
+
+  // No own entries; the storage is kept for the next ones unless another table shares it.
+  void EmptyOwn() {
+    if (own_.use_count() > 1) {
+      own_ = std::make_shared<TStore<E>>();
+    } else {
+      own_->records.clear();
+      own_->index.clear();
+    }
   }
 
   std::shared_ptr<TStore<E>> base_;  // never written: shared with the table it came from

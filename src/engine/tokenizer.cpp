@@ -57,6 +57,18 @@ std::size_t Utf8Length(std::string_view text) {
   return length;
 }
 
+// The run of characters other than stop from the front, line breaks included; it ends at stop,
+// at the end, or at a byte that starts no character.
+std::size_t RunLengthBefore(std::string_view text, char stop) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] != stop) {
+    const std::size_t length = Utf8Length(text.substr(i));
+    if (length == 0) break;
+    i += length;
+  }
+  return i;
+}
+
 // [+-]?\d*[.]?\d+ at the front: the digits before a point that no digit follows are the
 // number, as the pattern gets there by backtracking.
 std::size_t MantissaLength(std::string_view text) {
@@ -128,15 +140,12 @@ std::size_t IdentifierLength(std::string_view text) {
 
 std::size_t UnitLabelLength(std::string_view text) {
   if (text.empty() || text[0] != '[') return 0;
-  // Any character but "]" inside, line breaks too; a byte that starts no character ends it.
-  std::size_t i = 1;
-  while (i < text.size()) {
-    if (text[i] == ']') return i + 1;
-    const std::size_t length = Utf8Length(text.substr(i));
-    if (length == 0) return 0;
-    i += length;
-  }
-  return 0;
+  const std::size_t inside = RunLengthBefore(text.substr(1), ']');
+  return 1 + inside < text.size() && text[1 + inside] == ']' ? inside + 2 : 0;
+}
+
+std::size_t ParamTextLength(std::string_view text) {
+  return RunLengthBefore(text, ')');
 }
 
 // Every string of prefix characters splits into prefixes ("da" is "d" and "a" as well), so the
@@ -219,6 +228,32 @@ void TTokenizer::PushBack(std::string_view text) {
     pos_ = 0;
   }
   takenFrom_ = pos_;
+}
+
+std::string_view TTokenizer::NextCharAfterBlanks(bool peek) {
+  SkipBlanks();
+  const std::size_t length = FrontCharLength();
+  const std::string_view character(text_.data() + pos_, length);
+  if (!peek) pos_ += length;
+  return character;
+}
+
+int TTokenizer::PeekByteAfterBlanks() {
+  SkipBlanks();
+  return FrontCharLength() == 0 ? kNoChar : static_cast<unsigned char>(text_[pos_]);
+}
+
+void TTokenizer::SkipBlanks() {
+  if (pos_ == text_.size()) return;
+  const char c = text_[pos_];
+  if (c == ' ' || c == '\t' || c == '\xE3') pos_ += BlankRunLength(Rest());
+}
+
+std::size_t TTokenizer::FrontCharLength() const {
+  if (pos_ == text_.size()) return 0;
+  const char c = text_[pos_];
+  if (static_cast<unsigned char>(c) < 0x80) return c == '\n' || c == '\r' ? 0 : 1;
+  return CharLength(Rest());
 }
 
 std::string_view TTokenizer::TakeNumber(bool peek) {

@@ -26,6 +26,8 @@ inline constexpr std::string_view kIdentifierPattern = "^[A-Za-z_]+[A-Za-z0-9_]*
 inline constexpr std::string_view kUnitLabelPattern = "^[[][^]]*[]]";
 // The SI prefix at the end of a number's text; its scanner gives the length of that suffix.
 inline constexpr std::string_view kPrefixPattern = "([YZEPTGMkh]|da|[dcm\u03BCnpfazy])+$";
+// The parameter text of a definition, after its "(".
+inline constexpr std::string_view kParamTextPattern = "^[^)]+";
 
 std::size_t BlankRunLength(std::string_view text);
 // One character: valid UTF-8 other than CR and LF.
@@ -35,6 +37,7 @@ std::size_t PrefixedNumberLength(std::string_view text);
 std::size_t IdentifierLength(std::string_view text);
 std::size_t UnitLabelLength(std::string_view text);
 std::size_t PrefixSuffixLength(std::string_view text);
+std::size_t ParamTextLength(std::string_view text);
 
 class TTokenizer {
  public:
@@ -64,10 +67,9 @@ class TTokenizer {
   // Skips blanks (even when peeking), then returns the next character; consumes it unless peek.
   // Empty at the end of Rest, and also where Rest starts with a line break or a bad UTF-8 byte.
   std::string_view NextChar(bool peek) {
-    SkipBlanks();
-    const std::size_t length = FrontCharLength();
-    const std::string_view character(text_.data() + pos_, length);
-    if (!peek) pos_ += length;
+    if (!AtPrintableAscii()) return NextCharAfterBlanks(peek);
+    const std::string_view character(text_.data() + pos_, 1);
+    if (!peek) ++pos_;
     return character;
   }
   // The next character, left in Rest (the blanks before it are consumed all the same).
@@ -76,10 +78,7 @@ class TTokenizer {
   std::string_view TakeChar() { return NextChar(false); }
   // The first byte of what PeekChar returns, or kNoChar when that is empty: the evaluator's way
   // to branch on a character without comparing texts. Blanks are skipped as by PeekChar.
-  int PeekByte() {
-    SkipBlanks();
-    return FrontCharLength() == 0 ? kNoChar : static_cast<unsigned char>(text_[pos_]);
-  }
+  int PeekByte() { return AtPrintableAscii() ? text_[pos_] : PeekByteAfterBlanks(); }
   // Puts text in front of Rest; it reaches Taken when it is consumed later.
   void PushBack(std::string_view text);
 
@@ -89,17 +88,15 @@ class TTokenizer {
   std::string_view TakeUnitLabel(bool peek);       // kUnitLabelPattern
 
  private:
-  void SkipBlanks() {
-    if (pos_ == text_.size()) return;
-    const char c = text_[pos_];
-    if (c == ' ' || c == '\t' || c == '\xE3') pos_ += BlankRunLength(Rest());
+  // The common case, a character from "!" to "~": no blank to skip, and one byte long.
+  bool AtPrintableAscii() const {
+    return pos_ < text_.size() && static_cast<unsigned char>(text_[pos_] - '!') <= '~' - '!';
   }
-  std::size_t FrontCharLength() const {
-    if (pos_ == text_.size()) return 0;
-    const char c = text_[pos_];
-    if (static_cast<unsigned char>(c) < 0x80) return c == '\n' || c == '\r' ? 0 : 1;
-    return CharLength(Rest());
-  }
+  // NextChar and PeekByte where blanks, the end or a character beyond ASCII may come first.
+  std::string_view NextCharAfterBlanks(bool peek);
+  int PeekByteAfterBlanks();
+  void SkipBlanks();
+  std::size_t FrontCharLength() const;
   std::string_view TakeLength(std::size_t length, bool peek);
 
   TRegExp matcher_;

@@ -400,6 +400,7 @@ const TScannerCase kScanners[] = {
     {"Identifier", kIdentifierPattern, IdentifierLength, false},
     {"UnitLabel", kUnitLabelPattern, UnitLabelLength, false},
     {"Prefix", kPrefixPattern, PrefixSuffixLength, true},
+    {"ParamText", kParamTextPattern, ParamTextLength, false},
 };
 
 class TScannerAgreement : public ::testing::TestWithParam<TScannerCase> {};
