@@ -47,7 +47,7 @@ class TTokenizer {
   TTokenizer();
 
   // The input not yet consumed. Views the tokenizer hands out (Rest, characters, tokens) last
-  // until the next SetText or PushBack: consuming moves no bytes.
+  // until the next SetText, RemoveMatch or PushBack: consuming moves no bytes.
   std::string_view Rest() const { return std::string_view(text_).substr(pos_); }
   // Everything consumed since the last SetText, skipped blanks and pushed text included, in
   // consumption order; built when asked for.
