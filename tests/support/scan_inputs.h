@@ -34,81 +34,22 @@ inline std::vector<std::string> CorpusLines() {
   return lines;
 }
 
-// count lines of up to 24 pieces each, the same for the same seed on every platform.
+// As many lines as count asks, of up to 24 pieces each; the same for a seed on every platform.
 inline std::vector<std::string> RandomLines(std::uint32_t seed, int count) {
+  using namespace std::string_view_literals;
+  // Pieces of the language, then where a scanner could part from its pattern: mu and the micro
+  // sign, characters of three and four bytes, the answer mark, line breaks, NUL, a cut
+  // ideographic space, lone lead and continuation bytes, an overlong form, a surrogate and a
+  // value above U+10FFFF.
+  // clang-format off
   static const std::string_view kPieces[] = {
-      "0",
-      "1",
-      "5",
-      "9",
-      "12",
-      ".",
-      "+",
-      "-",
-      "E",
-      "e",
-      "Y",
-      "Z",
-      "P",
-      "T",
-      "G",
-      "M",
-      "k",
-      "h",
-      "d",
-      "a",
-      "da",
-      "c",
-      "m",
-      "n",
-      "p",
-      "f",
-      "z",
-      "y",
-      "K",
-      "x",
-      "_",
-      "A",
-      "q9",
-      "(",
-      ")",
-      "[",
-      "]",
-      "[m]",
-      "[\u03A9]",
-      ",",
-      "@",
-      "*",
-      "/",
-      "\\",
-      "$",
-      "^",
-      ";",
-      "=",
-      " ",
-      "\t",
-      "\u3000",
-      "\u03BC",  // Greek mu, a prefix
-      "\u00B5",  // the micro sign, none
-      "\u6F22",
-      "\uFF1D",
-      "\uFF15",      // three-byte characters
-      "\U0001F600",  // four bytes
-      "\t\uFF1D ",   // the answer mark
-      "\n",
-      "\r",
-      std::string_view("\0", 1),
-      "\xE3\x80",  // an ideographic space cut short
-      "\xCE",
-      "\xBC",
-      "\xE0",
-      "\xC3",
-      "\xFF",
-      "\xC0\x80",
-      "\xED\xA0\x80",
-      "\xF4\x90\x80\x80",
-      "\xE0\x9F\xBF",
-  };
+      "0", "1", "5", "9", "12", ".", "+", "-", "E", "e", "Y", "Z", "P", "T", "G", "M", "k", "h",
+      "d", "a", "da", "c", "m", "n", "p", "f", "z", "y", "K", "x", "_", "A", "q9", "(", ")",
+      "[", "]", "[m]", "[\u03A9]", ",", "@", "*", "/", "\\", "$", "^", ";", "=", " ", "\t",
+      "\u3000", "\u03BC", "\u00B5", "\u6F22", "\uFF1D", "\uFF15", "\U0001F600", "\t\uFF1D ",
+      "\n", "\r", "\0"sv, "\xE3\x80", "\xCE", "\xBC", "\xE0", "\xC3", "\xFF", "\xC0\x80",
+      "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE0\x9F\xBF"};
+  // clang-format on
   constexpr std::size_t kCount = sizeof kPieces / sizeof kPieces[0];
   std::mt19937 random(seed);  // its sequence is fixed by the standard; distributions are not
   std::vector<std::string> lines;
