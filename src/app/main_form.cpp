@@ -79,6 +79,21 @@ QString JoinPane(const std::vector<std::string>& lines) {
   return QString::fromStdString(text);
 }
 
+// One line per predefinition that was cut: its file, its line, its size and what was kept.
+QString CutLinesReport(const QString& file, const std::vector<TCutLine>& cuts) {
+  QStringList lines;
+  for (const TCutLine& cut : cuts) {
+    lines << QStringLiteral(
+                 "%1 の %2 行目は %3 バイトあり、%4 バイトを超えるため %5 バイトまで読みました")
+                 .arg(file)
+                 .arg(cut.Line)
+                 .arg(cut.Bytes)
+                 .arg(kMaxDefinitionLineBytes)
+                 .arg(cut.Kept);
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
 QPlainTextEdit* MakePane(const QString& name, QWidget* parent) {
   auto* pane = new QPlainTextEdit(parent);
   pane->setObjectName(name);
@@ -257,7 +272,7 @@ void TMainForm::FormCreate() {
                                              : sheet.Lines);
       SynEdit1->setModified(false);
       FLineBreak = sheet.LineBreak;
-      FUtf8 = sheet.Utf8;
+      FEncoding = sheet.Encoding;
     } catch (const std::exception& e) {
       FWorksheetUnreadable = true;
       ShowErrorReport(QString::fromStdString(e.what()));
@@ -265,7 +280,7 @@ void TMainForm::FormCreate() {
     }
   }
 
-  std::vector<std::string> definitions;
+  TDefinitions definitions;
   if (QFileInfo::exists(FDefFileName)) {
     try {
       definitions = ReadDefinitionsFile(FDefFileName.toStdString());
@@ -273,18 +288,19 @@ void TMainForm::FormCreate() {
       ShowErrorReport(QString::fromStdString(e.what()));
       return;
     }
+    if (!definitions.Cuts.empty()) ShowErrorReport(CutLinesReport(FDefFileName, definitions.Cuts));
   }
 
   std::optional<QString> error;
   {
     TProtectionScope protection(FEvaluator);
     try {
-      FLineCalc.CalcLines(definitions);
+      FLineCalc.CalcLines(definitions.Lines);
     } catch (const std::exception& e) {
       error = QString::fromStdString(e.what());
     }
   }
-  if (!definitions.empty()) MemDef->setPlainText(JoinPane(definitions));
+  if (!definitions.Lines.empty()) MemDef->setPlainText(JoinPane(definitions.Lines));
   CopyPanes();
   if (error) {
     ShowErrorReport(*error);
@@ -496,7 +512,7 @@ QString TMainForm::WriteRecoveryFile(const std::vector<std::string>& lines, QStr
   TWorksheet sheet;
   sheet.Lines = lines;
   sheet.LineBreak = FLineBreak;
-  sheet.Utf8 = true;  // a recovery copy holds every character and reads back as a worksheet
+  sheet.Encoding = TEncoding::Utf8Bom;  // a recovery copy holds every character
   const std::string bytes = EncodeWorksheet(sheet);
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
   for (const QString& folder : {FLocations.RecoveryFolder, QDir::tempPath()}) {
@@ -532,7 +548,7 @@ void TMainForm::SaveAtExit() {
     TWorksheet sheet;
     sheet.Lines = lines;
     sheet.LineBreak = FLineBreak;
-    sheet.Utf8 = FUtf8;
+    sheet.Encoding = FEncoding;
     try {
       QDir().mkpath(QFileInfo(FTextFileName).absolutePath());
       WriteFileAtomically(FTextFileName.toStdString(), EncodeWorksheet(sheet));

@@ -110,7 +110,7 @@ class TMainForm : public QMainWindow {
   QStringList FKeywords;
 
   TLineBreak FLineBreak = TLineBreak::CrLf;  // the worksheet's, kept when it is saved
-  bool FUtf8 = false;                        // the worksheet's encoding, kept likewise
+  TEncoding FEncoding = TEncoding::Cp932;    // the worksheet's encoding, kept likewise
   bool FWorksheetUnreadable = false;         // never overwrite a worksheet we could not read
   bool FExitSaved = false;                   // a later exit save waits for further edits
 
