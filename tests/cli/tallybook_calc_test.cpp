@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -705,6 +708,31 @@ TEST_F(CalcTest, InPlaceStopsAtARedefinition) {
   ExpectStderrHas(run, {sheet + ":2: [\"f\" \u4E0A\u66F8\u7981\u6B62]"});
   EXPECT_EQ(Slurp(sheet), "1+1\t\x81\x81 2\nf(x)=2\n2+2\n");
   EXPECT_TRUE(run.out.starts_with("-- \u7D50\u679C --\n[\u5F0F] 1+1\n")) << run.out;
+}
+
+// The bash completion offers the long options --help lists, no more and no fewer.
+TEST_F(CalcTest, BashCompletionOffersEveryOption) {
+  const char* const kBashCompletion = "/usr/share/bash-completion/bash_completion";
+  if (!fs::exists(kBashCompletion)) GTEST_SKIP() << "bash-completion is not installed";
+  const std::string script = Put("complete.sh", std::string("source ") + kBashCompletion +
+                                                    "\nsource " + TALLYBOOK_BASH_COMPLETION +
+                                                    "\nCOMP_WORDS=(tallybook-calc --)\n"
+                                                    "COMP_CWORD=1\nCOMP_LINE='tallybook-calc --'\n"
+                                                    "COMP_POINT=17\n_tallybook_calc 2>/dev/null\n"
+                                                    "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
+  const std::string listed = (dir_ / "listed").string();
+  ASSERT_EQ(std::system(("bash " + script + " >" + listed).c_str()), 0);
+  std::set<std::string> offered;
+  std::istringstream lines(Slurp(listed));
+  for (std::string line; std::getline(lines, line);) offered.insert(line.substr(0, line.find('=')));
+  std::set<std::string> documented;
+  const std::string help = Run({"--help"}).out;
+  const std::regex option("--[a-z][a-z-]*");
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
+       it != std::sregex_iterator(); ++it) {
+    documented.insert(it->str());
+  }
+  EXPECT_EQ(offered, documented);
 }
 
 }  // namespace
