@@ -22,14 +22,13 @@ namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 constexpr int kWholeReadAttempts = 3;
 
-// The same file in the same state, as far as its inode tells: a write moves its time stamps.
-bool Unchanged(const struct stat& a, const struct stat& b) {
+}  // namespace
+
+bool IsUnchanged(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
-
-}  // namespace
 
 TLineReader::TLineReader(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
   struct stat st;
@@ -71,7 +70,7 @@ bool TLineReader::ReadWhole() {
     }
     struct stat after;
     if (::fstat(fd_, &after) != 0) throw std::system_error(errno, std::generic_category(), name_);
-    if (Unchanged(before, after) && end_ == expected) break;
+    if (IsUnchanged(before, after) && end_ == expected) break;
     if (attempt == kWholeReadAttempts || ::lseek(fd_, start, SEEK_SET) < 0) {
       throw std::runtime_error(name_ + ": changed while it was read");
     }

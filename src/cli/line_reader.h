@@ -3,6 +3,8 @@
 // and the text of -e arguments.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -10,6 +12,9 @@
 #include <string_view>
 
 namespace tallybook {
+
+// The same file in the same state, as far as its inode tells: every write moves its time stamps.
+bool IsUnchanged(const struct stat& before, const struct stat& after);
 
 class TLineSource {
  public:

@@ -188,9 +188,9 @@ bool IsOpen(int fd) {
 // A file opened for reading, closed with it.
 class TInputFile {
  public:
-  TInputFile(const std::string& path, std::string name) : name_(std::move(name)) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), name_);
+  TInputFile(const std::string& path, const std::string& name)
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), name);
   }
   TInputFile(const TInputFile&) = delete;
   TInputFile& operator=(const TInputFile&) = delete;
@@ -199,7 +199,6 @@ class TInputFile {
   int Fd() const { return fd_; }
 
  private:
-  std::string name_;
   int fd_;
 };
 
@@ -229,12 +228,12 @@ class TBatch {
       for (; i < lines.size(); ++i) {
         std::string result = calc_.CalcLine(lines[i]);
         if (calc_.LastOutcome() == TLineOutcome::Failed) {
-          ReportAt(name, i + 1, "warning: " + std::string(AnswerOf(result)));
+          Note(name, i + 1, "warning: " + std::string(AnswerOf(result)));
         }
         WarnRest(name, i + 1);
       }
     } catch (const EEngineError& e) {
-      ReportAt(name, i + 1, e.what());
+      Note(name, i + 1, e.what());
       return false;
     }
     return true;
@@ -253,7 +252,7 @@ class TBatch {
       std::string_view line;
       TBadText bad;
       if (!decoder.Decode(raw, line, bad)) {
-        ReportAt(name, number, bad.Offset + 1, bad.Problem);
+        Note(name, number, bad.Offset + 1, bad.Problem);
         if (!terminal) return kStopped;
         status = kStopped;
         continue;
@@ -266,7 +265,7 @@ class TBatch {
       try {
         result = calc_.CalcLine(line);
       } catch (const EEngineError& e) {
-        ReportAt(name, number, e.what());
+        Note(name, number, e.what());
         status = kStopped;
         if (terminal) continue;
         out_.WriteLine(line);
@@ -292,7 +291,7 @@ class TBatch {
       try {
         lines[i] = calc_.CalcLine(lines[i]);
       } catch (const EEngineError& e) {
-        ReportAt(name, i + 1, e.what());
+        Note(name, i + 1, e.what());
         return kStopped;
       }
       Tally(status, name, i + 1);
@@ -318,7 +317,14 @@ class TBatch {
   void WarnRest(const std::string& name, std::size_t number) {
     if (!warn_ || calc_.LastOutcome() == TLineOutcome::NotCalculated) return;
     const std::string rest = evaluator_.GetRest();
-    if (!rest.empty()) ReportAt(name, number, "not read: \"" + EscapeName(rest) + "\"");
+    if (!rest.empty()) Note(name, number, "not read: \"" + EscapeName(rest) + "\"");
+  }
+
+  // A message on standard error comes after the answers written before it.
+  template <typename... TArgs>
+  void Note(const TArgs&... args) {
+    out_.Flush();
+    ReportAt(args...);
   }
 
   void WriteSection(std::string_view title, const std::vector<std::string>& lines) {
@@ -362,11 +368,6 @@ bool OwnedByNotebook(const std::string& path) {
   return target != path && IsWorksheetLockHeld(WorksheetLockPath(target));
 }
 
-bool SameState(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
 // The notebook's Alt+Enter and save: read as it reads, every line calculated, written back in
 // the same encoding and line breaks through an atomic replacement. A notebook that owns the
 // file, or a change to it while it was calculated, leaves it alone.
@@ -390,7 +391,7 @@ int RunInPlace(TBatch& batch, const std::string& path) {
   if (::fstat(file.Fd(), &read) != 0) throw std::system_error(errno, std::generic_category(), name);
   const int status = batch.CalcSheet(sheet.Lines, name);
   struct stat now;
-  if (::stat(path.c_str(), &now) != 0 || !SameState(read, now)) {
+  if (::stat(path.c_str(), &now) != 0 || !IsUnchanged(read, now)) {
     Report(name + ": changed while it was calculated; not written");
     return kStopped;
   }
@@ -489,8 +490,10 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return tallybook::Run(argc, argv);
-  } catch (const std::exception& e) {
+  } catch (const tallybook::EFileError& e) {
     tallybook::Report(tallybook::InMessageCase(e.what()));
-    return tallybook::kStopped;
+  } catch (const std::exception& e) {
+    tallybook::Report(e.what());
   }
+  return tallybook::kStopped;
 }

@@ -297,7 +297,7 @@ TEST_F(CalcTest, FailedDefinitionIsNotedButDoesNotStop) {
 // Only the worksheet's own lines count for the status, whatever the predefinitions did last.
 TEST_F(CalcTest, StatusComesFromTheWorksheetLines) {
   std::string def = Put("last-fails.def", "a=1\nb=zz\n");
-  for (const std::string& sheet : {";note\n1\n", ";note\n", "\n", ""}) {
+  for (const char* sheet : {";note\n1\n", ";note\n", "\n", ""}) {
     TRun run = Run({"--def", def}, sheet);
     EXPECT_EQ(run.status, 0) << sheet;
   }
@@ -345,6 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{
             "MissingFile", {"DIR/none.txt"}, "", {"tallybook-calc: DIR/none.txt: No such file"}},
         TRefusal{"FolderAsFile", {"DIR"}, "", {"Is a directory"}},
+        TRefusal{"CapitalisedName", {"Missing.txt"}, "", {"tallybook-calc: Missing.txt: No such"}},
         TRefusal{"MissingDefinitions", {"--def", "DIR/none.def"}, "1", {"DIR/none.def: No such"}},
         TRefusal{
             "DefinitionsNotText",
@@ -608,6 +609,9 @@ TEST_F(CalcTest, AnswersComeAsLinesArrive) {
 // A pipe is never held whole: 48 MiB of lines pass through a few MiB of memory. The lines are
 // written one by one, since a child's peak memory counts what its parent held when it forked.
 TEST_F(CalcTest, PipeMemoryIsBoundedByTheLongestLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's shadow memory outweighs what is measured";
+#endif
   int in[2];
   ASSERT_EQ(::pipe(in), 0);
   pid_t pid = ::fork();
