@@ -202,12 +202,6 @@ class TInputFile {
   int fd_;
 };
 
-// A regular file's bytes as one state of it, in reader's buffer.
-std::string_view ReadWholeFile(TLineReader& reader, const std::string& name) {
-  if (!reader.ReadWhole()) throw std::runtime_error(name + ": not a regular file");
-  return reader.Unread();
-}
-
 std::string_view AnswerOf(std::string_view line) {
   std::size_t mark = line.find(kAnswerMark);
   return mark == std::string_view::npos ? std::string_view()
@@ -219,8 +213,8 @@ class TBatch {
   TBatch(TOutputBuffer& out, bool warn) : calc_(evaluator_), out_(out), warn_(warn) {}
 
   // Calculated under write protection as the notebook's start-up does; the answers are not
-  // written, but failed and cut lines are noted on standard error. False when a redefinition
-  // stopped it.
+  // written, but failed lines are noted on standard error. False when a redefinition stopped
+  // them.
   bool CalcDefinitions(const std::string& name, const std::vector<std::string>& lines) {
     const TProtectionScope protection(evaluator_);
     std::size_t i = 0;
@@ -338,22 +332,35 @@ class TBatch {
   bool warn_;
 };
 
-// The predefinitions, or none after reporting why they cannot be read. Lines that were cut are
-// reported as well.
-std::optional<TDefinitions> ReadDefinitions(const std::string& path, const std::string& name) {
+// A regular file read whole and decoded as the notebook decodes it, or none after reporting the
+// bytes that are not text; state receives the file's state as it was read.
+template <typename TDecoded>
+std::optional<TDecoded> ReadTextFile(const std::string& path, const std::string& name,
+                                     TDecoded (*decode)(std::string_view, const std::string&),
+                                     struct stat* state = nullptr) {
   TInputFile file(path, name);
   TLineReader reader(file.Fd(), name);
-  TDefinitions definitions;
+  if (!reader.ReadWhole()) throw std::runtime_error(name + ": not a regular file");
+  if (state != nullptr && ::fstat(file.Fd(), state) != 0) {
+    throw std::system_error(errno, std::generic_category(), name);
+  }
   try {
-    definitions = DecodeDefinitions(ReadWholeFile(reader, name), path);
+    return decode(reader.Unread(), path);
   } catch (const ETextError& e) {
     ReportAt(name, e.Line, e.Column, e.Problem);
     return std::nullopt;
   }
-  for (const TCutLine& cut : definitions.Cuts) {
-    ReportAt(name, cut.Line,
-             "warning: line of " + std::to_string(cut.Bytes) + " bytes cut to " +
-                 std::to_string(cut.Kept) + " bytes");
+}
+
+// The predefinitions, or none after reporting why they cannot be read; cut lines are reported.
+std::optional<TDefinitions> ReadDefinitions(const std::string& path, const std::string& name) {
+  std::optional<TDefinitions> definitions = ReadTextFile(path, name, &DecodeDefinitions);
+  if (definitions) {
+    for (const TCutLine& cut : definitions->Cuts) {
+      ReportAt(name, cut.Line,
+               "warning: line of " + std::to_string(cut.Bytes) + " bytes cut to " +
+                   std::to_string(cut.Kept) + " bytes");
+    }
   }
   return definitions;
 }
@@ -378,20 +385,12 @@ int RunInPlace(TBatch& batch, const std::string& path) {
     Report(refusal);
     return kStopped;
   }
-  TInputFile file(path, name);
-  TLineReader reader(file.Fd(), name);
-  TWorksheet sheet;
-  try {
-    sheet = DecodeWorksheet(ReadWholeFile(reader, name), path);
-  } catch (const ETextError& e) {
-    ReportAt(name, e.Line, e.Column, e.Problem);
-    return kStopped;
-  }
-  struct stat read;
-  if (::fstat(file.Fd(), &read) != 0) throw std::system_error(errno, std::generic_category(), name);
-  const int status = batch.CalcSheet(sheet.Lines, name);
+  struct stat atRead;
+  std::optional<TWorksheet> sheet = ReadTextFile(path, name, &DecodeWorksheet, &atRead);
+  if (!sheet) return kStopped;
+  const int status = batch.CalcSheet(sheet->Lines, name);
   struct stat now;
-  if (::stat(path.c_str(), &now) != 0 || !IsUnchanged(read, now)) {
+  if (::stat(path.c_str(), &now) != 0 || !IsUnchanged(atRead, now)) {
     Report(name + ": changed while it was calculated; not written");
     return kStopped;
   }
@@ -400,7 +399,7 @@ int RunInPlace(TBatch& batch, const std::string& path) {
     return kStopped;
   }
   try {
-    WriteFileAtomically(path, EncodeWorksheet(sheet));
+    WriteFileAtomically(path, EncodeWorksheet(*sheet));
   } catch (const EFileError& e) {
     Report(InMessageCase(e.what()));
     return kStopped;
@@ -472,10 +471,10 @@ int Run(int argc, char** argv) {
   int definitions = kAllSucceeded;
   if (options.defFile) {
     const std::string name = EscapeName(*options.defFile);
-    const std::optional<TDefinitions> read = ReadDefinitions(*options.defFile, name);
-    if (!read) return kStopped;
-    if (!read->Cuts.empty()) definitions = kSomeFailed;
-    if (!batch.CalcDefinitions(name, read->Lines)) definitions = kStopped;
+    const std::optional<TDefinitions> loaded = ReadDefinitions(*options.defFile, name);
+    if (!loaded) return kStopped;
+    if (!loaded->Cuts.empty()) definitions = kSomeFailed;
+    if (!batch.CalcDefinitions(name, loaded->Lines)) definitions = kStopped;
   }
   const int status =
       options.inPlace ? RunInPlace(batch, options.file) : RunStream(batch, out, options);

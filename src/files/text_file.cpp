@@ -34,17 +34,17 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
   if (lead < 0x80) return lead;
   const std::size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
   char32_t c = lead & (0x3F >> extra);
-  for (std::size_t k = 0; k < extra; ++k)
+  for (std::size_t k = 0; k < extra; ++k) {
     c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+  }
   return c;
 }
 
-// Cuts the line after the last whole character that fits in maxBytes of its CP932 form; returns
-// the line's CP932 size, and in kept the size left. A character never takes more bytes in CP932
-// than in UTF-8, so a line of at most maxBytes bytes is left alone without a look.
-std::size_t CutToCp932Bytes(std::string& line, std::size_t maxBytes, std::size_t& kept) {
-  kept = line.size();
-  if (line.size() <= maxBytes) return line.size();
+// Cuts the line after the last whole character that fits in maxBytes of its CP932 form; true
+// when it was cut, with its CP932 size and the size kept in cut. A character never takes more
+// bytes in CP932 than in UTF-8, so a line of at most maxBytes bytes needs no look.
+bool CutToCp932Bytes(std::string& line, std::size_t maxBytes, TCutLine& cut) {
+  if (line.size() <= maxBytes) return false;
   std::size_t bytes = 0;
   std::size_t end = std::string::npos;
   for (std::size_t i = 0; i < line.size();) {
@@ -52,16 +52,14 @@ std::size_t CutToCp932Bytes(std::string& line, std::size_t maxBytes, std::size_t
     const std::size_t width = Cp932Width(NextCodePoint(line, i));
     if (end == std::string::npos && bytes + width > maxBytes) {
       end = start;
-      kept = bytes;
+      cut.Kept = bytes;
     }
     bytes += width;
   }
-  if (end == std::string::npos) {
-    kept = bytes;
-  } else {
-    line.resize(end);
-  }
-  return bytes;
+  if (end == std::string::npos) return false;
+  line.resize(end);
+  cut.Bytes = bytes;
+  return true;
 }
 
 // Every line decoded; ETextError at the first that is not text.
@@ -228,8 +226,9 @@ TDefinitions DecodeDefinitions(std::string_view bytes, const std::string& fileNa
   for (std::size_t i = 0; i < definitions.Lines.size(); ++i) {
     TCutLine cut;
     cut.Line = i + 1;
-    cut.Bytes = CutToCp932Bytes(definitions.Lines[i], kMaxDefinitionLineBytes, cut.Kept);
-    if (cut.Kept != cut.Bytes) definitions.Cuts.push_back(cut);
+    if (CutToCp932Bytes(definitions.Lines[i], kMaxDefinitionLineBytes, cut)) {
+      definitions.Cuts.push_back(cut);
+    }
   }
   return definitions;
 }
