@@ -117,7 +117,7 @@ class TMainForm : public QMainWindow {
   TAnswerSplit TypedAnswer(int line) const;
   void InsertLineBelow(int line, const std::string& text);
   void MoveTypedAnswersDown();
-  bool LoadFiles(std::vector<std::string>& definitions);
+  bool LoadFiles(TDefinitions& definitions);
   // Reports a save's failure unless the same one was reported last; false when nothing holds
   // the text.
   bool ReportSave(const TSaveOutcome& outcome, bool always);
