@@ -397,7 +397,11 @@ int RunInPlace(TBatch& batch, const std::string& path) {
     return kStopped;
   }
   try {
-    WriteFileAtomically(path, EncodeWorksheet(*sheet));
+    // An overwrite in place first copies the text to the per-user data folder, as the notebook's
+    // recovery copies are, never into the worksheet's own folder.
+    const std::string history = HistoryFilePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    const std::string safetyFolder = history.substr(0, history.rfind('/') + 1);
+    WriteFileAtomically(path, EncodeWorksheet(*sheet), safetyFolder);
   } catch (const EFileError& e) {
     Report(InMessageCase(e.what()));
     return kStopped;
