@@ -94,6 +94,21 @@ QString JoinPane(const std::vector<std::string>& lines) {
   return QString::fromStdString(text);
 }
 
+// One line per predefinition that was cut: its file, its line, its size and what was kept.
+QString CutLinesReport(const QString& file, const std::vector<TCutLine>& cuts) {
+  QStringList lines;
+  for (const TCutLine& cut : cuts) {
+    lines << QStringLiteral(
+                 "%1 の %2 行目は %3 バイトあり、%4 バイトを超えるため %5 バイトまで読みました")
+                 .arg(file)
+                 .arg(cut.Line)
+                 .arg(cut.Bytes)
+                 .arg(kMaxDefinitionLineBytes)
+                 .arg(cut.Kept);
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
 QPlainTextEdit* MakePane(const QString& name, QWidget* parent) {
   auto* pane = new QPlainTextEdit(parent);
   pane->setObjectName(name);
@@ -396,19 +411,19 @@ void TMainForm::FormCreate() {
   FTextFileName = FLocations.TextFileName;
   FDefFileName = FLocations.DefFileName;
 
-  std::vector<std::string> definitions;
+  TDefinitions definitions;
   if (!LoadFiles(definitions)) return;
 
   std::optional<QString> error;
   {
     TProtectionScope protection(FEvaluator);
     try {
-      FLineCalc.CalcLines(definitions);
+      FLineCalc.CalcLines(definitions.Lines);
     } catch (const std::exception& e) {
       error = QString::fromStdString(e.what());
     }
   }
-  if (!definitions.empty()) MemDef->setPlainText(JoinPane(definitions));
+  if (!definitions.Lines.empty()) MemDef->setPlainText(JoinPane(definitions.Lines));
   CopyPanes();
   if (error) {
     ShowErrorReport(*error);
@@ -418,7 +433,7 @@ void TMainForm::FormCreate() {
 }
 
 // False when a file could not be read: the later start-up steps are left undone.
-bool TMainForm::LoadFiles(std::vector<std::string>& definitions) {
+bool TMainForm::LoadFiles(TDefinitions& definitions) {
   const std::string textFile = FTextFileName.toStdString();
   // Temporary files of a save that was killed; an owner alone may judge them stale.
   if (!IsReadOnly()) RemoveStaleTempFiles(textFile);
@@ -448,6 +463,7 @@ bool TMainForm::LoadFiles(std::vector<std::string>& definitions) {
     ShowErrorReport(QString::fromStdString(e.what()));
     return false;
   }
+  if (!definitions.Cuts.empty()) ShowErrorReport(CutLinesReport(FDefFileName, definitions.Cuts));
   return true;
 }
 

@@ -117,7 +117,7 @@ class TMainForm : public QMainWindow {
   TAnswerSplit TypedAnswer(int line) const;
   void InsertLineBelow(int line, const std::string& text);
   void MoveTypedAnswersDown();
-  bool LoadFiles(std::vector<std::string>& definitions);
+  bool LoadFiles(TDefinitions& definitions);
   // Each file in a window of its own; this window's own worksheet comes to the front instead.
   void OpenWorksheets(const QStringList& files);
   // Reports a save's failure unless the same one was reported last; false when nothing holds

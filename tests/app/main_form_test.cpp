@@ -454,6 +454,20 @@ class TMainFormTest : public QObject {
     QCOMPARE(lines[1], Answered("pi*2", "6.28318"));
   }
 
+  // "a= 1+1+…" of 4,202 bytes keeps 4,096 of them, 2,047 ones, and start-up says so.
+  void cutPredefinitionIsReported() {
+    std::string ones = "1";
+    while (ones.size() < 4199) ones += "+1";
+    WriteBytes(Path("tallybook.def"), QByteArray::fromStdString("k=1\r\na= " + ones + "\r\n"));
+    Open();
+    CheckReports({Path("tallybook.def") +
+                  QString::fromUtf8(" の 2 行目は 4202 バイトあり、4096 バイトを超えるため 4096 "
+                                    "バイトまで読みました.")});
+    Editor().SetLines({"a"});
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(Editor().LineText(0), Answered("a", "2047"));
+  }
+
   void keywordsDropCaseDuplicates() {
     WriteBytes(Path("tallybook.def"), "Sin2=1\nsqrt(x)=x\nABS=3\nzeta=0");
     TMainForm& form = Open();
@@ -513,6 +527,7 @@ class TMainFormTest : public QObject {
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("CP932") << Cp932("円周率 π=3.14\t＝ 3.14\r\n半角ｶﾅ　\\ 2");
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFx=\xE2\x84\xB5\n");
+    QTest::newRow("UTF-8") << QByteArray("x = 47\xCE\xBC\t\xEF\xBC\x9D 4.7E-5\n\xE2\x84\xB5");
     // Nothing after a NUL byte may be lost on the way through the editor.
     QTest::newRow("NUL byte") << QByteArray("a=1\0b\r\nc=2", 10);
   }
@@ -549,6 +564,18 @@ class TMainFormTest : public QObject {
     Editor().SetLines(lines);
     Close();
     QCOMPARE(ReadBytes(Path("tallybook.txt")), bytes);
+  }
+
+  // A worksheet any Linux editor wrote: UTF-8 without a mark, calculated and saved as such.
+  void utf8WorksheetStaysUtf8() {
+    WriteBytes(Path("tallybook.txt"), "x = 47\xCE\xBC\n2x");
+    Open();
+    CheckReports({});
+    QCOMPARE(Editor().Lines(), (TLines{"x = 47μ", "2x"}));
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")),
+             QByteArray("x = 47\xCE\xBC\t\xEF\xBC\x9D 4.7E-5\n2x\t\xEF\xBC\x9D 9.4E-5"));
   }
 
   void characterOutsideCp932IsKeptAsUtf8() {
