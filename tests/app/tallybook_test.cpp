@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -497,6 +498,10 @@ class TTallybookTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(ReadBytes(lockB).split('\n').value(0).toLongLong() > 0, 20000);
     const qint64 other = ReadBytes(lockB).split('\n').value(0).toLongLong();
     QVERIFY(other != first.processId());
+    // Should a check fail, the notebook that still holds its lock is ended all the same.
+    const auto endOther = qScopeGuard([&lockB, other] {
+      if (QFile::exists(lockB)) ::kill(static_cast<pid_t>(other), SIGTERM);
+    });
     QTRY_VERIFY_WITH_TIMEOUT(CatchesSignal(other, SIGTERM), 20000);
     QProcess again;
     place.StartIn(again, place.Environment(), {QStringLiteral("b.txt")});
