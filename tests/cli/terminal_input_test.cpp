@@ -71,6 +71,23 @@ class TerminalTest : public ::testing::Test {
     ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
 
+  // Ctrl+D ends the session. A Ctrl+D that arrives in the instant the line editor hands the
+  // terminal back to cooked mode is taken by the terminal driver as an empty read nobody sees,
+  // as a person's second press would, so it is sent again while the program has not ended.
+  void EndSession() {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      Type("\x04");
+      for (;;) {
+        pollfd ready{master_, POLLIN, 0};
+        if (::poll(&ready, 1, 2000) != 1) break;  // still running: press again
+        char buffer[512];
+        ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0) return;  // EIO: the program has ended
+        shown_.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+  }
+
   // The exit status after the terminal was read to its end.
   int Finish() {
     Expect("\x01never\x01");
@@ -115,7 +132,7 @@ TEST_F(TerminalTest, PromptEditingAndHistoryAcrossSessions) {
   Type(kUp + kUp + kUp + "\r");  // "r = 4.7" again
   ASSERT_TRUE(Expect("\uFF1D 4.7")) << shown_;
   ASSERT_TRUE(Expect("> ")) << shown_;
-  Type("\x04");            // Ctrl+D
+  EndSession();
   EXPECT_EQ(Finish(), 1);  // one answer failed
 
   const fs::path folder = dir_ / "data" / "tallybook";
@@ -131,7 +148,7 @@ TEST_F(TerminalTest, PromptEditingAndHistoryAcrossSessions) {
   Type(kUp + kUp + kUp + "\r");  // "2*r", and r is not defined in this session
   ASSERT_TRUE(Expect("\"r\" \u5909\u6570\u672A\u5B9A\u7FA9]")) << shown_;
   ASSERT_TRUE(Expect("> ")) << shown_;
-  Type("\x04");
+  EndSession();
   EXPECT_EQ(Finish(), 1);
 }
 
