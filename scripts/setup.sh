@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libpcre2-dev
+  libedit-dev bash-completion
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-liberation2
@@ -14,6 +15,9 @@ packages=(
   desktop-file-utils appstream dpkg-dev file lintian
   clang libclang-rt-14-dev
   bc python3 hyperfine time locales xdotool
+  # the window's translations, Qt's own, and the accessibility walk
+  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n
+  at-spi2-core dbus python3-pyatspi gir1.2-atspi-2.0
 )
 
 missing=()

@@ -2,6 +2,8 @@
 // The default error report and its replaceable hook.
 #include "app/error_report.h"
 
+#include <QApplication>
+#include <QLayout>
 #include <QMessageBox>
 #include <utility>
 
@@ -29,7 +31,21 @@ void ShowErrorReport(const QString& message) {
     Hook()(WithFullStop(message));
     return;
   }
-  QMessageBox::critical(nullptr, ApplicationTitleText(), WithFullStop(message), QMessageBox::Ok);
+  MakeErrorBox(message)->exec();
+}
+
+std::unique_ptr<QMessageBox> MakeErrorBox(const QString& message) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, ApplicationTitleText(),
+                                           WithFullStop(message), QMessageBox::Ok,
+                                           QApplication::activeWindow());
+  SetFixedDialogFrame(*box);
+  if (box->layout() != nullptr) box->layout()->setSizeConstraint(QLayout::SetFixedSize);
+  return box;
+}
+
+void SetFixedDialogFrame(QWidget& dialog) {
+  dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
 }
 
 TErrorReportHook SetErrorReportHook(TErrorReportHook hook) {

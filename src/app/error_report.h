@@ -4,6 +4,10 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+
+class QMessageBox;
+class QWidget;
 
 namespace tallybook {
 
@@ -16,6 +20,12 @@ QString WithFullStop(const QString& message);
 // Shows the message through the hook, or by default in a critical message box titled with the
 // application's title, with an error icon and an OK button.
 void ShowErrorReport(const QString& message);
+
+// The default report's box, over the active window so the desktop keeps it with that window.
+std::unique_ptr<QMessageBox> MakeErrorBox(const QString& message);
+
+// A dialog of fixed size gets a title and a close button only: no minimise, no maximise.
+void SetFixedDialogFrame(QWidget& dialog);
 
 // Replaces the report (an empty hook restores the message box); returns the previous hook.
 TErrorReportHook SetErrorReportHook(TErrorReportHook hook);

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "app/error_report.h"
+#include "app/theme.h"
 #include "platform/form_caption.h"
 #include "platform/os_description.h"
 #include "platform/shell.h"
@@ -44,24 +45,38 @@ QString FileNameOf(const QString& path) {
   return QFileInfo(path).fileName();
 }
 
+// The designed pixel sizes at 96 dpi, given in points so the desktop's font DPI enlarges them.
 QFont PixelFont(const QString& family, int pixels, bool bold = false) {
   QFont font(family);
-  font.setPixelSize(pixels);
+  font.setPointSizeF(pixels * 0.75);
   font.setBold(bold);
   return font;
 }
 
-void SetColor(QLabel* label, const QColor& color) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, color);
-  label->setPalette(palette);
+// The link and figure colours of the light look, each with its theme counterpart.
+enum TInk { kInkText, kInkNavy, kInkMaroon, kInkTeal, kInkGreen };
+
+QColor InkColor(TInk ink, const TThemeColors& colors) {
+  switch (ink) {
+    case kInkNavy:
+      return colors.Navy;
+    case kInkMaroon:
+      return colors.Maroon;
+    case kInkTeal:
+      return colors.Teal;
+    case kInkGreen:
+      return colors.Green;
+    default:
+      return colors.InfoText;
+  }
 }
 
-// An opaque label paints its own (white) background instead of the panel's.
-void MakeOpaque(QLabel* label) {
-  label->setAutoFillBackground(true);
+// An opaque label paints its own background (the window's paper) instead of the panel's.
+void PaintLabel(QLabel* label, const QColor& text, const QColor& paper) {
   QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, Qt::white);
+  palette.setColor(QPalette::WindowText, text);
+  palette.setColor(QPalette::Window, paper);
+  palette.setColor(QPalette::Text, text);
   label->setPalette(palette);
 }
 
@@ -83,9 +98,71 @@ std::string Size(std::uint64_t count) {
   return FormatSize(2, value, ToStd(locale.groupSeparator()), ToStd(locale.decimalPoint()));
 }
 
-QString Pair(const char* pattern, std::uint64_t first, std::uint64_t second) {
-  return QString::fromUtf8(pattern).arg(FromStd(Size(first)), FromStd(Size(second)));
+QString Pair(const QString& pattern, std::uint64_t first, std::uint64_t second) {
+  return pattern.arg(FromStd(Size(first)), FromStd(Size(second)));
 }
+
+// What each part of the window is, for screen readers; the labels' names are their texts.
+constexpr struct {
+  const char* Name;
+  const char* AccessibleName;  // empty: the label's own text
+  const char* Description;
+} kDescriptions[] = {
+    {"InfoForm", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm",
+                       "Version, links and the system's figures; any key closes it")},
+    {"PnlBack", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Information"),
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Panel holding every item of the window")},
+    {"AppIcon", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Icon"),
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm", "The application's icon")},
+    {"LblFileDescription", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Product title")},
+    {"LblExeName", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Program file; Enter shows its properties")},
+    {"LblExeVersion", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Version")},
+    {"LblEnvironment", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Build environment")},
+    {"LblThanks", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Acknowledgements")},
+    {"lblURL", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Link: Enter opens the home page")},
+    {"Label1", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm",
+                       "Link: Enter searches the web for the credited person")},
+    {"lblMail", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Link: Enter starts a mail")},
+    {"LblOpenFolderIn", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Link: Enter opens the program's folder")},
+    {"LblLaunchOnDesktop", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Link: Enter puts a launcher on the desktop")},
+    {"LblLaunchOnStartup", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Link: Enter puts a launcher into autostart")},
+    {"LblOpenStartup", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Link: Enter opens the autostart folder")},
+    {"LblLaunchOnSendTo", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm",
+                       "Link: Enter puts a launcher into the applications folder")},
+    {"LblOpenSendTo", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Link: Enter opens the applications folder")},
+    {"Label2", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Heading of the system figures")},
+    {"LblOsVersion", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Operating system")},
+    {"LblPhys", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Physical memory, free and total")},
+    {"LblPageFile", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Paging file, free and total")},
+    {"LblVirtual", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Virtual memory, free and total")},
+    {"Label3", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Heading of the process figures")},
+    {"LblWorkingSetSize", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm", "This program's memory, now and at its peak")},
+    {"LblPageFaultCount", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm", "This program's page faults")},
+    {"LblPagefileUsage", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm",
+                       "This program's paging-file use, now and at its peak")},
+    {"LblPagedPoolUsage", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Paged pool use, now and at its peak")},
+    {"LblNonPagedPoolUsage", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Non-paged pool use, now and at its peak")},
+    {"LblProcessTime", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Processor times and running time")},
+    {"LblWorksheetFile", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Where the worksheet is")},
+    {"LblDefFile", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Where the predefinitions are")},
+    {"LblRecoveryFolder", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Where copies of unsaved worksheets go")},
+};
 
 QString Duration(std::int64_t seconds) {
   const auto clamped = static_cast<std::int32_t>(std::clamp<std::int64_t>(seconds, 0, INT32_MAX));
@@ -120,7 +197,7 @@ struct TInfoForm::TLabelRow {
   int Left, Top;  // before AutoSize moves the panel's contents inside its border
   QString Text = {};
   std::optional<QFont> Font = {};  // none: the window's
-  QColor Color = {};               // invalid: the window's text colour
+  TInk Color = kInkText;
   unsigned Look = kPlain;
   std::function<void()> OnClick = {};  // none: a label that only shows
   QString Hint = {};                   // the tool tip
@@ -131,12 +208,7 @@ TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings,
     : QDialog(parent), FSettings(settings) {
   setObjectName(QStringLiteral("InfoForm"));
   // A dialog owned by the main window gets no task-bar entry of its own.
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  palette.setColor(QPalette::WindowText, palette.color(QPalette::Active, QPalette::Text));
-  setPalette(palette);
+  SetFixedDialogFrame(*this);
   setAutoFillBackground(true);
   setFont(PixelFont(QStringLiteral("Arial"), 13));
 
@@ -150,8 +222,8 @@ TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings,
   AppIcon->setObjectName(QStringLiteral("AppIcon"));
   AppIcon->setGeometry(8, 8, 32, 32);
 
-  const QColor navy(0, 0, 128), maroon(128, 0, 0), teal(0, 128, 128), green(0, 128, 0);
-  const QColor windowText;
+  const TInk navy = kInkNavy, maroon = kInkMaroon, teal = kInkTeal, green = kInkGreen;
+  const TInk windowText = kInkText;
   const std::optional<QFont> windowFont;
   const QFont heading = PixelFont(QStringLiteral("Arial"), 13, true);
   // The empty texts are filled by FormCreate and UpdateStatus.
@@ -169,26 +241,26 @@ TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings,
        [this] { Label1Click(); }, FSettings.CreditedSearch},
       {&lblMail, "lblMail", 56, 128, FSettings.MailAddress, windowFont, navy, kLink,
        [this] { lblMailClick(); }},
-      {&LblOpenFolderIn, "LblOpenFolderIn", 56, 152, "Open Folder This Program Installed",
+      {&LblOpenFolderIn, "LblOpenFolderIn", 56, 152, tr("Open Folder This Program Installed"),
        windowFont, maroon, kLink,
        [this] { LblOpenStartupClick(ShellWorkingDirectory(ToStd(FExePath))); }},
-      {&LblLaunchOnDesktop, "LblLaunchOnDesktop", 56, 168, "Create Shortcut on \"Desktop\"",
+      {&LblLaunchOnDesktop, "LblLaunchOnDesktop", 56, 168, tr("Create Shortcut on \"Desktop\""),
        windowFont, maroon, kLink, [this] { LblLaunchOnStartupClick(GetDesktopFolder()); }},
-      {&Label2, "Label2", 8, 192, "System Information", heading, teal, kOpaque},
+      {&Label2, "Label2", 8, 192, tr("System Information"), heading, teal, kOpaque},
       {&LblOsVersion, "LblOsVersion", 16, 208, QString(), windowFont, teal},
       {&LblPhys, "LblPhys", 16, 224, QString(), windowFont, teal},
-      {&LblLaunchOnStartup, "LblLaunchOnStartup", 88, 224, "Create Shortcut into \"Startup\"",
+      {&LblLaunchOnStartup, "LblLaunchOnStartup", 88, 224, tr("Create Shortcut into \"Startup\""),
        windowFont, maroon, kLink | kHidden,
        [this] { LblLaunchOnStartupClick(GetStartupFolder()); }},
-      {&LblOpenStartup, "LblOpenStartup", 272, 224, "(Open)", windowFont, maroon, kLink | kHidden,
-       [this] { LblOpenStartupClick(GetStartupFolder()); }},
+      {&LblOpenStartup, "LblOpenStartup", 272, 224, tr("(Open)"), windowFont, maroon,
+       kLink | kHidden, [this] { LblOpenStartupClick(GetStartupFolder()); }},
       {&LblPageFile, "LblPageFile", 16, 240, QString(), windowFont, teal},
-      {&LblLaunchOnSendTo, "LblLaunchOnSendTo", 88, 240, "Create Shortcut into \"SendTo\"",
+      {&LblLaunchOnSendTo, "LblLaunchOnSendTo", 88, 240, tr("Create Shortcut into \"SendTo\""),
        windowFont, maroon, kLink | kHidden, [this] { LblLaunchOnStartupClick(GetSendToFolder()); }},
-      {&LblOpenSendTo, "LblOpenSendTo", 272, 240, "(Open)", windowFont, maroon, kLink | kHidden,
+      {&LblOpenSendTo, "LblOpenSendTo", 272, 240, tr("(Open)"), windowFont, maroon, kLink | kHidden,
        [this] { LblOpenStartupClick(GetSendToFolder()); }},
       {&LblVirtual, "LblVirtual", 16, 256, QString(), windowFont, teal},
-      {&Label3, "Label3", 8, 272, "Process Information", heading, green, kOpaque},
+      {&Label3, "Label3", 8, 272, tr("Process Information"), heading, green, kOpaque},
       {&LblWorkingSetSize, "LblWorkingSetSize", 16, 288, QString(), windowFont, green, kOpaque},
       {&LblPageFaultCount, "LblPageFaultCount", 16, 304, QString(), windowFont, green, kOpaque},
       {&LblPagefileUsage, "LblPagefileUsage", 16, 320, QString(), windowFont, green, kOpaque},
@@ -199,18 +271,23 @@ TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings,
   };
   for (const TLabelRow& row : rows) AddLabel(row);
   if (locations) {
-    const QString where = locations->Portable ? QStringLiteral(" (portable copy)") : QString();
+    const QString where = locations->Portable ? tr(" (portable copy)") : QString();
     const TLabelRow files[] = {
         {&LblWorksheetFile, "LblWorksheetFile", 16, 392,
-         "Worksheet: " + locations->TextFileName + where},
-        {&LblDefFile, "LblDefFile", 16, 408, "Predefinitions: " + locations->DefFileName},
+         tr("Worksheet: ") + locations->TextFileName + where},
+        {&LblDefFile, "LblDefFile", 16, 408, tr("Predefinitions: ") + locations->DefFileName},
         {&LblRecoveryFolder, "LblRecoveryFolder", 16, 424,
-         "Recovery copies: " + locations->RecoveryFolder},
+         tr("Recovery copies: ") + locations->RecoveryFolder},
     };
     for (const TLabelRow& row : files) {
       if (row.Field != &LblRecoveryFolder || !locations->RecoveryFolder.isEmpty()) AddLabel(row);
     }
   }
+  DescribeLabels();
+  FollowPalette(this, [this] { ApplyColours(); });
+  // The window itself holds the focus at first, so Enter closes it; Tab goes to the links.
+  setFocusPolicy(Qt::StrongFocus);
+  setFocus();
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -233,20 +310,53 @@ void TInfoForm::AddLabel(const TLabelRow& row) {
   auto* label = new QLabel(row.Text, PnlBack);
   label->setObjectName(QString::fromLatin1(row.Name));
   label->setTextFormat(Qt::PlainText);
-  label->move(row.Left, row.Top);
+  // Places scale with the font DPI, so enlarged text does not overlap.
+  const double scale = logicalDpiY() / 96.0;
+  label->move(qRound(row.Left * scale), qRound(row.Top * scale));
   if (row.Font) label->setFont(*row.Font);
-  if (row.Color.isValid()) SetColor(label, row.Color);
+  FInks.emplace(label, row.Color);
   if (row.Look & kUnderline) {
     QFont font = label->font();
     font.setUnderline(true);
     label->setFont(font);
   }
   if (row.Look & kHand) label->setCursor(Qt::PointingHandCursor);
-  if (row.Look & kOpaque) MakeOpaque(label);
+  if (row.Look & kOpaque) label->setAutoFillBackground(true);
   if (row.Look & kHidden) label->setVisible(false);
   if (!row.Hint.isEmpty()) label->setToolTip(row.Hint);
-  if (row.OnClick) FLinks.emplace(label, row.OnClick);
+  if (row.OnClick) {
+    FLinks.emplace(label, row.OnClick);
+    label->setFocusPolicy(Qt::TabFocus);
+  }
   *row.Field = label;
+}
+
+void TInfoForm::DescribeLabels() {
+  for (const auto& d : kDescriptions) {
+    QWidget* widget = objectName() == QLatin1String(d.Name)
+                          ? this
+                          : findChild<QWidget*>(QString::fromLatin1(d.Name));
+    if (widget == nullptr) continue;
+    if (*d.AccessibleName != '\0') widget->setAccessibleName(tr(d.AccessibleName));
+    widget->setAccessibleDescription(tr(d.Description));
+  }
+}
+
+void TInfoForm::ApplyColours() {
+  const TThemeColors colors = ThemeColors(QApplication::palette());
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::Window, colors.InfoPaper);
+  palette.setColor(QPalette::WindowText, colors.InfoText);
+  setPalette(palette);
+  for (const auto& [label, ink] : FInks) {
+    // A focused link shows in the selection colours, as the keyboard's place.
+    const bool focused = label->hasFocus();
+    PaintLabel(label,
+               focused ? palette.color(QPalette::Active, QPalette::HighlightedText)
+                       : InkColor(static_cast<TInk>(ink), colors),
+               focused ? palette.color(QPalette::Active, QPalette::Highlight) : colors.InfoPaper);
+    if (FLinks.count(label) != 0) label->setAutoFillBackground(focused);
+  }
 }
 
 void TInfoForm::FormCreate() {
@@ -272,27 +382,28 @@ void TInfoForm::UpdateStatus() {
   const TMemoryStatus memory = ReadMemoryStatus();
   const TProcessMemoryCounters counters = ReadProcessMemoryCounters();
   const TProcessTimes times = ReadProcessTimes();
-  LblPhys->setText(Pair("Free Physical Memory:%1; Total:%2", memory.AvailPhys, memory.TotalPhys));
+  LblPhys->setText(
+      Pair(tr("Free Physical Memory:%1; Total:%2"), memory.AvailPhys, memory.TotalPhys));
   LblPageFile->setText(
-      Pair("Free Paging File:%1; Total:%2", memory.AvailPageFile, memory.TotalPageFile));
+      Pair(tr("Free Paging File:%1; Total:%2"), memory.AvailPageFile, memory.TotalPageFile));
   LblVirtual->setText(
-      Pair("Free Virtual Memory:%1; Total:%2", memory.AvailVirtual, memory.TotalVirtual));
+      Pair(tr("Free Virtual Memory:%1; Total:%2"), memory.AvailVirtual, memory.TotalVirtual));
   LblWorkingSetSize->setText(
-      Pair("Memory Usage:%1; Peak:%2", counters.WorkingSetSize, counters.PeakWorkingSetSize));
+      Pair(tr("Memory Usage:%1; Peak:%2"), counters.WorkingSetSize, counters.PeakWorkingSetSize));
   const QLocale locale;
   const auto faults = static_cast<std::int64_t>(
       std::min<std::uint64_t>(counters.PageFaultCount, static_cast<std::uint64_t>(INT64_MAX)));
   LblPageFaultCount->setText(
-      QStringLiteral("Page Fault:") +
+      tr("Page Fault:") +
       FromStd(FormatSize(0, faults, ToStd(locale.groupSeparator()), ToStd(locale.decimalPoint()))));
   LblPagefileUsage->setText(
-      Pair("Pagefile Usage:%1; Peak:%2", counters.PagefileUsage, counters.PeakPagefileUsage));
-  LblPagedPoolUsage->setText(Pair("Paged Pool Usage:%1; Peak:%2", counters.QuotaPagedPoolUsage,
+      Pair(tr("Pagefile Usage:%1; Peak:%2"), counters.PagefileUsage, counters.PeakPagefileUsage));
+  LblPagedPoolUsage->setText(Pair(tr("Paged Pool Usage:%1; Peak:%2"), counters.QuotaPagedPoolUsage,
                                   counters.QuotaPeakPagedPoolUsage));
-  LblNonPagedPoolUsage->setText(Pair("NonPaged Pool Usage:%1; Peak:%2",
+  LblNonPagedPoolUsage->setText(Pair(tr("NonPaged Pool Usage:%1; Peak:%2"),
                                      counters.QuotaNonPagedPoolUsage,
                                      counters.QuotaPeakNonPagedPoolUsage));
-  LblProcessTime->setText(QStringLiteral("Kernel:%1; User:%2; Process:%3")
+  LblProcessTime->setText(tr("Kernel:%1; User:%2; Process:%3")
                               .arg(Duration(times.KernelSeconds), Duration(times.UserSeconds),
                                    Duration(times.RunningSeconds)));
   ++FStatusUpdates;
@@ -359,10 +470,24 @@ void TInfoForm::LblOpenStartupClick(const std::string& folder) {
 }
 
 bool TInfoForm::eventFilter(QObject* watched, QEvent* event) {
+  if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+      FLinks.count(watched) != 0) {
+    ApplyColours();
+    return false;
+  }
   if (event->type() == QEvent::KeyPress) {
-    // Any key closes the window, Shift alone included, wherever the focus is inside it.
+    // Any key closes the window, Shift alone included, wherever the focus is inside it; only
+    // Tab, which moves between the links, and Enter on a link, which follows it, do not.
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && (widget == this || isAncestorOf(widget))) {
+      const auto* key = static_cast<const QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) return false;
+      const auto link = FLinks.find(QApplication::focusWidget());
+      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && link != FLinks.end() &&
+          (key->modifiers() & ~Qt::KeypadModifier) == 0) {
+        RunLink(link->second);
+        return true;
+      }
       close();
       return true;
     }
@@ -376,13 +501,17 @@ bool TInfoForm::eventFilter(QObject* watched, QEvent* event) {
   // A press dragged off the label before release is no click.
   if (mouse->button() != Qt::LeftButton || !label->rect().contains(mouse->position().toPoint()))
     return false;
+  RunLink(link->second);
+  return true;
+}
+
+void TInfoForm::RunLink(const std::function<void()>& action) {
   try {
-    link->second();
+    action();
   } catch (const std::exception& error) {
     // A launcher that cannot be written is reported; the window stays open.
     ShowErrorReport(QString::fromUtf8(error.what()));
   }
-  return true;
 }
 
 }  // namespace tallybook

@@ -68,11 +68,16 @@ class TInfoForm : public QDialog {
   void LblOpenStartupClick(const std::string& folder);
   void AutoSize();
   void AddLabel(const TLabelRow& row);
+  void DescribeLabels();
+  // The theme's colours for the window and each label; a focused link shows highlighted.
+  void ApplyColours();
+  void RunLink(const std::function<void()>& action);
 
   TInfoSettings FSettings;
   QString FExePath;
   int FStatusUpdates = 0;
   std::unordered_map<const QObject*, std::function<void()>> FLinks;  // label -> click action
+  std::unordered_map<QLabel*, int> FInks;  // label -> its colour (TInk in the source)
 
   // Each component's field name is also its Qt object name, by which tests look it up.
   QFrame* PnlBack = nullptr;  // white panel under every label and the icon, sized to fit them

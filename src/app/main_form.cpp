@@ -2,7 +2,9 @@
 // The notebook window: layout, start-up, the Enter commands, the search and the exit save.
 #include "app/main_form.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -16,8 +18,10 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -30,9 +34,17 @@
 
 #include "app/error_report.h"
 #include "app/exit_save.h"
+#include "app/file_drop.h"
 #include "app/info_form.h"
+#include "app/scroll_on_grow.h"
+#include "app/theme.h"
+#include "app/typed_text.h"
+#include "app/window_keys.h"
+#include "app/window_settings.h"
 #include "app/worksheet_editor.h"
+#include "app/worksheet_launcher.h"
 #include "app/worksheet_lexer.h"
+#include "app/worksheet_owner.h"
 #include "engine/builtins.h"
 #include "files/file_save.h"
 #include "platform/form_caption.h"
@@ -100,6 +112,21 @@ QString JoinPane(const std::vector<std::string>& lines) {
   return QString::fromStdString(text);
 }
 
+// One line per predefinition that was cut: its file, its line, its size and what was kept.
+QString CutLinesReport(const QString& file, const std::vector<TCutLine>& cuts) {
+  QStringList lines;
+  for (const TCutLine& cut : cuts) {
+    lines << QStringLiteral(
+                 "%1 の %2 行目は %3 バイトあり、%4 バイトを超えるため %5 バイトまで読みました")
+                 .arg(file)
+                 .arg(cut.Line)
+                 .arg(cut.Bytes)
+                 .arg(kMaxDefinitionLineBytes)
+                 .arg(cut.Kept);
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
 QPlainTextEdit* MakePane(const QString& name, QWidget* parent) {
   auto* pane = new QPlainTextEdit(parent);
   pane->setObjectName(name);
@@ -107,9 +134,9 @@ QPlainTextEdit* MakePane(const QString& name, QWidget* parent) {
   pane->setLineWrapMode(QPlainTextEdit::NoWrap);
   pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QPalette palette = pane->palette();
-  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-  pane->setPalette(palette);
+  // Read-only, but the keyboard can still move through it and select, as F6 brings it the focus.
+  pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  ApplyPaneTheme(*pane, pane->palette());
   return pane;
 }
 
@@ -122,6 +149,60 @@ void AddKeyword(QStringList& list, const QString& name) {
   if (at != list.end() && at->compare(name, Qt::CaseInsensitive) == 0) return;
   list.insert(at, name);
 }
+
+// The accessible name and description of each widget, by object name.
+struct TWidgetDescription {
+  const char* Name;
+  const char* AccessibleName;
+  const char* Description;
+};
+
+constexpr TWidgetDescription kWidgetDescriptions[] = {
+    {"MainForm", QT_TRANSLATE_NOOP("tallybook::TMainForm", "計算ノート"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "ワークシートの各行を計算して答えを行末に書く")},
+    {"MainMenu", QT_TRANSLATE_NOOP("tallybook::TMainForm", "メニュー"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "F10 または Alt+↓ で開く")},
+    {"MenuHelp", QT_TRANSLATE_NOOP("tallybook::TMainForm", "その他"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "バージョン情報の窓を開く項目")},
+    {"CoolBar1", QT_TRANSLATE_NOOP("tallybook::TMainForm", "検索バー"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "検索ボックスを収める帯")},
+    {"Edit1", QT_TRANSLATE_NOOP("tallybook::TMainForm", "検索"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm",
+                       "正規表現で検索。Enter か F3 で次を探し、Esc でワークシートに戻る")},
+    {"SynEdit1", QT_TRANSLATE_NOOP("tallybook::TMainForm", "ワークシート"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm",
+                       "Enter で行を計算して次行へ、Ctrl+Enter で計算のみ、Alt+Enter で全行計算")},
+    {"Splitter1", QT_TRANSLATE_NOOP("tallybook::TMainForm", "区切り"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "ワークシートとペインの高さを分ける")},
+    {"PageControl1", QT_TRANSLATE_NOOP("tallybook::TMainForm", "ペイン"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "結果、変数、関数、定義済の四つのタブ")},
+    {"TabResult", QT_TRANSLATE_NOOP("tallybook::TMainForm", "結果"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "最後に計算した行")},
+    {"TabVariable", QT_TRANSLATE_NOOP("tallybook::TMainForm", "変数"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "変数の一覧")},
+    {"TabFunction", QT_TRANSLATE_NOOP("tallybook::TMainForm", "関数"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "ユーザー関数の一覧")},
+    {"TabDef", QT_TRANSLATE_NOOP("tallybook::TMainForm", "定義済"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "起動時に読んだ定義済ファイル")},
+    {"MemResults", QT_TRANSLATE_NOOP("tallybook::TMainForm", "結果ペイン"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "最後に計算した行の読んだ式、残り、答え")},
+    {"MemVariables", QT_TRANSLATE_NOOP("tallybook::TMainForm", "変数ペイン"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "変数とその値の一覧")},
+    {"MemFunctions", QT_TRANSLATE_NOOP("tallybook::TMainForm", "関数ペイン"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "ユーザー関数の定義の一覧")},
+    {"MemDef", QT_TRANSLATE_NOOP("tallybook::TMainForm", "定義済ペイン"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "定義済ファイルの行と答え。書き換えできない")},
+    {"ScrollLeftButton", QT_TRANSLATE_NOOP("tallybook::TMainForm", "左のタブへ"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "隠れた左のタブを見せる")},
+    {"ScrollRightButton", QT_TRANSLATE_NOOP("tallybook::TMainForm", "右のタブへ"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "隠れた右のタブを見せる")},
+    {"Bevel1", QT_TRANSLATE_NOOP("tallybook::TMainForm", "余白"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "状態バーの上の空き")},
+    {"StatusBar1", QT_TRANSLATE_NOOP("tallybook::TMainForm", "状態バー"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "キーのヒントと検索の誤りを表示")},
+    {"StatusText1", QT_TRANSLATE_NOOP("tallybook::TMainForm", "状態"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "キーのヒントまたは検索の誤り")},
+};
 
 }  // namespace
 
@@ -140,17 +221,18 @@ QFont MainFormFont() {
     }
   }
   QFont font(family);
-  font.setPixelSize(13);
+  // 13 pixels at 96 dpi, in points so the desktop's font DPI and scale enlarge it.
+  font.setPointSizeF(9.75);
   font.setStyleHint(QFont::Monospace);
   return font;
 }
 
 QString StatusHint(Qt::KeyboardModifiers state) {
   state &= kStateKeys;
-  if (state == Qt::ShiftModifier) return QStringLiteral("SHIFT+ENTERで空行追加");
-  if (state == Qt::ControlModifier) return QStringLiteral("CTRL+ENTERで計算のみ");
-  if (state == Qt::AltModifier) return QStringLiteral("ALT+ENTERで全行計算");
-  return QStringLiteral("ENTERで計算して次行に移動");
+  if (state == Qt::ShiftModifier) return TMainForm::tr("SHIFT+ENTERで空行追加");
+  if (state == Qt::ControlModifier) return TMainForm::tr("CTRL+ENTERで計算のみ");
+  if (state == Qt::AltModifier) return TMainForm::tr("ALT+ENTERで全行計算");
+  return TMainForm::tr("ENTERで計算して次行に移動");
 }
 
 QString CalcStatusText(bool allLines, int line, int lineCount, bool stopped) {
@@ -179,13 +261,17 @@ TMainForm::TMainForm(const TFileLocations& locations, TWorksheetAccess access, Q
   TimerCalcProgress = new QTimer(this);
   TimerCalcProgress->setObjectName(QStringLiteral("TimerCalcProgress"));
   connect(TimerCalcProgress, &QTimer::timeout, this, [this] { ShowCalcProgress(); });
-  // The editor takes its own keys, Esc among them (see SynEdit1KeyDown); this serves the rest.
+  // The editor takes its own keys, Esc among them (see SynEdit1KeyDown), and the search box's Esc
+  // stops too (see TWindowKeys); this serves the panes. Bound to the panes only, so it never
+  // shadows the search box's Esc.
   ActionStop = new QAction(this);
   ActionStop->setObjectName(QStringLiteral("ActionStop"));
   ActionStop->setShortcut(Qt::Key_Escape);
+  ActionStop->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   ActionStop->setEnabled(false);
-  addAction(ActionStop);
+  PageControl1->addAction(ActionStop);
   connect(ActionStop, &QAction::triggered, this, [this] { FWorker.RequestStop(); });
+  connect(new TFileDrop(this), &TFileDrop::FilesDropped, this, &TMainForm::OpenWorksheets);
   if (IsReadOnly()) {
     setWindowTitle(windowTitle() + QString::fromUtf8(kReadOnlyMark));
     SynEdit1->setReadOnly(true);
@@ -223,9 +309,9 @@ void TMainForm::CreateComponents() {
   QMenuBar* menuBar = new QMenuBar(this);
   menuBar->setObjectName(QStringLiteral("MainMenu"));
   setMenuBar(menuBar);
-  MenuHelp = menuBar->addMenu(QStringLiteral("その他"));
+  MenuHelp = menuBar->addMenu(tr("その他"));
   MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
-  MenuVersion = MenuHelp->addAction(QStringLiteral("バージョン..."));
+  MenuVersion = MenuHelp->addAction(tr("バージョン..."));
   MenuVersion->setObjectName(QStringLiteral("MenuVersion"));
   connect(MenuVersion, &QAction::triggered, this, &TMainForm::MenuVersionClick);
 
@@ -271,10 +357,10 @@ void TMainForm::CreateComponents() {
     const char* caption;
     QPlainTextEdit** field;
   } tabs[] = {
-      {"TabResult", "MemResults", "結果", &MemResults},
-      {"TabVariable", "MemVariables", "変数", &MemVariables},
-      {"TabFunction", "MemFunctions", "関数", &MemFunctions},
-      {"TabDef", "MemDef", "定義済", &MemDef},
+      {"TabResult", "MemResults", QT_TR_NOOP("結果"), &MemResults},
+      {"TabVariable", "MemVariables", QT_TR_NOOP("変数"), &MemVariables},
+      {"TabFunction", "MemFunctions", QT_TR_NOOP("関数"), &MemFunctions},
+      {"TabDef", "MemDef", QT_TR_NOOP("定義済"), &MemDef},
   };
   for (const auto& t : tabs) {
     auto* page = new QWidget(PageControl1);
@@ -283,7 +369,7 @@ void TMainForm::CreateComponents() {
     pageLayout->setContentsMargins(0, 0, 0, 0);
     *t.field = MakePane(QString::fromLatin1(t.pane), page);
     pageLayout->addWidget(*t.field);
-    PageControl1->addTab(page, QString::fromUtf8(t.caption));
+    PageControl1->addTab(page, tr(t.caption));
   }
   PageControl1->setCurrentIndex(0);
   connect(PageControl1, &QTabWidget::currentChanged, this,
@@ -311,30 +397,79 @@ void TMainForm::CreateComponents() {
   statusBar->addWidget(StatusText1, 1);
   setStatusBar(statusBar);
 
+  DescribeWidgets();
+  FTypedText = new TTypedText(SynEdit1);
+  new TScrollOnGrow(SynEdit1);
+  auto* windowKeys = new TWindowKeys(this, SynEdit1, Edit1, PageControl1, MenuHelp,
+                                     [this] { FindText(Edit1->text()); });
+  windowKeys->SetSearchEscape([this] { FWorker.RequestStop(); });
+  FollowPalette(this, [this] {
+    const QPalette palette = QApplication::palette();
+    ApplyTheme(*SynEdit1, ThemeColors(palette));
+    for (QPlainTextEdit* pane : {MemResults, MemVariables, MemFunctions, MemDef})
+      ApplyPaneTheme(*pane, palette);
+  });
+  new TWindowSettings(this, Splitter1, PageControl1);
+
   SynEdit1->setFocus();
+}
+
+void TMainForm::DescribeWidgets() {
+  for (const TWidgetDescription& d : kWidgetDescriptions) {
+    QWidget* widget = objectName() == QLatin1String(d.Name)
+                          ? this
+                          : findChild<QWidget*>(QString::fromLatin1(d.Name));
+    if (widget == nullptr) continue;
+    widget->setAccessibleName(tr(d.AccessibleName));
+    widget->setAccessibleDescription(tr(d.Description));
+  }
+  // The tabs themselves are told by their pages' descriptions.
+  for (int i = 0; i < PageControl1->count(); ++i) {
+    const QString description = PageControl1->widget(i)->accessibleDescription();
+    PageControl1->setTabToolTip(i, description);
+    PageControl1->setTabWhatsThis(i, description);
+  }
+  PageControl1->tabBar()->setAccessibleDescription(tr("ペインを選ぶタブ"));
+  // Qt's own parts: the tool bar's overflow button, the splitter's grip, the size grip.
+  for (QWidget* part : CoolBar1->findChildren<QAbstractButton*>()) {
+    part->setAccessibleName(tr("検索バーの続き"));
+    part->setAccessibleDescription(tr("帯に収まらない部分を見せる"));
+  }
+  for (int i = 0; i < Splitter1->count(); ++i) {
+    Splitter1->handle(i)->setAccessibleName(Splitter1->accessibleName());
+    Splitter1->handle(i)->setAccessibleDescription(Splitter1->accessibleDescription());
+  }
+  for (QSizeGrip* grip : statusBar()->findChildren<QSizeGrip*>()) {
+    grip->setAccessibleName(tr("大きさのつまみ"));
+    grip->setAccessibleDescription(tr("窓の大きさを変える"));
+  }
 }
 
 void TMainForm::FormCreate() {
   const std::string exe = ExecutablePath();
   setWindowTitle(QString::fromStdString(
       FormCaption(exe, GetVersionValue("FileVersion", exe), objectName().toStdString())));
+  if (FLocations.Named) {
+    setWindowTitle(WorksheetCaptionName(FLocations.TextFileName, QDir::homePath()) +
+                   QStringLiteral(" - ") + windowTitle());
+  }
 
   FTextFileName = FLocations.TextFileName;
   FDefFileName = FLocations.DefFileName;
 
-  std::vector<std::string> definitions;
+  TDefinitions definitions;
   if (!LoadFiles(definitions)) return;
 
   std::optional<QString> error;
   {
     TProtectionScope protection(FEvaluator);
     try {
-      FLineCalc.CalcLines(definitions);
+      FLineCalc.CalcLines(definitions.Lines);
     } catch (const std::exception& e) {
       error = QString::fromStdString(e.what());
     }
   }
-  if (!definitions.empty()) MemDef->setPlainText(JoinPane(PaneLines(definitions)));
+  if (!definitions.Lines.empty()) MemDef->setPlainText(JoinPane(PaneLines(definitions.Lines)));
   CopyPanes();
   if (error) {
     ShowErrorReport(*error);
@@ -344,7 +479,7 @@ void TMainForm::FormCreate() {
 }
 
 // False when a file could not be read: the later start-up steps are left undone.
-bool TMainForm::LoadFiles(std::vector<std::string>& definitions) {
+bool TMainForm::LoadFiles(TDefinitions& definitions) {
   const std::string textFile = FTextFileName.toStdString();
   // Temporary files of a save that was killed; an owner alone may judge them stale.
   if (!IsReadOnly()) RemoveStaleTempFiles(textFile);
@@ -359,7 +494,7 @@ bool TMainForm::LoadFiles(std::vector<std::string>& definitions) {
       FSaver.SetLoaded(sheet);
     }
   } catch (const std::exception& e) {
-    FSaver.SetUnreadable(QStringLiteral("起動時に読めなかったワークシート %1 は上書きしません")
+    FSaver.SetUnreadable(tr("起動時に読めなかったワークシート %1 は上書きしません")
                              .arg(FTextFileName)
                              .toStdString());
     ShowErrorReport(QString::fromStdString(e.what()));
@@ -374,7 +509,18 @@ bool TMainForm::LoadFiles(std::vector<std::string>& definitions) {
     ShowErrorReport(QString::fromStdString(e.what()));
     return false;
   }
+  if (!definitions.Cuts.empty()) ShowErrorReport(CutLinesReport(FDefFileName, definitions.Cuts));
   return true;
+}
+
+void TMainForm::OpenWorksheets(const QStringList& files) {
+  for (const QString& file : files) {
+    if (WorksheetTarget(file) == WorksheetTarget(FTextFileName)) {
+      BringToFront();
+    } else if (!OpenWorksheetWindow(file)) {
+      ShowErrorReport(tr("%1 を別の窓で開けませんでした").arg(file));
+    }
+  }
 }
 
 void TMainForm::FormDestroy() {
@@ -489,7 +635,16 @@ void TMainForm::RunEnterCommand(Qt::KeyboardModifiers state) {
     }
     return;
   }
-  FCommand = TCalcCommand{state, line, column, SynEdit1->LineCount()};
+  // One undo step up to the answers written back, however long the worker takes: the editor is
+  // read-only until then, so no other edit gets into it.
+  SynEdit1->beginUndoAction();
+  std::string typed;
+  if (state == Qt::AltModifier) {
+    MoveTypedAnswersDown();
+  } else {
+    typed = TypedAnswer(line).Typed;
+  }
+  FCommand = TCalcCommand{state, line, column, SynEdit1->LineCount(), std::move(typed)};
   FStatusBeforeCalc = StatusText();
   FWorker.Start(state == Qt::AltModifier ? SynEdit1->Lines()
                                          : std::vector<std::string>{SynEdit1->LineText(line)});
@@ -504,32 +659,37 @@ void TMainForm::RunEnterCommand(Qt::KeyboardModifiers state) {
   TimerCalcProgress->start(kCalcProgressDelayMs - kQuietCalcMs);
 }
 
-// Writes the answers back as the command would have at once: one undo step, panes copied once.
+// Writes the answers back as the command would have at once, panes copied once.
 void TMainForm::FinishCalculation() {
   if (!FCommand || FWorker.Running()) return;
-  const TCalcCommand command = *FCommand;
+  const TCalcCommand command = std::move(*FCommand);
   FCommand.reset();
   TCalcOutcome outcome = FWorker.TakeOutcome();
   const bool progressShown = FProgressShown;
   EndBusy();
   {
     TRepaintSuspension suspension({MemResults, MemVariables, MemFunctions});
-    TUndoGroup undo(*SynEdit1);
     if (command.State == Qt::AltModifier) {
       // The lines from a failing or stopped one on keep their texts.
       SynEdit1->ReplaceLines(outcome.Before, outcome.Lines);
       SynEdit1->SetCaret(command.Line, command.Column);
     } else if (outcome.Done == 1) {
       SynEdit1->ReplaceLine(command.Line, outcome.Lines.front());
+      if (!command.Typed.empty()) {
+        InsertLineBelow(command.Line, command.Typed);
+      } else if (command.State != Qt::ControlModifier &&
+                 command.Line == SynEdit1->LineCount() - 1) {
+        SynEdit1->AppendEmptyLine();
+      }
       if (command.State == Qt::ControlModifier) {
         SynEdit1->SetCaret(command.Line, command.Column);
       } else {
-        if (command.Line == SynEdit1->LineCount() - 1) SynEdit1->AppendEmptyLine();
         SynEdit1->SetCaret(command.Line + 1, command.Column);
       }
     }
     CopyPanes();
   }
+  SynEdit1->endUndoAction();
   if (outcome.Stopped) {
     const int line =
         command.State == Qt::AltModifier ? static_cast<int>(outcome.Done) : command.Line;
@@ -545,6 +705,7 @@ void TMainForm::AbandonCalculation() {
   FWorker.RequestStop();
   FCommand.reset();
   EndBusy();
+  SynEdit1->endUndoAction();
 }
 
 void TMainForm::EndBusy() {
@@ -574,6 +735,29 @@ void TMainForm::ShowCalcProgress() {
   SetStatusText(CalcStatusText(allLines, line, FCommand->LineCount, false));
 }
 
+TAnswerSplit TMainForm::TypedAnswer(int line) const {
+  return SplitTypedAnswer(SynEdit1->LineText(line), FTypedText->TypedRuns(line));
+}
+
+void TMainForm::InsertLineBelow(int line, const std::string& text) {
+  if (line + 1 < SynEdit1->LineCount()) {
+    SynEdit1->InsertEmptyLine(line + 1);
+  } else {
+    SynEdit1->AppendEmptyLine();
+  }
+  SynEdit1->ReplaceLine(line + 1, text);
+}
+
+// Bottom up, so the lines still to be looked at keep their numbers.
+void TMainForm::MoveTypedAnswersDown() {
+  for (int line = SynEdit1->LineCount() - 1; line >= 0; --line) {
+    const TAnswerSplit split = TypedAnswer(line);
+    if (split.Typed.empty()) continue;
+    SynEdit1->ReplaceLine(line, split.Line);
+    InsertLineBelow(line, split.Typed);
+  }
+}
+
 // The editor's and the search box's key presses reach the window before the widget itself; a
 // handler that returns true consumes the key.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -593,43 +777,45 @@ bool TMainForm::Edit1KeyPress(QKeyEvent* event) {
 void TMainForm::FindText(const QString& text) {
   bool found = false;
   if (!text.isEmpty()) {
-    // Line-wise anchors, as a line editor's search reads "^" and "$".
-    const QRegularExpression pattern(
-        text, QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    const QRegularExpression pattern(text, QRegularExpression::CaseInsensitiveOption);
     if (!pattern.isValid()) {
       SetStatusText(pattern.errorString());
     } else {
-      // Scintilla counts UTF-8 bytes, QString UTF-16 units: convert at both ends of the match.
-      const QByteArray bytes = SynEdit1->TextBytes();
-      const int caret = SynEdit1->CaretPosition();
-      const QString before = QString::fromUtf8(bytes.constData(), caret);
-      const QString document = QString::fromUtf8(bytes);
-      qsizetype from = before.size();
-      QRegularExpressionMatch match = pattern.match(document, from);
-      // An empty match at the caret would stop every later search there: look one character
-      // further, both halves of a UTF-16 pair, since an offset between them matches nothing.
-      if (match.hasMatch() && match.capturedLength() == 0 && match.capturedStart() == from &&
-          from < document.size()) {
-        const bool pair = document.at(from).isHighSurrogate() && from + 1 < document.size() &&
-                          document.at(from + 1).isLowSurrogate();
-        match = pattern.match(document, from + (pair ? 2 : 1));
-      }
-      if (match.hasMatch()) {
-        const int start =
-            caret +
-            static_cast<int>(
-                QStringView(document).mid(from, match.capturedStart() - from).toUtf8().size());
-        const int end =
-            start + static_cast<int>(QStringView(document)
-                                         .mid(match.capturedStart(), match.capturedLength())
-                                         .toUtf8()
-                                         .size());
-        SynEdit1->SelectBytes(start, end);
-        found = true;
-      }
+      found = FindInLines(pattern);
     }
   }
   if (!found) SynEdit1->SelectBytes(0, 0);
+}
+
+// Each line on its own, from the caret on, so "^" and "$" are the line's ends and no match
+// takes in a line break. Scintilla counts UTF-8 bytes, QString UTF-16 units.
+bool TMainForm::FindInLines(const QRegularExpression& pattern) {
+  const std::vector<std::string> lines = SynEdit1->Lines();
+  const int caretLine = SynEdit1->CaretLine();
+  int fromByte = SynEdit1->CaretPosition() - SynEdit1->LineStartPosition(caretLine);
+  for (int i = caretLine; i < static_cast<int>(lines.size()); ++i, fromByte = 0) {
+    const QString line = QString::fromStdString(lines[i]);
+    const qsizetype from = QString::fromUtf8(lines[i].data(), fromByte).size();
+    QRegularExpressionMatch match = pattern.match(line, from);
+    // An empty match at the caret would stop every later search there: look one character
+    // further, both halves of a UTF-16 pair, since an offset between them matches nothing.
+    if (i == caretLine && match.hasMatch() && match.capturedLength() == 0 &&
+        match.capturedStart() == from) {
+      if (from >= line.size()) continue;
+      const bool pair = line.at(from).isHighSurrogate() && from + 1 < line.size() &&
+                        line.at(from + 1).isLowSurrogate();
+      match = pattern.match(line, from + (pair ? 2 : 1));
+    }
+    if (!match.hasMatch()) continue;
+    const QStringView view(line);
+    const int start =
+        SynEdit1->LineStartPosition(i) + fromByte +
+        static_cast<int>(view.mid(from, match.capturedStart() - from).toUtf8().size());
+    const int end = start + static_cast<int>(match.capturedView().toUtf8().size());
+    SynEdit1->SelectBytes(start, end);
+    return true;
+  }
+  return false;
 }
 
 void TMainForm::MenuVersionClick() {
@@ -662,13 +848,13 @@ bool TMainForm::ReportSave(const TSaveOutcome& outcome, bool always) {
       FLastReport.clear();
       return true;
     case TSaveResult::Recovered:
-      message = QString::fromStdString(outcome.Problem) +
-                QStringLiteral("\n編集内容は %1 に保存しました")
-                    .arg(QString::fromStdString(outcome.RecoveryPath));
+      message =
+          QString::fromStdString(outcome.Problem) +
+          tr("\n編集内容は %1 に保存しました").arg(QString::fromStdString(outcome.RecoveryPath));
       break;
     case TSaveResult::Failed:
       message = QString::fromStdString(outcome.Problem) +
-                QStringLiteral("\n編集内容の控えも書けませんでした: ") +
+                tr("\n編集内容の控えも書けませんでした: ") +
                 QString::fromStdString(outcome.RecoveryProblem);
       break;
   }
@@ -688,7 +874,7 @@ void TMainForm::SaveAtExit() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (!IsReadOnly() && !FExitRequested && !SaveWorksheet()) {
-    ShowErrorReport(QStringLiteral("保存できないため、ウィンドウを閉じません"));
+    ShowErrorReport(tr("保存できないため、ウィンドウを閉じません"));
     event->ignore();
     return;
   }

@@ -14,6 +14,7 @@
 
 #include "app/calc_worker.h"
 #include "app/file_locations.h"
+#include "app/typed_text.h"
 #include "engine/evaluator.h"
 #include "engine/line_calc.h"
 #include "files/text_file.h"
@@ -25,6 +26,7 @@ class QLineEdit;
 class QMenu;
 class QAction;
 class QPlainTextEdit;
+class QRegularExpression;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
@@ -38,7 +40,8 @@ class TWorksheetEditor;
 // The decimal separator of answers from the user's locale; "." when the locale has none.
 void ApplyLocaleDecimalSeparator();
 
-// The window's font: "ＭＳ ゴシック" 13 px, or an installed Japanese monospace face instead.
+// The window's font: "ＭＳ ゴシック" 9.75 pt (13 px at 96 dpi), or an installed Japanese
+// monospace face instead.
 QFont MainFormFont();
 
 // The status texts shown for a key-down by the exact state of Shift, Ctrl and Alt.
@@ -126,11 +129,19 @@ class TMainForm : public QMainWindow {
   void AbandonCalculation();
   void EndBusy();
   void ShowCalcProgress();
+  bool FindInLines(const QRegularExpression& pattern);
   void BuildKeywords();
   void CopyPanes();
   void RefreshPane(int index);
   void SetStatusText(const QString& text);
-  bool LoadFiles(std::vector<std::string>& definitions);
+  void DescribeWidgets();
+  // Typed text behind an answer is kept on a new line below rather than dropped with the answer.
+  TAnswerSplit TypedAnswer(int line) const;
+  void InsertLineBelow(int line, const std::string& text);
+  void MoveTypedAnswersDown();
+  bool LoadFiles(TDefinitions& definitions);
+  // Each file in a window of its own; this window's own worksheet comes to the front instead.
+  void OpenWorksheets(const QStringList& files);
   // Reports a save's failure unless the same one was reported last; false when nothing holds
   // the text.
   bool ReportSave(const TSaveOutcome& outcome, bool always);
@@ -149,6 +160,7 @@ class TMainForm : public QMainWindow {
   QPlainTextEdit* MemDef = nullptr;        // the predefinitions as read at start-up
   QFrame* Bevel1 = nullptr;                // a 5-pixel gap above the status bar
   QLabel* StatusText1 = nullptr;           // key hints and search pattern errors
+  TTypedText* FTypedText = nullptr;        // which of the editor's text the user typed
   QAction* ActionSave = nullptr;           // Ctrl+S: save now
   QTimer* TimerAutosave = nullptr;         // restarted by every edit; saves when it runs out
   QTimer* TimerCalcProgress = nullptr;     // shows and renews the progress of a long calculation
@@ -173,6 +185,7 @@ class TMainForm : public QMainWindow {
     int Line = 0;
     int Column = 0;
     int LineCount = 0;  // the editor's lines when it started
+    std::string Typed;  // typed behind the line's old answer: goes to a line of its own
   };
   std::optional<TCalcCommand> FCommand;
   bool FProgressShown = false;

@@ -15,8 +15,42 @@ bool IsIdentifierStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
 bool IsIdentifierPart(char c) {
-  return IsIdentifierStart(c) || (c >= '0' && c <= '9');
+  return IsIdentifierStart(c) || IsDigit(c);
+}
+
+constexpr char kAnswerMarker[] = "\t\xEF\xBC\x9D ";  // tab, "＝", blank
+constexpr int kAnswerMarkerSize = sizeof kAnswerMarker - 1;
+
+// The length of a number \d*[.]?\d+([Ee][+-]?\d+)? at i, as the calculator reads one; 0 for none.
+int NumberLength(const QByteArray& text, int i) {
+  const int size = static_cast<int>(text.size());
+  int end = i;
+  while (end < size && IsDigit(text[end])) ++end;
+  if (end < size && text[end] == '.') {
+    int fraction = end + 1;
+    while (fraction < size && IsDigit(text[fraction])) ++fraction;
+    if (fraction > end + 1) end = fraction;
+  }
+  if (end == i || !IsDigit(text[end - 1])) return 0;
+  if (end < size && (text[end] == 'E' || text[end] == 'e')) {
+    int exponent = end + 1;
+    if (exponent < size && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+    const int digits = exponent;
+    while (exponent < size && IsDigit(text[exponent])) ++exponent;
+    if (exponent > digits) end = exponent;
+  }
+  return end - i;
+}
+
+int LineEnd(const QByteArray& text, int i) {
+  const int size = static_cast<int>(text.size());
+  while (i < size && text[i] != '\n' && text[i] != '\r') ++i;
+  return i;
 }
 
 void Append(std::vector<TWorksheetLexer::TRun>& runs, int length, int style) {
@@ -49,11 +83,20 @@ std::vector<TWorksheetLexer::TRun> TWorksheetLexer::Runs(const QByteArray& text)
   int i = 0;
   while (i < size) {
     const char c = text[i];
-    if (c == ';') {
-      int end = i;
-      while (end < size && text[end] != '\n' && text[end] != '\r') ++end;
+    if (c == '\t' && text.mid(i, kAnswerMarkerSize) == kAnswerMarker) {
+      const int end = LineEnd(text, i);
+      Append(runs, end - i, Answer);
+      i = end;
+    } else if (c == ';') {
+      // The comment ends where an answer begins.
+      int end = LineEnd(text, i);
+      const int marker = static_cast<int>(text.indexOf(kAnswerMarker, i));
+      if (marker >= 0 && marker < end) end = marker;
       Append(runs, end - i, Comment);
       i = end;
+    } else if (const int number = NumberLength(text, i); number > 0) {
+      Append(runs, number, Default);
+      i += number;
     } else if (IsIdentifierStart(c)) {
       int end = i + 1;
       while (end < size && IsIdentifierPart(text[end])) ++end;
@@ -79,6 +122,8 @@ QString TWorksheetLexer::description(int style) const {
       return QStringLiteral("Comment");
     case Keyword:
       return QStringLiteral("Keyword");
+    case Answer:
+      return QStringLiteral("Answer");
     default:
       return QString();
   }
@@ -90,6 +135,8 @@ QColor TWorksheetLexer::defaultColor(int style) const {
       return QColor(0, 128, 0);
     case Keyword:
       return QColor(0, 0, 255);
+    case Answer:
+      return QColor(0x6d, 0x6d, 0x6d);
     default:
       return QColor(0, 0, 0);
   }

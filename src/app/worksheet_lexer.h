@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// TWorksheetLexer: ";" comments to the end of the line, keywords from a list, any letter case.
+// TWorksheetLexer: ";" comments to the end of the line, keywords from a list, any letter case,
+// and the answer written behind the tab-"＝" marker.
 #pragma once
 
 #include <Qsci/qscilexercustom.h>
@@ -15,7 +16,7 @@ class TWorksheetLexer : public QsciLexerCustom {
   Q_OBJECT
 
  public:
-  enum TStyle { Default = 0, Comment = 1, Keyword = 2 };
+  enum TStyle { Default = 0, Comment = 1, Keyword = 2, Answer = 3 };
 
   struct TRun {
     int Length;  // in bytes of UTF-8
@@ -31,7 +32,8 @@ class TWorksheetLexer : public QsciLexerCustom {
   bool IsKeyword(const QByteArray& identifier) const;
 
   // The styles of a stretch of text that begins at a line start, as runs covering every byte.
-  // An identifier is [A-Za-z_][A-Za-z0-9_]*: "2pi" highlights pi, "x2sin" is one name.
+  // An identifier is [A-Za-z_][A-Za-z0-9_]*: "2pi" highlights pi, "x2sin" is one name; the
+  // exponent of a number such as 1E-5 is no name. An answer runs from the marker to the line end.
   std::vector<TRun> Runs(const QByteArray& text) const;
 
   const char* language() const override;

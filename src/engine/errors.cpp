@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The failure texts that are built around a subject.
+// The bracketed failure text.
 #include "engine/errors.h"
 
 namespace tallybook {
@@ -12,29 +12,6 @@ std::string BracketedFailure(std::string_view subject, std::string_view word) {
   message += "\" ";
   message += word;
   message += "]";
-  return message;
-}
-
-std::string ConversionFailure(std::string_view fromKind, std::string_view toKind) {
-  std::string message = "Could not convert variant of type (";
-  message += fromKind;
-  message += ") into type (";
-  message += toKind;
-  message += ")";
-  return message;
-}
-
-std::string IntegerRangeFailure(std::string_view fromKind) {
-  std::string message = "Overflow while converting variant of type (";
-  message += fromKind;
-  message += ") into type (Integer)";
-  return message;
-}
-
-std::string RealLiteralFailure(std::string_view text) {
-  std::string message = "'";
-  message += text;
-  message += "' is not a valid floating point value";
   return message;
 }
 

@@ -12,7 +12,13 @@ namespace tallybook {
 // text that becomes a line's answer.
 class EEngineError : public std::runtime_error {
  public:
-  explicit EEngineError(const std::string& message) : std::runtime_error(message) {}
+  explicit EEngineError(const std::string& message)
+      : std::runtime_error(message), message_(message) {}
+  // The whole message; what() ends at the first NUL, which a subject may hold.
+  const std::string& Message() const noexcept { return message_; }
+
+ private:
+  std::string message_;
 };
 
 // A calculation stopped from outside through the evaluator's stop flag. No answer: the statement
@@ -57,11 +63,14 @@ inline constexpr const char* kRealOverflow = "Floating point overflow";
 inline constexpr const char* kIntegerDivisionByZero = "Division by zero";
 inline constexpr const char* kTextTooLong = "String too long";
 
+// The fixed parts of the conversion failures, around the kind names and the literal:
 // Could not convert variant of type (String) into type (Double)
-std::string ConversionFailure(std::string_view fromKind, std::string_view toKind);
 // Overflow while converting variant of type (Double) into type (Integer)
-std::string IntegerRangeFailure(std::string_view fromKind);
 // '2,5' is not a valid floating point value
-std::string RealLiteralFailure(std::string_view text);
+inline constexpr const char* kCannotConvert = "Could not convert variant of type (";
+inline constexpr const char* kOverflowConverting = "Overflow while converting variant of type (";
+inline constexpr const char* kIntoType = ") into type (";
+inline constexpr const char* kIntoInteger = ") into type (Integer)";
+inline constexpr const char* kNotAReal = "' is not a valid floating point value";
 
 }  // namespace tallybook

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,9 @@ class TEvaluator {
 
   std::string GetTaken() const;
   std::string GetRest() const;
+  // The same texts into the caller's strings, reusing their storage.
+  void CopyTaken(std::string& taken) const;
+  void CopyRest(std::string& rest) const;
 
   TVariableList& Variables() { return variables_; }
   TFunctionList& Functions() { return functions_; }
@@ -61,13 +66,15 @@ class TEvaluator {
   Variant ReadFactor();
   Variant ReadNumber();
   Variant ReadCall(const std::string& name);
-  Variant CallUserFunction(const std::string& name, const std::vector<Variant>& args);
+  Variant CallUserFunction(const std::string& name, std::span<const Variant> args);
 
   TTokenizer tokenizer_;
   TVariableList variables_;
   TFunctionList functions_;
   std::vector<std::string> paramScratch_;
-  int nesting_ = 0;    // factors open now, those of the calling evaluators included
+  std::vector<Variant> args_;          // the arguments of the calls being read, innermost last
+  std::unique_ptr<TEvaluator> child_;  // runs the user functions this evaluator calls
+  int nesting_ = 0;                    // factors open now, those of the calling evaluators included
   int callDepth_ = 0;  // user functions running around this evaluator; 0 at the outermost
   const std::atomic<bool>* stop_ = nullptr;  // shared with the child evaluators
 };

@@ -3,6 +3,7 @@
 // behind kAnswerMark. Also keeps the three panes (results, variables, functions) as text lines.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,7 +11,6 @@
 
 #include "engine/errors.h"
 #include "engine/evaluator.h"
-#include "engine/tokenizer.h"
 
 namespace tallybook {
 
@@ -37,6 +37,12 @@ class TProtectionScope {
   TEvaluator& evaluator_;
 };
 
+// The pattern of a line's old answer: the first mark whose rest of the line is all characters.
+inline constexpr std::string_view kOldAnswerPattern = "\t\uFF1D .*$";
+// Where the match of kOldAnswerPattern starts in line, or npos when there is none; the match
+// always runs to the end of the line.
+std::size_t OldAnswerStart(std::string_view line);
+
 class TLineCalculator {
  public:
   explicit TLineCalculator(TEvaluator& evaluator);
@@ -50,9 +56,9 @@ class TLineCalculator {
   // through stops here: the lines above hold their new texts, that line and the rest keep theirs.
   void CalcLines(std::vector<std::string>& lines);
 
-  // The panes as the last calculated line left them. The two listings are rebuilt from the
-  // evaluator's tables on the first read after a calculated line, so CalcLines lists them once.
-  const std::vector<std::string>& Results() const { return results_; }
+  // The panes as the last calculated line left them, built on the first read after a calculated
+  // line (the listings from the evaluator's tables), so CalcLines builds them once.
+  const std::vector<std::string>& Results() const;
   const std::vector<std::string>& Variables() const;
   const std::vector<std::string>& Functions() const;
   // Grows by one whenever a line is calculated, so a window can skip copying unchanged panes.
@@ -67,10 +73,15 @@ class TLineCalculator {
   void RefreshListings() const;
 
   TEvaluator& evaluator_;
-  TTokenizer tokenizer_;
-  std::vector<std::string> results_;
+  // What the results pane shows of the last calculated line; kept in place from line to line.
+  std::string taken_;
+  std::string rest_;
+  std::string answer_;
+  bool failed_ = false;
+  mutable std::vector<std::string> results_;
   mutable std::vector<std::string> variables_;
   mutable std::vector<std::string> functions_;
+  mutable bool resultsStale_ = false;
   mutable bool listingsStale_ = false;
   std::uint64_t generation_ = 0;
   TLineOutcome lastOutcome_ = TLineOutcome::NotCalculated;

@@ -82,25 +82,26 @@ std::string DesktopEntryText(std::string_view target, std::string_view linkName)
 
 namespace {
 
-[[noreturn]] void RaiseSystemError(int error) {
-  throw std::system_error(error, std::generic_category());
+// The message names the folder, so the user sees which one is missing or not writable.
+[[noreturn]] void RaiseSystemError(int error, const std::string& folder) {
+  throw std::system_error(error, std::generic_category(), folder.empty() ? "(no folder)" : folder);
 }
 
 }  // namespace
 
 void CreateShortcut(const std::string& target, const std::string& folder,
                     const std::string& linkName) {
-  if (folder.empty()) RaiseSystemError(ENOENT);
+  if (folder.empty()) RaiseSystemError(ENOENT, folder);
   const std::string fileName = ShortcutFileName(folder, linkName);
   const std::string text = DesktopEntryText(target, linkName);
   // Executable like other launchers, so desktops run it without asking whether to trust it.
   int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
-  if (fd < 0) RaiseSystemError(errno);
+  if (fd < 0) RaiseSystemError(errno, folder);
   if (int error = WriteAll(fd, text); error != 0) {
     ::close(fd);
-    RaiseSystemError(error);
+    RaiseSystemError(error, folder);
   }
-  if (::close(fd) != 0) RaiseSystemError(errno);
+  if (::close(fd) != 0) RaiseSystemError(errno, folder);
 }
 
 }  // namespace tallybook

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The full-stop rule of the default error report and its replaceable hook.
+// The full-stop rule of the default error report, its replaceable hook and its box.
 #include "app/error_report.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QStringList>
 #include <QTest>
 
@@ -43,7 +45,26 @@ class TErrorReportTest : public QObject {
     tallybook::SetErrorReportHook(previous);
     QCOMPARE(seen, QStringList{QStringLiteral("Floating point overflow.")});
   }
+
+  // The box belongs to the window it reports for and offers no minimise or maximise button.
+  void boxIsAFixedDialogOverTheActiveWindow() {
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto box = tallybook::MakeErrorBox(QStringLiteral("Disk full"));
+    QCOMPARE(box->text(), QStringLiteral("Disk full."));
+    QCOMPARE(box->icon(), QMessageBox::Critical);
+    QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box->parentWidget(), &window);
+    const Qt::WindowFlags flags = box->windowFlags();
+    QVERIFY(flags & Qt::CustomizeWindowHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    box->show();
+    QCOMPARE(box->minimumSize(), box->maximumSize());
+  }
 };
 
-QTEST_GUILESS_MAIN(TErrorReportTest)
+QTEST_MAIN(TErrorReportTest)
 #include "error_report_test.moc"

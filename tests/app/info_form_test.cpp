@@ -2,6 +2,7 @@
 // The information window, offscreen: texts, hidden labels, sizing, the timer, links, closing.
 #include "app/info_form.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <utility>
 
 #include "app/error_report.h"
+#include "app/theme.h"
 #include "platform/shell.h"
 
 using tallybook::TInfoForm;
@@ -115,7 +117,7 @@ class TInfoFormTest : public QObject {
       QVERIFY2(label, row.name);
       const QFont font = label->font();
       QCOMPARE(font.family(), QString::fromLatin1(row.family));
-      QCOMPARE(font.pixelSize(), row.pixels);
+      QCOMPARE(font.pointSizeF(), row.pixels * 0.75);  // the pixels at 96 dpi
       QCOMPARE(font.bold(), row.bold);
       QCOMPARE(font.underline(), row.look == Link);
       QCOMPARE(label->palette().color(QPalette::WindowText), row.color);
@@ -128,7 +130,7 @@ class TInfoFormTest : public QObject {
     QCOMPARE(form.findChild<QWidget*>(QStringLiteral("AppIcon"))->geometry(),
              QRect(QPoint(8, 8) + shift, QSize(32, 32)));
     QCOMPARE(form.font().family(), QStringLiteral("Arial"));
-    QCOMPARE(form.font().pixelSize(), 13);
+    QCOMPARE(form.font().pointSizeF(), 9.75);
     QCOMPARE(form.palette().color(QPalette::Window), QColor(Qt::white));
     QCOMPARE(form.minimumSize(), form.maximumSize());
     QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -167,6 +169,88 @@ class TInfoFormTest : public QObject {
     for (const char* plain : {"LblExeVersion", "Label2", "LblPhys"})
       QTest::mouseClick(Label(form, plain), Qt::LeftButton);
     QVERIFY(recorder.Opened.isEmpty());
+  }
+
+  // Tab walks the visible links in the window's order; Enter follows the focused one and the
+  // window stays open. Before the first Tab, Enter closes the window as any key does.
+  void linksReachableWithTabActOnEnter() {
+    TUrlRecorder recorder;
+    TInfoForm form(nullptr, kSettings);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), &form);
+    QStringList order;
+    for (int i = 0; i < 6; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QVERIFY(form.isVisible());
+      order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, (QStringList{"LblExeName", "lblURL", "Label1", "lblMail", "LblOpenFolderIn",
+                                 "LblLaunchOnDesktop"}));
+    // Round past the window itself to the first link again, then on to the home page.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("LblExeName"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lblURL"));
+    // The focused link shows in the selection colours.
+    QLabel* link = Label(form, "lblURL");
+    QCOMPARE(link->palette().color(QPalette::Window), form.palette().color(QPalette::Highlight));
+    QVERIFY(link->autoFillBackground());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(recorder.Opened, QStringList{QStringLiteral("https://home.example/tally")});
+    QVERIFY(form.isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(!link->autoFillBackground());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(recorder.Opened.size(), 2);
+    QVERIFY(recorder.Opened[1].startsWith(QLatin1String("https://search.example/")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
+  }
+
+  void everyPartIsDescribedForScreenReaders() {
+    const tallybook::TFileLocations files{QStringLiteral("/data/tallybook.txt"),
+                                          QStringLiteral("/opt/tallybook.def"), QString()};
+    TInfoForm form(nullptr, kSettings, &files);
+    QList<QWidget*> parts = form.findChildren<QWidget*>();
+    parts << &form;
+    QVERIFY(parts.size() >= 30);
+    for (QWidget* widget : parts) {
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+      QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), qPrintable(widget->objectName()));
+      QVERIFY2(!accessible->text(QAccessible::Description).isEmpty(),
+               qPrintable(widget->objectName()));
+    }
+  }
+
+  void darkPaletteKeepsEveryLabelReadable() {
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+      dark.setColor(group, QPalette::Base, QColor(0x26, 0x26, 0x26));
+      dark.setColor(group, QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
+      dark.setColor(group, QPalette::Window, QColor(0x33, 0x33, 0x33));
+      dark.setColor(group, QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+    }
+    TInfoForm form;
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    const QColor paper = form.palette().color(QPalette::Window);
+    QCOMPARE(paper, QColor(0x26, 0x26, 0x26));
+    for (QLabel* label : form.findChildren<QLabel*>()) {
+      if (label->objectName() == QLatin1String("AppIcon")) continue;
+      const QColor ground =
+          label->autoFillBackground() ? label->palette().color(QPalette::Window) : paper;
+      const double ratio =
+          tallybook::ContrastRatio(label->palette().color(QPalette::WindowText), ground);
+      QVERIFY2(ratio >= 4.5, qPrintable(label->objectName()));
+    }
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents();
+    QCOMPARE(form.palette().color(QPalette::Window), QColor(Qt::white));
+    QCOMPARE(Label(form, "lblURL")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
   }
 
   void pressDraggedOffALinkIsNoClick() {

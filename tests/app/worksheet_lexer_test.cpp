@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The highlighter's runs: comments, keywords in any letter case, identifiers and bytes.
+// The highlighter's runs: comments, keywords in any letter case, identifiers, numbers, answers
+// and bytes.
 #include "app/worksheet_lexer.h"
 
 #include <QTest>
@@ -13,6 +14,7 @@ namespace {
 constexpr int D = TWorksheetLexer::Default;
 constexpr int C = TWorksheetLexer::Comment;
 constexpr int K = TWorksheetLexer::Keyword;
+constexpr int A = TWorksheetLexer::Answer;
 }  // namespace
 
 class TWorksheetLexerTest : public QObject {
@@ -32,14 +34,23 @@ class TWorksheetLexerTest : public QObject {
         << QByteArray("a ; sin\nsin") << TRuns{{2, D}, {5, C}, {1, D}, {3, K}};
     QTest::newRow("comment at start") << QByteArray(";x") << TRuns{{2, C}};
     // "＝" is three bytes of UTF-8; runs count bytes.
-    QTest::newRow("multibyte") << QByteArray("sin\t\xEF\xBC\x9D 1") << TRuns{{3, K}, {6, D}};
+    QTest::newRow("answer to the line end")
+        << QByteArray("sin\t\xEF\xBC\x9D 1 e\nsin") << TRuns{{3, K}, {8, A}, {1, D}, {3, K}};
+    QTest::newRow("comment ends at the answer")
+        << QByteArray(";x\t\xEF\xBC\x9D 2") << TRuns{{2, C}, {6, A}};
+    QTest::newRow("tab without the marker") << QByteArray("e\t=e") << TRuns{{1, K}, {2, D}, {1, K}};
+    // With a variable e defined, the exponent of a number stays part of the number.
+    QTest::newRow("exponent") << QByteArray("1E-5+2.5e3*e") << TRuns{{11, D}, {1, K}};
+    QTest::newRow("exponent without digits is a name") << QByteArray("2e") << TRuns{{1, D}, {1, K}};
+    QTest::newRow("fraction then exponent") << QByteArray(".5E+2") << TRuns{{5, D}};
     QTest::newRow("empty") << QByteArray() << TRuns{};
   }
   void runs() {
     QFETCH(QByteArray, text);
     QFETCH(TRuns, expected);
     TWorksheetLexer lexer;
-    lexer.SetKeywords({QStringLiteral("SIN"), QStringLiteral("SQRT"), QStringLiteral("pi")});
+    lexer.SetKeywords(
+        {QStringLiteral("SIN"), QStringLiteral("SQRT"), QStringLiteral("pi"), QStringLiteral("e")});
     QVERIFY(lexer.Runs(text) == expected);
   }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The failure texts built around a subject.
+// The bracketed failure text.
 #include "engine/errors.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 namespace tallybook {
 namespace {
 
-TEST(ErrorsTest, TextsAroundASubject) {
+TEST(ErrorsTest, BracketedFailure) {
   const struct {
     std::string built;
     std::string expected;
@@ -18,12 +18,6 @@ TEST(ErrorsTest, TextsAroundASubject) {
       {BracketedFailure("", kUnsupported), "[\"\" 未対応]"},
       {BracketedFailure("f", "評価失敗(x [\"x\" 変数未定義])"),
        "[\"f\" 評価失敗(x [\"x\" 変数未定義])]"},
-      {ConversionFailure("String", "Double"),
-       "Could not convert variant of type (String) into type (Double)"},
-      {IntegerRangeFailure("Int64"),
-       "Overflow while converting variant of type (Int64) into type (Integer)"},
-      {RealLiteralFailure("2,5"), "'2,5' is not a valid floating point value"},
-      {RealLiteralFailure(""), "'' is not a valid floating point value"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.built, c.expected);
 }

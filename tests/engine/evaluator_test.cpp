@@ -232,6 +232,8 @@ const TSingleCase kNumberCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Numbers, SingleStatementTest, testing::ValuesIn(kNumberCases));
 
+const std::string kNul(1, '\0');
+
 const TSingleCase kFailureCases[] = {
     {{}, {"x=", false, "x= [数式がないです...]"}},
     {{}, {"x = ", false, "x =  [\"\" 未対応]"}},
@@ -245,6 +247,9 @@ const TSingleCase kFailureCases[] = {
     {{}, {"2*-3", false, "2* [\"-\" 未対応]"}},
     {{}, {"#", false, " [\"#\" 未対応]"}},
     {{}, {"1+漢", false, "1+ [\"漢\" 未対応]"}},
+    // A NUL is a subject like any other character; the failure text keeps it and what follows.
+    {{}, {kNul + kNul, false, " [\"" + kNul + "\" 未対応]"}},
+    {{"f(x)=x+" + kNul}, {"f(1)", false, "f(1) [\"f\" 評価失敗(x+ [\"" + kNul + "\" 未対応])]"}},
     {{}, {"y+1", false, "y [\"y\" 変数未定義]", "y", "+1"}},
     {{}, {"3 m", false, "3 *m [\"m\" 変数未定義]"}},
     {{}, {"g(2)", false, "g(2) [\"g\" 関数未定義]"}},
@@ -257,6 +262,8 @@ const TSingleCase kFailureCases[] = {
     {{}, {"1$0", false, "1$0 Floating point division by zero"}},
     {{}, {"1E19\\1", false, "1E19\\1 Invalid floating point operation"}},
     {{}, {"0^(-1)", false, "0^(-1) Floating point division by zero"}},
+    {{}, {"0.5^(-20000)", false, "0.5^(-20000) Floating point division by zero"}},
+    {{}, {"1e-300^(-17)", false, "1e-300^(-17) Floating point division by zero"}},
     {{}, {"(-8)^(1/3)", false, "(-8)^(1/3) Invalid floating point operation"}},
     {{}, {"10^400", false, "10^400 Floating point overflow"}},
     {{}, {"sqrt(-1)", false, "sqrt(-1) Invalid floating point operation"}},

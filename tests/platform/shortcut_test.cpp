@@ -166,15 +166,15 @@ TEST_F(ShortcutWriting, NewLauncherIsExecutable) {
   EXPECT_EQ(st.st_mode & 07777, 0755u);
 }
 
-TEST_F(ShortcutWriting, UnwritableFoldersRaiseTheSystemMessage) {
+TEST_F(ShortcutWriting, UnwritableFoldersRaiseTheSystemMessageNamingTheFolder) {
   std::ofstream(dir_ / "plain") << "x";
   const std::string missing = (dir_ / "missing").string(), plain = (dir_ / "plain").string();
   EXPECT_ERROR(CreateShortcut("/opt/tallybook", missing, "Tallybook"), std::system_error,
-               "No such file or directory");
+               missing + ": No such file or directory");
   EXPECT_ERROR(CreateShortcut("/opt/tallybook", plain, "Tallybook"), std::system_error,
-               "Not a directory");
+               plain + ": Not a directory");
   EXPECT_ERROR(CreateShortcut("/opt/tallybook", "", "Tallybook"), std::system_error,
-               "No such file or directory");
+               "(no folder): No such file or directory");
 }
 
 }  // namespace
