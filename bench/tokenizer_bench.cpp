@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <string>
+#include <string_view>
 
 #include "engine/regexp.h"
 #include "engine/tokenizer.h"
@@ -15,10 +16,10 @@ namespace {
 const std::string kLine = "x1 = 2.5k*(3+sin(0.5))[m]";
 constexpr const char* kPrefixPattern = "([YZEPTGMkh]|da|[dcm\u03BCnpfazy])+$";
 
-bool IsLetter(const std::string& c) {
+bool IsLetter(std::string_view c) {
   return c == "_" || (c.size() == 1 && std::isalpha(static_cast<unsigned char>(c[0])));
 }
-bool IsDigit(const std::string& c) {
+bool IsDigit(std::string_view c) {
   return c == "." || (c.size() == 1 && std::isdigit(static_cast<unsigned char>(c[0])));
 }
 
@@ -28,12 +29,12 @@ void BM_TokenizerPass(benchmark::State& state) {
   std::size_t tokens = 0;
   for (auto _ : state) {
     tokenizer.SetText(kLine);
-    for (std::string c = tokenizer.NextChar(true); !c.empty(); c = tokenizer.NextChar(true)) {
+    for (std::string_view c = tokenizer.NextChar(true); !c.empty(); c = tokenizer.NextChar(true)) {
       if (IsLetter(c)) {
         benchmark::DoNotOptimize(tokenizer.TakeIdentifier(false));
       } else if (IsDigit(c)) {
-        std::string number = tokenizer.TakeNumber(true);
-        if (number.find_first_of("Ee") == std::string::npos) {
+        std::string_view number = tokenizer.TakeNumber(true);
+        if (number.find_first_of("Ee") == std::string_view::npos) {
           number = tokenizer.TakePrefixedNumber(false);
           benchmark::DoNotOptimize(tokenizer.Match(number, kPrefixPattern));
         } else {

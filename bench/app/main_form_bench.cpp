@@ -68,9 +68,11 @@ double ResidentKiB() {
   return 0;
 }
 
-void SendEnter(TWorksheetEditor& editor, Qt::KeyboardModifiers modifiers) {
+// Returns once the command's answers are written, also when it ran long on the worker.
+void SendEnter(TMainForm& form, TWorksheetEditor& editor, Qt::KeyboardModifiers modifiers) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, modifiers);
   QCoreApplication::sendEvent(&editor, &press);
+  while (form.IsCalculating()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 struct TWindow {
@@ -98,7 +100,7 @@ void BM_AltEnter10000Lines(benchmark::State& state) {
     window.editor->SetLines(sheet);  // every line gets its answer written anew
     QCoreApplication::processEvents();
     state.ResumeTiming();
-    SendEnter(*window.editor, Qt::AltModifier);
+    SendEnter(*window.form, *window.editor, Qt::AltModifier);
     QCoreApplication::processEvents();
   }
   state.SetItemsProcessed(state.iterations() * 10000);
@@ -110,7 +112,7 @@ BENCHMARK(BM_AltEnter10000Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Plain Enter on one line after every line was calculated once, with the given tab on show.
 void BM_PlainEnterIn10000Lines(benchmark::State& state) {
   TWindow window(Worksheet(10000));
-  SendEnter(*window.editor, Qt::AltModifier);
+  SendEnter(*window.form, *window.editor, Qt::AltModifier);
   window.form->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(int(state.range(0)));
   QCoreApplication::processEvents();
   const std::string line = Worksheet(5002).back();
@@ -119,7 +121,7 @@ void BM_PlainEnterIn10000Lines(benchmark::State& state) {
     window.editor->ReplaceLine(5001, line);  // an expression: "@" and the results change
     window.editor->SetCaret(5001, 0);
     state.ResumeTiming();
-    SendEnter(*window.editor, Qt::NoModifier);
+    SendEnter(*window.form, *window.editor, Qt::NoModifier);
     QCoreApplication::processEvents();
   }
 }

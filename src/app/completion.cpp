@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <string_view>
+#include <utility>
 
 #include "app/line_facts.h"
 #include "app/worksheet_editor.h"
@@ -19,8 +20,8 @@ constexpr int kCompletionThreshold = 2;
 
 }  // namespace
 
-TCompletion::TCompletion(TWorksheetEditor* editor, const TEvaluator& evaluator)
-    : QsciAbstractAPIs(&editor->Lexer()), FEvaluator(evaluator) {
+TCompletion::TCompletion(TWorksheetEditor* editor, const TEvaluator& evaluator, TTablesIdle idle)
+    : QsciAbstractAPIs(&editor->Lexer()), FEvaluator(evaluator), FIdle(std::move(idle)) {
   setObjectName(QStringLiteral("Completion"));
   editor->setAutoCompletionSource(QsciScintilla::AcsAPIs);
   editor->setAutoCompletionThreshold(kCompletionThreshold);
@@ -41,15 +42,18 @@ QStringList TCompletion::Names(const QString& prefix) const {
     names << name;
   };
   for (std::string_view name : kBuiltinKeywords) offer(QString::fromUtf8(name.data(), name.size()));
-  for (const std::string& name : FEvaluator.Functions().Names())
-    offer(QString::fromStdString(name));
-  for (const std::string& name : FEvaluator.Variables().Names())
-    offer(QString::fromStdString(name));
+  if (FIdle()) {
+    for (const std::string& name : FEvaluator.Functions().Names())
+      offer(QString::fromStdString(name));
+    for (const std::string& name : FEvaluator.Variables().Names())
+      offer(QString::fromStdString(name));
+  }
   names.sort(Qt::CaseInsensitive);
   return names;
 }
 
 QString TCompletion::CallTip(const QString& name) const {
+  if (!FIdle()) return QString();
   const TFunction* function = FEvaluator.Functions().Find(name.toStdString());
   return function == nullptr ? QString() : QString::fromStdString(CallText(*function));
 }

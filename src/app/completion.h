@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include "app/line_facts.h"
+
 namespace tallybook {
 
 class TEvaluator;
@@ -17,8 +19,9 @@ class TCompletion : public QsciAbstractAPIs {
   Q_OBJECT
 
  public:
-  // Becomes the editor's lexer's source of completions and sets the editor up to use it.
-  TCompletion(TWorksheetEditor* editor, const TEvaluator& evaluator);
+  // Becomes the editor's lexer's source of completions and sets the editor up to use it. The
+  // tables are read only while idle says so; otherwise only the built-in names are offered.
+  TCompletion(TWorksheetEditor* editor, const TEvaluator& evaluator, TTablesIdle idle);
 
   // The names that start with prefix, in any letter case, each once.
   QStringList Names(const QString& prefix) const;
@@ -31,6 +34,7 @@ class TCompletion : public QsciAbstractAPIs {
 
  private:
   const TEvaluator& FEvaluator;
+  TTablesIdle FIdle;
 };
 
 }  // namespace tallybook

@@ -6,6 +6,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/line_facts.h"
 #include "app/stale_marks.h"
@@ -53,8 +54,13 @@ bool IsParameter(const std::string& line, const std::vector<TWorksheetLexer::TSp
 }  // namespace
 
 THoverTips::THoverTips(TWorksheetEditor* editor, const TEvaluator& evaluator,
-                       const TUnreadMarks& unread, const TStaleMarks& stale)
-    : QObject(editor), FEditor(editor), FEvaluator(evaluator), FUnread(unread), FStale(stale) {
+                       const TUnreadMarks& unread, const TStaleMarks& stale, TTablesIdle idle)
+    : QObject(editor),
+      FEditor(editor),
+      FEvaluator(evaluator),
+      FUnread(unread),
+      FStale(stale),
+      FIdle(std::move(idle)) {
   setObjectName(QStringLiteral("HoverTips"));
   editor->viewport()->installEventFilter(this);
 }
@@ -76,7 +82,7 @@ QString THoverTips::TipAtPosition(int position) const {
   if (offset < 0 || offset >= static_cast<int>(text.size())) return QString();
   // Only the question counts: comments and answers hold no names to look up.
   const std::size_t question = std::min(text.find(kAnswerMark), text.find(';'));
-  if (static_cast<std::size_t>(offset) >= question) return QString();
+  if (static_cast<std::size_t>(offset) >= question || !FIdle()) return QString();
 
   if (text[offset] == '@') {
     const TVariable* at = FEvaluator.Variables().Find("@");

@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QString>
 
+#include "app/line_facts.h"
+
 namespace tallybook {
 
 class TEvaluator;
@@ -19,8 +21,9 @@ class THoverTips : public QObject {
   Q_OBJECT
 
  public:
+  // The tables are read only while idle says so: a calculation running shows no values.
   THoverTips(TWorksheetEditor* editor, const TEvaluator& evaluator, const TUnreadMarks& unread,
-             const TStaleMarks& stale);
+             const TStaleMarks& stale, TTablesIdle idle);
 
   // The tip for a point of the editor's viewport; empty where there is none.
   QString TipAt(const QPoint& point) const;
@@ -36,6 +39,7 @@ class THoverTips : public QObject {
   const TEvaluator& FEvaluator;
   const TUnreadMarks& FUnread;
   const TStaleMarks& FStale;
+  TTablesIdle FIdle;
 };
 
 }  // namespace tallybook

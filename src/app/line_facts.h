@@ -3,6 +3,7 @@
 // unread, the names read and the name written, and what that name holds afterwards.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@
 #include "engine/name_recorder.h"
 
 namespace tallybook {
+
+// True while the window's thread may read the window's tables: no calculation is writing them.
+using TTablesIdle = std::function<bool()>;
 
 struct TLineFacts {
   bool Calculated = false;  // false for comments and empty lines, which get no answer

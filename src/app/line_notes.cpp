@@ -2,6 +2,9 @@
 // The notes' parts, made over one editor and the window's evaluator.
 #include "app/line_notes.h"
 
+#include <utility>
+
+#include "app/calc_worker.h"
 #include "app/completion.h"
 #include "app/hover_tips.h"
 #include "app/live_preview.h"
@@ -12,21 +15,36 @@
 namespace tallybook {
 
 TLineNotes::TLineNotes(TWorksheetEditor* editor, TEvaluator& evaluator, const TLineCalculator& calc,
-                       QLabel* statusPart)
+                       TCalcWorker& worker, QLabel* statusPart)
     : QObject(editor),
       FEvaluator(evaluator),
       FCalc(calc),
-      FPreview(new TLivePreview(editor, evaluator, statusPart)),
+      FWorker(worker),
+      FPreview(new TLivePreview(editor, evaluator, statusPart, IdleTables(worker))),
       FUnread(new TUnreadMarks(editor)),
       FStale(new TStaleMarks(editor)),
-      FCompletion(new TCompletion(editor, evaluator)),
-      FHoverTips(new THoverTips(editor, evaluator, *FUnread, *FStale)) {
+      FCompletion(new TCompletion(editor, evaluator, IdleTables(worker))),
+      FHoverTips(new THoverTips(editor, evaluator, *FUnread, *FStale, IdleTables(worker))) {
   setObjectName(QStringLiteral("LineNotes"));
   evaluator.SetRecorder(&FRecorder);
+  worker.SetLineDone([this](std::size_t) { FJobFacts.push_back(Capture()); });
+}
+
+TTablesIdle TLineNotes::IdleTables(const TCalcWorker& worker) {
+  return [&worker] { return !worker.Running(); };
 }
 
 TLineFacts TLineNotes::Capture() const {
   return CaptureLineFacts(FCalc, FEvaluator, FRecorder);
+}
+
+void TLineNotes::CalculationStarting() {
+  FPreview->Cancel();
+  FJobFacts.clear();
+}
+
+std::vector<TLineFacts> TLineNotes::TakeJobFacts() {
+  return std::exchange(FJobFacts, {});
 }
 
 void TLineNotes::Calculated(int line, const TLineFacts& facts) {

@@ -14,6 +14,7 @@ class QLabel;
 
 namespace tallybook {
 
+class TCalcWorker;
 class TCompletion;
 class THoverTips;
 class TLivePreview;
@@ -25,13 +26,18 @@ class TLineNotes : public QObject {
   Q_OBJECT
 
  public:
-  // Records the evaluator's names from now on, so the evaluator must not calculate once the
-  // notes are gone; statusPart is the status bar's preview part.
+  // Records the evaluator's names from now on, and the facts of every line the worker
+  // calculates, so neither may calculate once the notes are gone; statusPart is the status
+  // bar's preview part. The tables are read here only while the worker is idle.
   TLineNotes(TWorksheetEditor* editor, TEvaluator& evaluator, const TLineCalculator& calc,
-             QLabel* statusPart);
+             TCalcWorker& worker, QLabel* statusPart);
 
   // The facts of the line just calculated, before the next one is.
   TLineFacts Capture() const;
+  // Before the worker starts a job: the preview is dropped, the job's facts gathered anew.
+  void CalculationStarting();
+  // The facts of the lines the last job calculated, in its order; taken once the job ended.
+  std::vector<TLineFacts> TakeJobFacts();
   // After one line was calculated and written back.
   void Calculated(int line, const TLineFacts& facts);
   // After every line was calculated and written back, or those above a failing one.
@@ -44,9 +50,13 @@ class TLineNotes : public QObject {
   THoverTips& HoverTips() { return *FHoverTips; }
 
  private:
+  static TTablesIdle IdleTables(const TCalcWorker& worker);
+
   TEvaluator& FEvaluator;
   const TLineCalculator& FCalc;
+  TCalcWorker& FWorker;
   TNameRecorder FRecorder;
+  std::vector<TLineFacts> FJobFacts;  // the worker's while a job runs
   TLivePreview* FPreview;
   TUnreadMarks* FUnread;
   TStaleMarks* FStale;

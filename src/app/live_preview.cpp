@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -25,14 +26,20 @@
 
 namespace tallybook {
 
-// One calculation aside. Made and destroyed on the window's thread, calculated on the worker's:
-// its tables share the window's storage, whose last reference must go where the window writes.
+// One calculation aside, made on the window's thread and calculated on the preview's. Its tables
+// share the window's storage, which the tables never write while it is shared.
 struct TLivePreview::TJob {
+  TJob() { Evaluator.SetStopFlag(&Stop); }
+  TJob(const TJob&) = delete;
+  TJob& operator=(const TJob&) = delete;
+
   std::uint64_t Generation = 0;
   int Line = -1;
   std::string Text;
   TEvaluator Evaluator;
+  std::atomic<bool> Stop{false};
   bool Calculated = false;
+  bool Stopped = false;
   bool Failed = false;
   std::string Answer;
 
@@ -43,6 +50,8 @@ struct TLivePreview::TJob {
       Calculated = calc.LastOutcome() != TLineOutcome::NotCalculated;
       Failed = calc.LastOutcome() == TLineOutcome::Failed;
       if (Calculated) Answer = line.substr(line.find(kAnswerMark) + kAnswerMark.size());
+    } catch (const EStopped&) {
+      Stopped = true;
     } catch (const std::exception& e) {
       Calculated = Failed = true;
       Answer = e.what();
@@ -61,13 +70,20 @@ class TLivePreview::TWorker : public std::enable_shared_from_this<TWorker> {
     thread_ = std::thread([self = shared_from_this()] { self->Run(); });
   }
 
+  // Stops the calculation running, drops the one waiting and leaves job (if any) to come next.
   void Post(std::unique_ptr<TJob> job) {
     std::unique_ptr<TJob> replaced;
     {
       std::lock_guard lock(mutex_);
+      if (running_ != nullptr) running_->Stop.store(true, std::memory_order_relaxed);
       replaced = std::exchange(next_, std::move(job));
     }
     wake_.notify_one();
+  }
+
+  std::uint64_t Stopped() const {
+    std::lock_guard lock(mutex_);
+    return stopped_;
   }
 
   // From the owner's destructor: a calculation still running is given a moment, then left to
@@ -79,6 +95,7 @@ class TLivePreview::TWorker : public std::enable_shared_from_this<TWorker> {
       std::unique_lock lock(mutex_);
       stop_ = true;
       receiver_ = nullptr;
+      if (running_ != nullptr) running_->Stop.store(true, std::memory_order_relaxed);
       dropped = std::move(next_);
       wake_.notify_all();
       idle = idle_.wait_for(lock, std::chrono::milliseconds(250), [this] { return !busy_; });
@@ -99,13 +116,17 @@ class TLivePreview::TWorker : public std::enable_shared_from_this<TWorker> {
         wake_.wait(lock, [this] { return stop_ || next_ != nullptr; });
         if (stop_) return;
         job = std::move(next_);
+        running_ = job.get();
         busy_ = true;
       }
       job->Calculate();
       std::lock_guard lock(mutex_);
+      running_ = nullptr;
       busy_ = false;
       idle_.notify_all();
-      if (receiver_ != nullptr) {
+      if (job->Stopped) {
+        ++stopped_;
+      } else if (receiver_ != nullptr) {
         // Posted under the lock, so the receiver cannot be destroyed meanwhile; an event left
         // for a destroyed receiver is dropped with it, on the window's thread.
         auto handed = std::make_shared<std::unique_ptr<TJob>>(std::move(job));
@@ -117,10 +138,12 @@ class TLivePreview::TWorker : public std::enable_shared_from_this<TWorker> {
     }
   }
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
   std::unique_ptr<TJob> next_;
+  TJob* running_ = nullptr;
+  std::uint64_t stopped_ = 0;
   bool busy_ = false;
   bool stop_ = false;
   TLivePreview* receiver_;
@@ -186,10 +209,11 @@ class TPreviewText : public QWidget {
 };
 
 TLivePreview::TLivePreview(TWorksheetEditor* editor, const TEvaluator& evaluator,
-                           QLabel* statusPart)
+                           QLabel* statusPart, TTablesIdle idle)
     : QObject(editor),
       FEditor(editor),
       FEvaluator(evaluator),
+      FIdle(std::move(idle)),
       FStatusPart(statusPart),
       FLineEnd(new TPreviewText(editor)),
       FTimer(new QTimer(this)),
@@ -226,6 +250,7 @@ void TLivePreview::OnModified(int position, int modificationType) {
     return;
   }
   ++FGeneration;
+  FWorker->Post(nullptr);  // the calculation for the text before this edit is no use now
   FEditedLine = static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
                                                         static_cast<unsigned long>(position)));
   FTimer->start();
@@ -237,13 +262,19 @@ void TLivePreview::OnCaretMoved(int line) {
 
 void TLivePreview::Cancel() {
   ++FGeneration;
+  FWorker->Post(nullptr);
   FEditedLine = -1;
   FTimer->stop();
   if (FLine >= 0 || !FText.isEmpty()) Show(-1, QString(), false);
 }
 
+std::uint64_t TLivePreview::Stopped() const {
+  return FWorker->Stopped();
+}
+
 void TLivePreview::Start() {
-  if (FEditedLine < 0 || FEditedLine != FEditor->CaretLine()) return;
+  // While the worker calculates it writes the tables: no mirror can be taken of them then.
+  if (FEditedLine < 0 || FEditedLine != FEditor->CaretLine() || !FIdle()) return;
   auto job = std::make_unique<TJob>();
   job->Generation = FGeneration;
   job->Line = FEditedLine;

@@ -2,13 +2,16 @@
 // TLivePreview: while the caret's line is being edited, what Enter would answer now, shown
 // faintly after the line's end and in the status bar's right part. It is calculated about
 // kPreviewDelayMs after the last key on mirrors of the window's tables, on a thread of its own;
-// a result that arrives after a newer key is dropped, so typing never waits for it.
+// the next key stops a calculation still running and drops a result that arrives after it, so
+// typing never waits for it.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <cstdint>
 #include <memory>
+
+#include "app/line_facts.h"
 
 class QLabel;
 class QTimer;
@@ -25,8 +28,10 @@ class TLivePreview : public QObject {
   Q_OBJECT
 
  public:
-  // statusPart shows the preview as well; the window keeps it at the status bar's right.
-  TLivePreview(TWorksheetEditor* editor, const TEvaluator& evaluator, QLabel* statusPart);
+  // statusPart shows the preview as well; the window keeps it at the status bar's right. The
+  // tables are mirrored only while idle says so.
+  TLivePreview(TWorksheetEditor* editor, const TEvaluator& evaluator, QLabel* statusPart,
+               TTablesIdle idle);
   ~TLivePreview() override;
 
   // The answer shown ("→ 4", or a failure's text) and its line; empty and -1 when none.
@@ -35,8 +40,9 @@ class TLivePreview : public QObject {
   bool Failed() const { return FFailed; }
   // Forgets the preview, the one on show and any on its way (an Enter wrote the line).
   void Cancel();
-  // Calculations started so far, finished or dropped.
+  // Calculations started so far, finished or dropped; those stopped before their end.
   std::uint64_t Started() const { return FStarted; }
+  std::uint64_t Stopped() const;
 
  signals:
   // A preview was put on show or taken away.
@@ -54,6 +60,7 @@ class TLivePreview : public QObject {
 
   TWorksheetEditor* FEditor;
   const TEvaluator& FEvaluator;
+  TTablesIdle FIdle;
   QLabel* FStatusPart;
   TPreviewText* FLineEnd;
   QTimer* FTimer;

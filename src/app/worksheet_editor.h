@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // TWorksheetEditor: the worksheet's QScintilla editor with its settings, line access in UTF-8
-// bytes, trimming of edited lines and the enhanced End key.
+// bytes, trimming of edited lines, smart tabs, the enhanced End key and the caret below the last
+// line.
 #pragma once
 
 #include <Qsci/qsciscintilla.h>
@@ -27,6 +28,8 @@ class TWorksheetEditor : public QsciScintilla {
   TWorksheetLexer& Lexer() { return *FLexer; }
 
   // Lines are UTF-8 without their line break; the editor always holds at least one line.
+  // LineCount includes the empty lines the caret went to below the last line; Lines, the
+  // worksheet, leaves them out until something is written on them.
   int LineCount() const;
   std::string LineText(int line) const;
   std::vector<std::string> Lines() const;
@@ -35,7 +38,10 @@ class TWorksheetEditor : public QsciScintilla {
   void ReplaceLine(int line, const std::string& text);
   // Rewrites the lines from the first changed one to the last in one replacement; lines beyond
   // the editor's are ignored. One edit however many lines change.
-  void ReplaceLines(const std::vector<std::string>& lines);
+  void ReplaceLines(const std::vector<std::string>& lines) { ReplaceLines(Lines(), lines); }
+  // The same, given the editor's lines as they stand, which spares reading them again; lines may
+  // be fewer, and the rest stay.
+  void ReplaceLines(const std::vector<std::string>& current, const std::vector<std::string>& lines);
   void InsertEmptyLine(int line);
   void AppendEmptyLine();
 
@@ -47,6 +53,7 @@ class TWorksheetEditor : public QsciScintilla {
   // Byte positions of Scintilla, for the search.
   QByteArray TextBytes() const;
   int CaretPosition() const;
+  int LineStartPosition(int line) const;
   void SelectBytes(int anchor, int caret);
 
   // True while the program itself edits the text, false for the user's edits.
@@ -57,20 +64,34 @@ class TWorksheetEditor : public QsciScintilla {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   class TProgrammaticEdit;
 
-  void OnModified(int position, int modificationType, int linesAdded);
+  void OnModified(int position, int modificationType, int length, int linesAdded);
   void OnCaretMoved(int line);
   void TrimTrailingBlanks(int line);
   bool HandleEndKey(QKeyEvent* event);
+  bool HandleTabKey(QKeyEvent* event);
+  bool HandleBackspaceKey(QKeyEvent* event);
+  // The column a smart tab at column in line goes to: the start of the next word of the nearest
+  // line above that reaches that column; -1 when no line above does.
+  long SmartTabColumn(int line, long column) const;
+  // Makes room for the caret on line, below the last line, within one screen of it.
+  void AddCaretLines(int line);
+  // Drops them once the caret, now on line, is back on the worksheet's lines.
+  void DropCaretLines(int line);
+  void UpdateGutterWidth();
   void ShowScrollHint();
 
   TWorksheetLexer* FLexer;
   int FProgrammaticEdits = 0;  // open TProgrammaticEdit scopes; above 0 an edit is the program's
   int FEditedLine = -1;        // a line the user changed and the caret has not left yet
+  int FCaretLines = 0;         // empty lines at the end that only the caret has visited
+  bool FMovingCaretLines = false;  // adding or dropping those lines, outside the undo history
+  int FGutterDigits = 0;
 };
 
 }  // namespace tallybook

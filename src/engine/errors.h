@@ -12,7 +12,20 @@ namespace tallybook {
 // text that becomes a line's answer.
 class EEngineError : public std::runtime_error {
  public:
-  explicit EEngineError(const std::string& message) : std::runtime_error(message) {}
+  explicit EEngineError(const std::string& message)
+      : std::runtime_error(message), message_(message) {}
+  // The whole message; what() ends at the first NUL, which a subject may hold.
+  const std::string& Message() const noexcept { return message_; }
+
+ private:
+  std::string message_;
+};
+
+// A calculation stopped from outside through the evaluator's stop flag. No answer: the statement
+// leaves the tables as they were before it.
+class EStopped : public std::exception {
+ public:
+  const char* what() const noexcept override { return "calculation stopped"; }
 };
 
 // ["subject" word], the form of every failure of the language and of its tables:

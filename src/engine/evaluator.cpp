@@ -35,18 +35,17 @@ constexpr TPrefix kPrefixes[] = {
     {"p", 1e-12L}, {"f", 1e-15L}, {"a", 1e-18L}, {"z", 1e-21L},     {"y", 1e-24L},
 };
 
-bool InCharSet(std::string_view text, std::string_view set) {
-  return !text.empty() && set.find(text.front()) != std::string_view::npos;
+// Characters as PeekByte gives them: a first byte, or TTokenizer::kNoChar.
+bool InCharSet(int c, std::string_view set) {
+  return c > 0 && c < 0x80 && set.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-bool IsLetterOrUnderscore(std::string_view text) {
-  if (text.empty()) return false;
-  const char c = text.front();
+bool IsLetterOrUnderscore(int c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-bool IsNumberStart(std::string_view text) {
-  return InCharSet(text, ".0123456789");
+bool IsNumberStart(int c) {
+  return c == '.' || (c >= '0' && c <= '9');
 }
 
 // Counts one open factor for as long as it is being read.
@@ -73,6 +72,14 @@ std::string TEvaluator::GetRest() const {
   return std::string(tokenizer_.Rest());
 }
 
+void TEvaluator::CopyTaken(std::string& taken) const {
+  tokenizer_.CopyTaken(taken);
+}
+
+void TEvaluator::CopyRest(std::string& rest) const {
+  rest.assign(tokenizer_.Rest());
+}
+
 void TEvaluator::RaiseError(std::string_view token, std::string_view msg) const {
   std::string message = tokenizer_.Taken();
   message += ' ';
@@ -84,20 +91,20 @@ void TEvaluator::RaiseError(std::string_view token, std::string_view msg) const 
 bool TEvaluator::Execute(std::string_view text, Variant& answer) {
   tokenizer_.SetText(text);
   std::string target = "@";
-  const std::string first = tokenizer_.PeekChar();
-  if (first == "@") {
+  const int first = tokenizer_.PeekByte();
+  if (first == '@') {
     tokenizer_.TakeChar();
-    if (tokenizer_.PeekChar() == "=") {
+    if (tokenizer_.PeekByte() == '=') {
       tokenizer_.TakeChar();
     } else {
       tokenizer_.SetText(text);
     }
   } else if (IsLetterOrUnderscore(first)) {
-    std::string name = tokenizer_.TakeIdentifier(false);
-    const std::string next = tokenizer_.PeekChar();
-    if (next == "(") {
+    std::string name(tokenizer_.TakeIdentifier(false));
+    const int next = tokenizer_.PeekByte();
+    if (next == '(') {
       if (TryDefinition(text, name, answer)) return true;
-    } else if (next == "=") {
+    } else if (next == '=') {
       tokenizer_.TakeChar();
       target = std::move(name);
     } else {
@@ -111,17 +118,21 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
   }
   try {
     // "*2" continues from the previous answer; a leading sign does not.
-    if (InCharSet(tokenizer_.PeekChar(), "$*/\\^")) tokenizer_.PushBack("@");
+    if (InCharSet(tokenizer_.PeekByte(), "$*/\\^")) tokenizer_.PushBack("@");
     const Variant value = ReadExpression();
     answer = value;
     variables_.SetValue(target, value);
     if (recorder_ != nullptr) recorder_->Assigned(target);
     return true;
+  } catch (const EStopped&) {
+    throw;  // through every child evaluator, no answer anywhere
   } catch (const EDepthError& e) {
     if (callDepth_ > 0) throw;
-    answer = FromText(tokenizer_.Taken() + " " + e.what());
+    answer = FromText(tokenizer_.Taken() + " " + e.Message());
   } catch (const EEvaluatorError& e) {
-    answer = FromText(e.what());
+    answer = FromText(e.Message());
+  } catch (const EEngineError& e) {
+    answer = FromText(tokenizer_.Taken() + " " + e.Message());
   } catch (const std::exception& e) {
     answer = FromText(tokenizer_.Taken() + " " + e.what());
   }
@@ -132,9 +143,9 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
 // is the non-empty rest, stored unread.
 bool TEvaluator::TryDefinition(std::string_view text, const std::string& name, Variant& answer) {
   tokenizer_.TakeChar();  // the "("
-  const std::string rest(tokenizer_.Rest());
-  const std::string paramText = tokenizer_.Match(rest, "^[^)]+");
-  tokenizer_.SetText(std::string_view(rest).substr(paramText.size()));
+  const std::string_view rest = tokenizer_.Rest();
+  const std::string paramText(rest.substr(0, ParamTextLength(rest)));
+  tokenizer_.SetText(rest.substr(paramText.size()));  // a view of the text it replaces
   if (tokenizer_.TakeChar() != ")" || tokenizer_.TakeChar() != "=") {
     tokenizer_.SetText(text);
     return false;
@@ -150,7 +161,7 @@ bool TEvaluator::TryDefinition(std::string_view text, const std::string& name, V
   paramScratch_ = SplitCommaText(paramText);
   for (std::string& item : paramScratch_) {
     tokenizer_.SetText(item);
-    if (IsLetterOrUnderscore(tokenizer_.PeekChar())) item = tokenizer_.TakeIdentifier(false);
+    if (IsLetterOrUnderscore(tokenizer_.PeekByte())) item = tokenizer_.TakeIdentifier(false);
   }
   functions_.Define(name, JoinCommaText(paramScratch_), body);
   if (recorder_ != nullptr) recorder_->Defined(name);
@@ -161,20 +172,20 @@ bool TEvaluator::TryDefinition(std::string_view text, const std::string& name, V
 // expression = [ "+" | "-" ] term { ( "+" | "-" ) term }
 Variant TEvaluator::ReadExpression() {
   Variant result;
-  const std::string sign = tokenizer_.PeekChar();
-  if (sign == "-") {
+  const int sign = tokenizer_.PeekByte();
+  if (sign == '-') {
     tokenizer_.TakeChar();
     result = Negate(ReadTerm());
   } else {
-    if (sign == "+") tokenizer_.TakeChar();
+    if (sign == '+') tokenizer_.TakeChar();
     result = ReadTerm();
   }
   for (;;) {
-    const std::string op = tokenizer_.PeekChar();
-    if (op != "+" && op != "-") return result;
+    const int op = tokenizer_.PeekByte();
+    if (op != '+' && op != '-') return result;
     tokenizer_.TakeChar();
     const Variant term = ReadTerm();
-    result = op == "+" ? Add(result, term) : Subtract(result, term);
+    result = op == '+' ? Add(result, term) : Subtract(result, term);
   }
 }
 
@@ -182,11 +193,11 @@ Variant TEvaluator::ReadExpression() {
 Variant TEvaluator::ReadTerm() {
   Variant result = ReadFactor();
   for (;;) {
-    const std::string op = tokenizer_.PeekChar();
+    const int op = tokenizer_.PeekByte();
     if (!InCharSet(op, "*/\\$")) return result;
     tokenizer_.TakeChar();
     const Variant right = ReadFactor();
-    switch (op.front()) {
+    switch (op) {
       case '*':
         result = Multiply(result, right);
         break;
@@ -209,39 +220,41 @@ Variant TEvaluator::ReadTerm() {
 // unit = "[" text "]", read and ignored. A missing ")" is supplied; a number right before "(" or
 // a name is multiplied by it.
 Variant TEvaluator::ReadFactor() {
-  const std::string c = tokenizer_.PeekChar();
-  if (nesting_ >= kMaxNesting) throw EDepthError(c, kNestingTooDeep);
+  CheckStop();
+  const int c = tokenizer_.PeekByte();
+  if (nesting_ >= kMaxNesting) throw EDepthError(tokenizer_.PeekChar(), kNestingTooDeep);
   TNestingGuard guard(nesting_);
 
   Variant result;
-  if (c == "@") {
+  if (c == '@') {
     tokenizer_.TakeChar();
     if (recorder_ != nullptr) recorder_->ReadVariable("@");
     variables_.GetValue("@", result);
-  } else if (c == "(") {
+  } else if (c == '(') {
     tokenizer_.TakeChar();
     result = ReadExpression();
-    if (tokenizer_.PeekChar() != ")") tokenizer_.PushBack(")");
+    if (tokenizer_.PeekByte() != ')') tokenizer_.PushBack(")");
     tokenizer_.TakeChar();
   } else if (IsNumberStart(c)) {
     result = ReadNumber();
     // Decided before any unit label: 2(3) and 2x multiply, 2[m](3) does not.
-    const std::string next = tokenizer_.PeekChar();
-    if (next == "(" || IsLetterOrUnderscore(next)) tokenizer_.PushBack("*");
+    const int next = tokenizer_.PeekByte();
+    if (next == '(' || IsLetterOrUnderscore(next)) tokenizer_.PushBack("*");
   } else if (IsLetterOrUnderscore(c)) {
-    const std::string name = tokenizer_.TakeIdentifier(false);
-    if (tokenizer_.PeekChar() == "(") {
-      result = ReadCall(name);
+    const std::string_view name = tokenizer_.TakeIdentifier(false);
+    if (tokenizer_.PeekByte() == '(') {
+      // A copy: reading the arguments may push text back over the buffer the view is into.
+      result = ReadCall(std::string(name));
     } else {
       if (recorder_ != nullptr) recorder_->ReadVariable(name);
       variables_.GetValue(name, result);
     }
   } else {
-    RaiseError(c, kUnsupported);
+    RaiseError(tokenizer_.PeekChar(), kUnsupported);
   }
 
-  if (tokenizer_.PeekChar() == "[") tokenizer_.TakeUnitLabel(false);
-  if (tokenizer_.PeekChar() == "^") {
+  if (tokenizer_.PeekByte() == '[') tokenizer_.TakeUnitLabel(false);
+  if (tokenizer_.PeekByte() == '^') {
     tokenizer_.TakeChar();
     const Variant exponent = ReadFactor();
     result = FromReal(RealPower(ToReal(result), ToReal(exponent)));
@@ -253,14 +266,17 @@ Variant TEvaluator::ReadFactor() {
 // exponent = ( "E" | "e" ) [ "+" | "-" ] digit { digit }; prefix = one SI prefix, "Y" to "y"
 Variant TEvaluator::ReadNumber() {
   Variant factor = FromInteger(1, VarKind::Byte);
-  std::string number = tokenizer_.TakeNumber(true);
-  if (number.find_first_of("Ee") != std::string::npos) {
+  std::string_view number = tokenizer_.TakeNumber(true);
+  if (number.find_first_of("Ee") != std::string_view::npos) {
     number = tokenizer_.TakeNumber(false);
   } else {
     number = tokenizer_.TakePrefixedNumber(false);
-    const std::string prefix = tokenizer_.Match(number, "([YZEPTGMkh]|da|[dcm\u03BCnpfazy])+$");
-    if (!prefix.empty()) {
-      number.erase(number.find(prefix), prefix.size());
+    // Digits, sign and point hold no prefix letter, so the prefix's first occurrence is this
+    // suffix and the number without it is what comes before.
+    const std::size_t prefixLength = PrefixSuffixLength(number);
+    if (prefixLength != 0) {
+      const std::string_view prefix = number.substr(number.size() - prefixLength);
+      number.remove_suffix(prefixLength);
       for (const TPrefix& p : kPrefixes) {
         if (prefix == p.Text) {
           factor = FromReal(p.Factor);
@@ -276,41 +292,63 @@ Variant TEvaluator::ReadNumber() {
 // A built-in of that name and argument count comes first, then a user function.
 Variant TEvaluator::ReadCall(const std::string& name) {
   tokenizer_.TakeChar();  // the "("
-  std::vector<Variant> args;
+  // This call's arguments go on top of args_, above those of calls still gathering theirs.
+  const std::size_t first = args_.size();
+  struct TDrop {
+    std::vector<Variant>& args;
+    std::size_t first;
+    ~TDrop() { args.resize(first); }
+  } drop{args_, first};
   for (;;) {
-    args.push_back(ReadExpression());
-    if (tokenizer_.PeekChar() != ",") break;
+    Variant arg = ReadExpression();
+    args_.push_back(std::move(arg));
+    if (tokenizer_.PeekByte() != ',') break;
     tokenizer_.TakeChar();
   }
-  if (tokenizer_.PeekChar() != ")") tokenizer_.PushBack(")");
+  if (tokenizer_.PeekByte() != ')') tokenizer_.PushBack(")");
   tokenizer_.TakeChar();
 
+  const std::span<const Variant> args(args_.data() + first, args_.size() - first);
   Variant result;
-  if (CallBuiltin(name, args, static_cast<int>(args.size()) - 1, result)) return result;
+  // What CallBuiltin does with a list of one or two arguments; no built-in takes more.
+  if (args.size() == 1 && CallBuiltin1(name, args[0], result)) return result;
+  if (args.size() == 2 && CallBuiltin2(name, args[0], args[1], result)) return result;
   return CallUserFunction(name, args);
 }
 
-Variant TEvaluator::CallUserFunction(const std::string& name, const std::vector<Variant>& args) {
+Variant TEvaluator::CallUserFunction(const std::string& name, std::span<const Variant> args) {
+  CheckStop();
   if (recorder_ != nullptr) recorder_->ReadFunction(name);
   const TFunction* function = functions_.Find(name);
   if (function == nullptr) RaiseError(name, kFunctionUndefined);
   if (function->Params.size() != args.size()) RaiseError(name, kArgumentCount);
   if (callDepth_ >= kMaxCallDepth) throw EDepthError(name, kRecursionTooDeep);
 
+  // One child serves every call this evaluator makes, one after the other. It is emptied when
+  // the call ends: while it shares this evaluator's tables, their next write would copy them.
   // On the heap, so that a deep chain of calls costs the stack only its frames.
-  auto child = std::make_unique<TEvaluator>();
-  child->nesting_ = nesting_;
-  child->callDepth_ = callDepth_ + 1;
-  child->recorder_ = recorder_;
-  child->variables_.CopyFrom(variables_);
-  child->functions_.CopyFrom(functions_);
+  if (!child_) child_ = std::make_unique<TEvaluator>();
+  TEvaluator& child = *child_;
+  struct TEmpty {
+    TEvaluator& child;
+    ~TEmpty() {
+      child.variables_.Clear();
+      child.functions_.Clear();
+    }
+  } empty{child};
+  child.nesting_ = nesting_;
+  child.callDepth_ = callDepth_ + 1;
+  child.stop_ = stop_;
+  child.recorder_ = recorder_;
+  child.variables_.CopyFrom(variables_);
+  child.functions_.CopyFrom(functions_);
   for (std::size_t i = 0; i < args.size(); ++i) {
-    child->variables_.SetValue(function->Params[i], args[i]);
+    child.variables_.SetValue(function->Params[i], args[i]);
   }
-  const std::string body = function->Body;
+  // The body stays in place while the child runs: this evaluator's tables do not change then.
   const TRecordedCall recorded(recorder_, function->Params);
   Variant answer;
-  if (!child->Execute(body, answer)) {
+  if (!child.Execute(function->Body, answer)) {
     // Joined with Add, so a failure text near kMaxTextBytes fails with kTextTooLong here.
     const Variant failure =
         Add(Add(FromText(kEvaluationFailedOpen), answer), FromText(kEvaluationFailedClose));

@@ -2,6 +2,9 @@
 // TEvaluator runs one statement at a time: an expression, an assignment or a definition.
 #pragma once
 
+#include <atomic>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,11 +36,19 @@ class TEvaluator {
   TEvaluator& operator=(const TEvaluator&) = delete;
 
   // True: answer holds the value (or kDefinitionAnswer for a definition). False: answer holds the
-  // failure text. Redefining a write-protected function is the one error that leaves here.
+  // failure text. Redefining a write-protected function is the one error that leaves here; a stop
+  // leaves as EStopped.
   bool Execute(std::string_view text, Variant& answer);
+
+  // Once *flag is true, the running statement ends with EStopped at its next factor or call of a
+  // user function. nullptr (the default) never stops; the flag must outlive the calculations.
+  void SetStopFlag(const std::atomic<bool>* flag) { stop_ = flag; }
 
   std::string GetTaken() const;
   std::string GetRest() const;
+  // The same texts into the caller's strings, reusing their storage.
+  void CopyTaken(std::string& taken) const;
+  void CopyRest(std::string& rest) const;
 
   TVariableList& Variables() { return variables_; }
   TFunctionList& Functions() { return functions_; }
@@ -50,6 +61,9 @@ class TEvaluator {
   TNameRecorder* Recorder() const { return recorder_; }
 
  private:
+  void CheckStop() const {
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) throw EStopped();
+  }
   [[noreturn]] void RaiseError(std::string_view token, std::string_view msg) const;
   // Steps of a definition after the name; false when the line turns out to be no definition.
   bool TryDefinition(std::string_view text, const std::string& name, Variant& answer);
@@ -58,15 +72,18 @@ class TEvaluator {
   Variant ReadFactor();
   Variant ReadNumber();
   Variant ReadCall(const std::string& name);
-  Variant CallUserFunction(const std::string& name, const std::vector<Variant>& args);
+  Variant CallUserFunction(const std::string& name, std::span<const Variant> args);
 
   TTokenizer tokenizer_;
   TVariableList variables_;
   TFunctionList functions_;
   std::vector<std::string> paramScratch_;
-  TNameRecorder* recorder_ = nullptr;
-  int nesting_ = 0;    // factors open now, those of the calling evaluators included
+  std::vector<Variant> args_;          // the arguments of the calls being read, innermost last
+  std::unique_ptr<TEvaluator> child_;  // runs the user functions this evaluator calls
+  TNameRecorder* recorder_ = nullptr;  // shared with the child evaluators
+  int nesting_ = 0;                    // factors open now, those of the calling evaluators included
   int callDepth_ = 0;  // user functions running around this evaluator; 0 at the outermost
+  const std::atomic<bool>* stop_ = nullptr;  // shared with the child evaluators
 };
 
 }  // namespace tallybook

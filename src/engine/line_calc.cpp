@@ -1,18 +1,30 @@
 // SPDX-License-Identifier: MIT
-// CalcLine and CalcLines: strip the old answer, calculate, write the panes, append the answer.
+// CalcLine and CalcLines: strip the old answer, calculate, note the panes, append the answer.
 #include "engine/line_calc.h"
 
+#include "engine/tokenizer.h"
+
 namespace tallybook {
+
+static_assert(kOldAnswerPattern.substr(0, kAnswerMark.size()) == kAnswerMark);
+
+std::size_t OldAnswerStart(std::string_view line) {
+  std::size_t mark = line.find(kAnswerMark);
+  while (mark != std::string_view::npos) {
+    // ".*$": characters up to the very end. Where one is missing, every mark before it fails
+    // as well, so the search goes on behind it.
+    std::size_t at = mark + kAnswerMark.size();
+    std::size_t length;
+    while (at < line.size() && (length = CharLength(line.substr(at))) != 0) at += length;
+    if (at == line.size()) return mark;
+    mark = line.find(kAnswerMark, at + 1);
+  }
+  return std::string_view::npos;
+}
 
 TLineCalculator::TLineCalculator(TEvaluator& evaluator) : evaluator_(evaluator) {}
 
 namespace {
-
-// The old answer: the mark and everything after it.
-const std::string& OldAnswerPattern() {
-  static const std::string pattern = std::string(kAnswerMark) + ".*$";
-  return pattern;
-}
 
 std::string Labelled(std::string_view label, std::string_view text) {
   std::string line;
@@ -26,26 +38,26 @@ std::string Labelled(std::string_view label, std::string_view text) {
 std::string TLineCalculator::CalcLine(std::string_view line) {
   lastOutcome_ = TLineOutcome::NotCalculated;
   if (TNameRecorder* recorder = evaluator_.Recorder()) recorder->Clear();
-  tokenizer_.SetText(line);
-  tokenizer_.RemoveMatch(OldAnswerPattern());
-  std::string result(tokenizer_.Rest());
-  if (result.empty() || tokenizer_.PeekChar() == ";") return result;
+  const std::string_view question = line.substr(0, OldAnswerStart(line));
+  const std::size_t blanks = BlankRunLength(question);
+  if (question.empty() || (blanks < question.size() && question[blanks] == ';')) {
+    return std::string(question);
+  }
 
   Variant answer;
-  const bool succeeded = evaluator_.Execute(result, answer);  // may throw: nothing changed yet
-  const std::string text = ToText(answer);
-
-  results_.clear();
-  if (!succeeded) results_.push_back(text);
-  results_.push_back(Labelled(kTakenLabel, evaluator_.GetTaken()));
-  results_.push_back(Labelled(kRestLabel, evaluator_.GetRest()));
-  results_.push_back(Labelled(kAnswerLabel, text));
+  const bool succeeded = evaluator_.Execute(question, answer);  // may throw: nothing changed yet
+  answer_ = ToText(answer);
+  evaluator_.CopyTaken(taken_);
+  evaluator_.CopyRest(rest_);
+  failed_ = !succeeded;
+  resultsStale_ = true;
   listingsStale_ = true;
   lastOutcome_ = succeeded ? TLineOutcome::Succeeded : TLineOutcome::Failed;
   ++generation_;
 
-  result += kAnswerMark;
-  result += text;
+  std::string result;
+  result.reserve(question.size() + kAnswerMark.size() + answer_.size());
+  result.append(question).append(kAnswerMark).append(answer_);
   return result;
 }
 
@@ -56,6 +68,18 @@ void TLineCalculator::CalcLines(std::vector<std::string>& lines,
     lines[i] = CalcLine(lines[i]);
     if (lineDone) lineDone(i);
   }
+}
+
+const std::vector<std::string>& TLineCalculator::Results() const {
+  if (resultsStale_) {
+    results_.clear();
+    if (failed_) results_.push_back(answer_);
+    results_.push_back(Labelled(kTakenLabel, taken_));
+    results_.push_back(Labelled(kRestLabel, rest_));
+    results_.push_back(Labelled(kAnswerLabel, answer_));
+    resultsStale_ = false;
+  }
+  return results_;
 }
 
 void TLineCalculator::RefreshListings() const {

@@ -3,6 +3,7 @@
 // behind kAnswerMark. Also keeps the three panes (results, variables, functions) as text lines.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,7 +12,6 @@
 
 #include "engine/errors.h"
 #include "engine/evaluator.h"
-#include "engine/tokenizer.h"
 
 namespace tallybook {
 
@@ -38,13 +38,20 @@ class TProtectionScope {
   TEvaluator& evaluator_;
 };
 
+// The pattern of a line's old answer: the first mark whose rest of the line is all characters.
+inline constexpr std::string_view kOldAnswerPattern = "\t\uFF1D .*$";
+// Where the match of kOldAnswerPattern starts in line, or npos when there is none; the match
+// always runs to the end of the line.
+std::size_t OldAnswerStart(std::string_view line);
+
 class TLineCalculator {
  public:
   explicit TLineCalculator(TEvaluator& evaluator);
 
   // The line without its old answer, with the new one appended; comments (first non-blank ";")
   // and empty lines come back without an answer and leave the panes alone. Redefining a
-  // write-protected function throws the table's EEngineError; panes and line stay as they were.
+  // write-protected function throws the table's EEngineError, a stop EStopped; panes and line
+  // stay as they were.
   std::string CalcLine(std::string_view line);
   // CalcLine over every line in order, each replaced in place; lineDone, when given, runs after
   // each line with its index, while the evaluator still shows that line. An error that CalcLine
@@ -53,9 +60,9 @@ class TLineCalculator {
   void CalcLines(std::vector<std::string>& lines,
                  const std::function<void(std::size_t index)>& lineDone = {});
 
-  // The panes as the last calculated line left them. The two listings are rebuilt from the
-  // evaluator's tables on the first read after a calculated line, so CalcLines lists them once.
-  const std::vector<std::string>& Results() const { return results_; }
+  // The panes as the last calculated line left them, built on the first read after a calculated
+  // line (the listings from the evaluator's tables), so CalcLines builds them once.
+  const std::vector<std::string>& Results() const;
   const std::vector<std::string>& Variables() const;
   const std::vector<std::string>& Functions() const;
   // Grows by one whenever a line is calculated, so a window can skip copying unchanged panes.
@@ -70,10 +77,15 @@ class TLineCalculator {
   void RefreshListings() const;
 
   TEvaluator& evaluator_;
-  TTokenizer tokenizer_;
-  std::vector<std::string> results_;
+  // What the results pane shows of the last calculated line; kept in place from line to line.
+  std::string taken_;
+  std::string rest_;
+  std::string answer_;
+  bool failed_ = false;
+  mutable std::vector<std::string> results_;
   mutable std::vector<std::string> variables_;
   mutable std::vector<std::string> functions_;
+  mutable bool resultsStale_ = false;
   mutable bool listingsStale_ = false;
   std::uint64_t generation_ = 0;
   TLineOutcome lastOutcome_ = TLineOutcome::NotCalculated;

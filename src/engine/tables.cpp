@@ -2,6 +2,8 @@
 // The variable and function tables over shared, copy-on-write storage with a name index.
 #include "engine/tables.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -18,31 +20,25 @@ char FoldAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-struct TNameHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view name) const {
-    std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the folded bytes
-    for (char c : name) {
-      h ^= static_cast<unsigned char>(FoldAscii(c));
-      h *= 1099511628211ull;
-    }
-    return static_cast<std::size_t>(h);
+// FNV-1a over the bytes with bit 5 set: names equal but for the case of letters hash alike,
+// and the few other bytes this merges only share a hash.
+std::uint32_t NameHash(std::string_view name) {
+  std::uint32_t h = 2166136261u;
+  for (char c : name) {
+    h ^= static_cast<unsigned char>(c | 0x20);
+    h *= 16777619u;
   }
-};
+  return h;
+}
 
-struct TNameEqual {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    }
-    return true;
+bool NamesEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a == b) return true;  // the usual case: the same spelling
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
   }
-};
-
-// Name -> position of the first entry of that name.
-using TNameIndex = std::unordered_map<std::string, int, TNameHash, TNameEqual>;
+  return true;
+}
 
 // One pair of a table: the name it was added with and the entry (whose Name a function's
 // redefinition may change in letter case).
@@ -52,15 +48,68 @@ struct TRecord {
   E entry;
 };
 
-// Entries live in a deque so that references survive appends.
+// Entries live in a deque so that references survive appends. The index maps a name to the
+// position of its first entry: open addressing over slots that hold a position and its name's
+// hash, a power of two of them and at most half in use, so a probe rarely looks at a record.
 template <class E>
 struct TStore {
+  struct TSlot {
+    std::uint32_t Hash = 0;
+    int Position = -1;  // -1: free
+  };
+
   std::deque<TRecord<E>> records;
-  TNameIndex index;
+  std::vector<TSlot> slots;
+  std::size_t indexed = 0;
+
+  int Find(std::string_view name) const {
+    if (slots.empty()) return -1;
+    const std::uint32_t hash = NameHash(name);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const TSlot& slot = slots[i];
+      if (slot.Position < 0) return -1;
+      if (slot.Hash == hash && NamesEqual(records[slot.Position].key, name)) return slot.Position;
+    }
+  }
 
   void Add(TRecord<E> record) {
-    index.emplace(record.key, static_cast<int>(records.size()));  // keeps an existing first
+    const int position = static_cast<int>(records.size());
     records.push_back(std::move(record));
+    Index(position);
+  }
+
+  void Clear() {
+    records.clear();
+    slots.assign(slots.size(), TSlot{});
+    indexed = 0;
+  }
+
+ private:
+  // Enters the record at position unless its name has an earlier entry.
+  void Index(int position) {
+    if ((indexed + 1) * 2 > slots.size()) Grow();
+    const std::string& key = records[position].key;
+    const std::uint32_t hash = NameHash(key);
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = hash & mask;
+    for (; slots[i].Position >= 0; i = (i + 1) & mask) {
+      if (slots[i].Hash == hash && NamesEqual(records[slots[i].Position].key, key)) return;
+    }
+    slots[i] = TSlot{hash, position};
+    ++indexed;
+  }
+
+  void Grow() {
+    std::vector<TSlot> old(std::max<std::size_t>(16, slots.size() * 2));
+    old.swap(slots);
+    const std::size_t mask = slots.size() - 1;
+    for (const TSlot& slot : old) {
+      if (slot.Position < 0) continue;
+      std::size_t i = slot.Hash & mask;
+      while (slots[i].Position >= 0) i = (i + 1) & mask;
+      slots[i] = slot;
+    }
   }
 };
 
@@ -80,21 +129,16 @@ class TLayers {
     baseCount_ = 0;
     baseReadOnly_.reset();
     over_.clear();
-    if (own_.use_count() > 1) {
-      own_ = std::make_shared<TStore<E>>();
-    } else {
-      own_->records.clear();
-      own_->index.clear();
-    }
+    EmptyOwn();
   }
 
   int Position(std::string_view name) const {
     if (base_) {
-      auto it = base_->index.find(name);
-      if (it != base_->index.end()) return it->second;
+      const int pos = base_->Find(name);
+      if (pos >= 0) return pos;
     }
-    auto it = own_->index.find(name);
-    return it == own_->index.end() ? -1 : baseCount_ + it->second;
+    const int pos = own_->Find(name);
+    return pos < 0 ? -1 : baseCount_ + pos;
   }
 
   const E& At(int pos) const { return Materialize(pos, false).entry; }
@@ -140,7 +184,7 @@ class TLayers {
     } else {
       dst.base_ = own_;
       dst.baseCount_ = static_cast<int>(own_->records.size());
-      dst.own_ = std::make_shared<TStore<E>>();
+      dst.EmptyOwn();
     }
   }
 
@@ -169,7 +213,24 @@ class TLayers {
   }
 
   void Unshare() {
-    if (own_.use_count() > 1) own_ = std::make_shared<TStore<E>>(*own_);
+    if (!OwnsAlone()) own_ = std::make_shared<TStore<E>>(*own_);
+  }
+
+  // No own entries; the storage is kept for the next ones unless another table shares it.
+  void EmptyOwn() {
+    if (!OwnsAlone()) {
+      own_ = std::make_shared<TStore<E>>();
+    } else {
+      own_->Clear();
+    }
+  }
+
+  // True when no other table holds own_, so it may be written in place. The other table may
+  // have let go of it on another thread: the fence orders its last reads before our writes.
+  bool OwnsAlone() const {
+    if (own_.use_count() > 1) return false;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return true;
   }
 
   std::shared_ptr<TStore<E>> base_;  // never written: shared with the table it came from

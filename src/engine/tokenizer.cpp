@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// TTokenizer: Rest is a buffer and an offset, so consuming a token costs its own length only.
+// TTokenizer: Rest is a buffer and an offset and Taken is kept as a range of that buffer, so
+// consuming a token costs nothing but moving the offset.
 #include "engine/tokenizer.h"
 
 #include <cstring>
@@ -8,21 +9,89 @@ namespace tallybook {
 
 namespace {
 
-constexpr std::string_view kNumberPattern = "^[+-]?\\d*[.]?\\d+([Ee][+-]?\\d+)?";
-// The "μ" is U+03BC, the Greek letter; the micro sign U+00B5 is no prefix.
-constexpr std::string_view kPrefixedNumberPattern =
-    "^[+-]?\\d*[.]?\\d+([YZEPTGMkh]|da|[dcm\u03BCnpfazy])?";
-constexpr std::string_view kIdentifierPattern = "^[A-Za-z_]+[A-Za-z0-9_]*";
-constexpr std::string_view kUnitLabelPattern = "^[[][^]]*[]]";
-constexpr std::string_view kFirstCharPattern = "^.";
-
 constexpr std::string_view kIdeographicSpace = "\u3000";
+constexpr std::string_view kMu = "\u03BC";
 
-// The byte length of the blanks at the front of text: what "^[　 \t]+" matches there.
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool IsIdentifierStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+std::size_t DigitRunLength(std::string_view text, std::size_t from) {
+  std::size_t end = from;
+  while (end < text.size() && IsDigit(text[end])) ++end;
+  return end - from;
+}
+
+// The length of a valid UTF-8 sequence at the front of text, line breaks included; 0 for a
+// byte that starts none. Valid means shortest form, no surrogate, nothing above U+10FFFF.
+std::size_t Utf8Length(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return 1;
+  std::size_t length;
+  unsigned char low = 0x80;  // the range of the second byte, narrowed where the lead demands
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // below: an overlong form
+    if (lead == 0xED) high = 0x9F;  // above: a surrogate
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // above: beyond U+10FFFF
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  const auto second = static_cast<unsigned char>(text[1]);
+  if (second < low || second > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// The run of characters other than stop from the front, line breaks included; it ends at stop,
+// at the end, or at a byte that starts no character.
+std::size_t RunLengthBefore(std::string_view text, char stop) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] != stop) {
+    const std::size_t length = Utf8Length(text.substr(i));
+    if (length == 0) break;
+    i += length;
+  }
+  return i;
+}
+
+// [+-]?\d*[.]?\d+ at the front: the digits before a point that no digit follows are the
+// number, as the pattern gets there by backtracking.
+std::size_t MantissaLength(std::string_view text) {
+  std::size_t i = 0;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) i = 1;
+  const std::size_t whole = DigitRunLength(text, i);
+  const std::size_t point = i + whole;
+  if (point + 1 < text.size() && text[point] == '.' && IsDigit(text[point + 1])) {
+    return point + 1 + DigitRunLength(text, point + 1);
+  }
+  return whole == 0 ? 0 : point;
+}
+
+bool IsPrefixLetter(char c) {
+  return std::string_view("YZEPTGMkhdcmnpfazy").find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
 std::size_t BlankRunLength(std::string_view text) {
   std::size_t length = 0;
   while (length < text.size()) {
-    char c = text[length];
+    const char c = text[length];
     if (c == ' ' || c == '\t') {
       ++length;
     } else if (text.substr(length, kIdeographicSpace.size()) == kIdeographicSpace) {
@@ -34,15 +103,80 @@ std::size_t BlankRunLength(std::string_view text) {
   return length;
 }
 
-}  // namespace
+std::size_t CharLength(std::string_view text) {
+  if (!text.empty() && (text[0] == '\n' || text[0] == '\r')) return 0;
+  return Utf8Length(text);
+}
+
+std::size_t NumberLength(std::string_view text) {
+  const std::size_t mantissa = MantissaLength(text);
+  if (mantissa == 0 || mantissa == text.size()) return mantissa;
+  if (text[mantissa] != 'E' && text[mantissa] != 'e') return mantissa;
+  std::size_t digits = mantissa + 1;
+  if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) ++digits;
+  const std::size_t exponent = DigitRunLength(text, digits);
+  return exponent == 0 ? mantissa : digits + exponent;
+}
+
+std::size_t PrefixedNumberLength(std::string_view text) {
+  const std::size_t mantissa = MantissaLength(text);
+  if (mantissa == 0 || mantissa == text.size()) return mantissa;
+  const std::string_view after = text.substr(mantissa);
+  if (std::string_view("YZEPTGMkh").find(after[0]) != std::string_view::npos) return mantissa + 1;
+  if (after.starts_with("da")) return mantissa + 2;
+  if (std::string_view("dcmnpfazy").find(after[0]) != std::string_view::npos) return mantissa + 1;
+  if (after.starts_with(kMu)) return mantissa + kMu.size();
+  return mantissa;
+}
+
+std::size_t IdentifierLength(std::string_view text) {
+  if (text.empty() || !IsIdentifierStart(text[0])) return 0;
+  std::size_t length = 1;
+  while (length < text.size() && (IsIdentifierStart(text[length]) || IsDigit(text[length]))) {
+    ++length;
+  }
+  return length;
+}
+
+std::size_t UnitLabelLength(std::string_view text) {
+  if (text.empty() || text[0] != '[') return 0;
+  const std::size_t inside = RunLengthBefore(text.substr(1), ']');
+  return 1 + inside < text.size() && text[1 + inside] == ']' ? inside + 2 : 0;
+}
+
+std::size_t ParamTextLength(std::string_view text) {
+  return RunLengthBefore(text, ')');
+}
+
+// Every string of prefix characters splits into prefixes ("da" is "d" and "a" as well), so the
+// match is the longest run of them that ends the text.
+std::size_t PrefixSuffixLength(std::string_view text) {
+  std::size_t start = text.size();
+  for (;;) {
+    if (start > 0 && IsPrefixLetter(text[start - 1])) {
+      --start;
+    } else if (start >= kMu.size() && text.substr(start - kMu.size(), kMu.size()) == kMu) {
+      start -= kMu.size();
+    } else {
+      return text.size() - start;
+    }
+  }
+}
 
 TTokenizer::TTokenizer() {
   matcher_.Global = false;
   matcher_.IgnoreCase = false;
 }
 
-std::string_view TTokenizer::Rest() const {
-  return std::string_view(text_).substr(pos_);
+std::string TTokenizer::Taken() const {
+  std::string taken;
+  CopyTaken(taken);
+  return taken;
+}
+
+void TTokenizer::CopyTaken(std::string& out) const {
+  out.reserve(taken_.size() + pos_ - takenFrom_);
+  out.assign(taken_).append(text_, takenFrom_, pos_ - takenFrom_);
 }
 
 std::string TTokenizer::Match(std::string_view subject, std::string_view pattern) const {
@@ -52,6 +186,7 @@ std::string TTokenizer::Match(std::string_view subject, std::string_view pattern
 void TTokenizer::SetText(std::string_view text) {
   text_.assign(text);  // assign copes with text that is a view of Rest itself
   pos_ = 0;
+  takenFrom_ = 0;
   taken_.clear();
 }
 
@@ -66,76 +201,81 @@ void TTokenizer::RemoveMatch(std::string_view pattern) {
 
 void TTokenizer::SkipSet(std::string_view charSet) {
   if (charSet == kBlankSet) {
-    Consume(BlankRunLength(Rest()));
+    SkipBlanks();
     return;
   }
   std::string pattern;
   pattern.reserve(charSet.size() + 4);
   pattern.append("^[").append(charSet).append("]+");
-  TakePattern(pattern, false);
-}
-
-std::string TTokenizer::NextChar(bool peek) {
-  SkipSet(kBlankSet);
-  std::string_view rest = Rest();
-  if (rest.empty()) return {};
-  // Anchored, so a line break or a bad byte in front is "no character" rather than letting
-  // "." find one further on, whose length would then be cut from the wrong place.
-  unsigned char first = static_cast<unsigned char>(rest.front());
-  if (first < 0x80 && first != '\n' && first != '\r') {
-    std::string character(1, rest.front());
-    if (!peek) Consume(1);
-    return character;
-  }
-  return TakePattern(kFirstCharPattern, peek);
+  // Only a match at the very front counts: a class with a stray "]" can match further on.
+  const TRegExp::TMatch match = matcher_.Find(Rest(), pattern);
+  if (match.Found && match.Position == 0) pos_ += match.Length;
 }
 
 void TTokenizer::PushBack(std::string_view text) {
   if (text.empty()) return;
+  taken_.append(text_, takenFrom_, pos_ - takenFrom_);
   if (text.size() <= pos_) {
-    // The consumed bytes in front of Rest are dead; reuse them. memmove copes with text that
-    // is itself a view into the buffer.
+    // The consumed bytes in front of Rest are dead now; reuse them. memmove copes with text
+    // that is itself a view into the buffer.
     std::memmove(text_.data() + pos_ - text.size(), text.data(), text.size());
     pos_ -= text.size();
-    return;
+  } else {
+    std::string joined;
+    joined.reserve(text.size() + text_.size() - pos_);
+    joined.append(text).append(Rest());
+    text_ = std::move(joined);
+    pos_ = 0;
   }
-  std::string joined;
-  joined.reserve(text.size() + text_.size() - pos_);
-  joined.append(text).append(Rest());
-  text_ = std::move(joined);
-  pos_ = 0;
+  takenFrom_ = pos_;
 }
 
-std::string TTokenizer::TakeNumber(bool peek) {
-  return TakePattern(kNumberPattern, peek);
+std::string_view TTokenizer::NextCharAfterBlanks(bool peek) {
+  SkipBlanks();
+  const std::size_t length = FrontCharLength();
+  const std::string_view character(text_.data() + pos_, length);
+  if (!peek) pos_ += length;
+  return character;
 }
 
-std::string TTokenizer::TakePrefixedNumber(bool peek) {
-  return TakePattern(kPrefixedNumberPattern, peek);
+int TTokenizer::PeekByteAfterBlanks() {
+  SkipBlanks();
+  return FrontCharLength() == 0 ? kNoChar : static_cast<unsigned char>(text_[pos_]);
 }
 
-std::string TTokenizer::TakeIdentifier(bool peek) {
-  return TakePattern(kIdentifierPattern, peek);
+void TTokenizer::SkipBlanks() {
+  if (pos_ == text_.size()) return;
+  const char c = text_[pos_];
+  if (c == ' ' || c == '\t' || c == '\xE3') pos_ += BlankRunLength(Rest());
 }
 
-std::string TTokenizer::TakeUnitLabel(bool peek) {
-  return TakePattern(kUnitLabelPattern, peek);
+std::size_t TTokenizer::FrontCharLength() const {
+  if (pos_ == text_.size()) return 0;
+  const char c = text_[pos_];
+  if (static_cast<unsigned char>(c) < 0x80) return c == '\n' || c == '\r' ? 0 : 1;
+  return CharLength(Rest());
 }
 
-// Only a match at the very front counts: consuming cuts bytes from the front of Rest. The fixed
-// patterns are anchored; a SkipSet class with a stray "]" could otherwise match further on.
-std::string TTokenizer::TakePattern(std::string_view pattern, bool peek) {
-  std::string_view rest = Rest();
-  TRegExp::TMatch match = matcher_.Find(rest, pattern);
-  if (!match.Found || match.Position != 0 || match.Length == 0) return {};
-  std::string text(rest.substr(0, match.Length));
-  if (!peek) Consume(match.Length);
-  return text;
+std::string_view TTokenizer::TakeNumber(bool peek) {
+  return TakeLength(NumberLength(Rest()), peek);
 }
 
-void TTokenizer::Consume(std::size_t length) {
-  taken_.append(text_, pos_, length);
-  pos_ += length;
+std::string_view TTokenizer::TakePrefixedNumber(bool peek) {
+  return TakeLength(PrefixedNumberLength(Rest()), peek);
+}
+
+std::string_view TTokenizer::TakeIdentifier(bool peek) {
+  return TakeLength(IdentifierLength(Rest()), peek);
+}
+
+std::string_view TTokenizer::TakeUnitLabel(bool peek) {
+  return TakeLength(UnitLabelLength(Rest()), peek);
+}
+
+std::string_view TTokenizer::TakeLength(std::size_t length, bool peek) {
+  const std::string_view token(text_.data() + pos_, length);
+  if (!peek) pos_ += length;
+  return token;
 }
 
 }  // namespace tallybook

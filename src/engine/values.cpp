@@ -130,6 +130,77 @@ locale_t CLocale() {
   return c;
 }
 
+// The 15 digits of FifteenDigits as an integer from 10^14 to 10^15 and x's decimal exponent
+// (x is about digits times 10^(e10 - 14)), from one extended multiplication or division by an
+// exact power of ten. False where that cannot decide them: x beyond that table, or x's digits
+// after the 15th too near where they round up.
+bool QuickFifteenDigits(double x, std::uint64_t& digits, int& e10) {
+  if (!(x >= 1e-13 && x < 1e41)) return false;
+  // floor(log10 x) is this or one more.
+  e10 = static_cast<int>(std::floor(std::ilogb(x) * 0.30102999566398119521L));
+  Real y = 0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int m = 14 - e10;
+    if (m < -kMaxExactPow10 || m > kMaxExactPow10) return false;
+    // One rounding: y is within 2^-64 of itself, about 5e-5 of a unit of its last whole digit.
+    y = m >= 0 ? x * ExactPow10(m) : x / ExactPow10(-m);
+    if (y < 1e15L) break;
+    ++e10;
+  }
+  if (!(y >= 1e14L && y < 1e15L)) return false;
+  digits = static_cast<std::uint64_t>(y);
+  // The 18-digit rounding ends in 500 or more exactly when the rest is 0.4995 or more.
+  const Real rest = y - static_cast<Real>(digits);
+  if (rest > 0.4985L && rest < 0.5005L) return false;
+  if (rest >= 0.5005L) ++digits;
+  return true;
+}
+
+// The significant digits of x > 0 in the answer's form, trailing zeros dropped: its 18 digits,
+// rounded half up to 15. Returns how many there are; 0.d1d2... times 10^exponent is x so rounded.
+int FifteenDigits(double x, char (&digits)[18], int& exponent) {
+  std::uint64_t whole;
+  int e10;
+  if (QuickFifteenDigits(x, whole, e10)) {
+    exponent = e10 + 1;
+    if (whole == 1000000000000000ull) {  // rounded up into the next power of ten
+      whole /= 10;
+      ++exponent;
+    }
+    for (int i = 14; i >= 0; --i) {
+      digits[i] = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    }
+    int n = 15;
+    while (n > 1 && digits[n - 1] == '0') --n;
+    return n;
+  }
+
+  char buf[40];
+  // 18 significant digits of the exact binary value, rounded to nearest with ties to even.
+  const auto conv = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 17);
+  // buf is "d.ddddddddddddddddde[+-]xx"
+  digits[0] = buf[0];
+  for (int i = 1; i < 18; ++i) digits[i] = buf[i + 1];
+  std::from_chars(buf + 20 + (buf[20] == '+' ? 1 : 0), conv.ptr, exponent);
+  exponent += 1;
+
+  int n = 15;
+  if (digits[15] >= '5') {
+    int i = 14;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i < 0) {
+      digits[0] = '1';
+      n = 1;
+      exponent += 1;
+    } else {
+      ++digits[i];
+    }
+  }
+  while (n > 1 && digits[n - 1] == '0') --n;
+  return n;
+}
+
 }  // namespace
 
 const char* KindName(VarKind kind) {
@@ -277,31 +348,9 @@ std::string ToText(const Variant& value) {
   const double d = value.DoubleValue();
   if (d == 0) return "0";
 
-  // 18 significant digits of the exact binary value, rounded to nearest with ties to even.
-  char buf[40];
-  const auto conv =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(d), std::chars_format::scientific, 17);
-  // buf is "d.ddddddddddddddddde[+-]xx"
   char digits[18];
-  digits[0] = buf[0];
-  for (int i = 1; i < 18; ++i) digits[i] = buf[i + 1];
-  int exponent = 0;
-  std::from_chars(buf + 20 + (buf[20] == '+' ? 1 : 0), conv.ptr, exponent);
-  exponent += 1;  // the value is 0.d1d2... times 10^exponent
-
-  int n = 15;
-  if (digits[15] >= '5') {
-    int i = 14;
-    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-    if (i < 0) {
-      digits[0] = '1';
-      n = 1;
-      exponent += 1;
-    } else {
-      ++digits[i];
-    }
-  }
-  while (n > 1 && digits[n - 1] == '0') --n;
+  int exponent = 0;  // the value is 0.d1d2... times 10^exponent
+  const int n = FifteenDigits(std::fabs(d), digits, exponent);
 
   const std::string& sep = DecimalSeparator();
   std::string out;
@@ -465,8 +514,8 @@ Real RealPower(Real base, Real exponent) {
     }
     if (std::isinf(result)) Fail(kRealOverflow);
     if (n < 0) {
-      // A nonzero base whose power underflowed to zero has a reciprocal beyond every range.
-      if (result == 0) Fail(base == 0 ? kRealDivisionByZero : kRealOverflow);
+      // 1 divided by the power: a power that underflowed to zero fails as that division does.
+      if (result == 0) Fail(kRealDivisionByZero);
       result = 1 / result;
       if (std::isinf(result)) Fail(kRealOverflow);
     }

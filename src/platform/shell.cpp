@@ -66,8 +66,8 @@ std::string ShellWorkingDirectory(std::string_view fileName) {
 }
 
 TPoint CenterOnWorkArea(TRect workArea, int formWidth, int formHeight) {
-  return {(workArea.Right - workArea.Left - formWidth) / 2,
-          (workArea.Bottom - workArea.Top - formHeight) / 2};
+  return {workArea.Left + (workArea.Right - workArea.Left - formWidth) / 2,
+          workArea.Top + (workArea.Bottom - workArea.Top - formHeight) / 2};
 }
 
 TPoint CenterOnWorkArea(int formWidth, int formHeight) {

@@ -45,8 +45,8 @@ std::string ShellWorkingDirectory(std::string_view fileName);
 // "file:///a%20b/x%231". A leading "//" counts as "/".
 std::string FileUri(std::string_view absolutePath);
 
-// The top-left corner that centres a form in a rectangle of the work area's size at the origin:
-// ((right - left - width) / 2, (bottom - top - height) / 2), dividing toward zero.
+// The top-left corner that centres a form on the work area, origin included:
+// (left + (right - left - width) / 2, top + (bottom - top - height) / 2), dividing toward zero.
 TPoint CenterOnWorkArea(TRect workArea, int formWidth, int formHeight);
 
 // The primary screen's available geometry; all zero without a screen.

@@ -180,13 +180,14 @@ class TLineNotesTest : public QObject {
     Open({}, "f(x)=x\n");
     QVERIFY(TypeAndWait("f(x)=2*x"));
     QVERIFY(Preview().Failed());
-    QCOMPARE(Preview().Text(), QString::fromUtf8("[\"f\" 上書禁止]"));
+    const QString shown = Preview().Text();
+    QCOMPARE(shown, QString::fromUtf8("[\"f\" 上書禁止]"));
     Key(Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(reports_, QStringList{Preview().Text() + "."});
+    QCOMPARE(reports_, QStringList{shown + "."});
   }
 
-  // A long line's preview is calculated aside; the keys after it start a newer one and the
-  // long one's answer is never shown.
+  // A long line's preview is calculated aside; the next key stops it, the keys after it start a
+  // newer one and the long one's answer is never shown.
   void previewOfALongLineIsDroppedAtTheNextKey() {
     TLines lines{"f0(x)=x"};
     for (int i = 1; i <= 18; ++i) {
@@ -207,6 +208,7 @@ class TLineNotesTest : public QObject {
     QVERIFY(Preview().Text().isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(Preview().Text(), QStringLiteral("4"), 60000);
     QCOMPARE(Preview().Started(), started + 2);  // the burst of keys started one calculation
+    QCOMPARE(Preview().Stopped(), std::uint64_t{1});
     QVERIFY2(!shown.contains(QStringLiteral("262144")), qPrintable(shown.join('|')));
   }
 
@@ -250,7 +252,7 @@ class TLineNotesTest : public QObject {
     Open({});
     Editor().ReplaceLine(0, line.toStdString());
     Key(Qt::Key_Return, Qt::ControlModifier);
-    QVERIFY(Editor().LineText(0).find(kMark) == line.size());
+    QVERIFY(Editor().LineText(0).find(kMark) == static_cast<std::size_t>(line.size()));
     QVERIFY(Notes().Unread().Runs(0) == expected);
     if (!expected.empty()) {
       QCOMPARE(Notes().HoverTips().TipAtPosition(static_cast<int>(LineStart(0)) +

@@ -57,6 +57,7 @@ TEST(CallBuiltin1, Results) {
       {"sign", R(-0.5), "0", VarKind::ShortInt},
       {"sign", FromInt64(-7), "-1", VarKind::ShortInt},
       {"sqr", R(3), "9", VarKind::Double},
+      {"sqrt", R(0), "0", VarKind::Double},  // the bound of the domain
       {"sqrt", R(2), "1.4142135623731", VarKind::Double},
       {"SQRT", R(4), "2", VarKind::Double},
       {"Sqrt", R(4), "2", VarKind::Double},

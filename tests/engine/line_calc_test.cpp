@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/regexp.h"
+#include "support/scan_inputs.h"
 
 namespace tallybook {
 namespace {
@@ -118,18 +123,24 @@ TEST_F(LineCalcTest, ListingsFollowTheTables) {
   EXPECT_EQ(calc_.Functions(), (TLines{"area(r)=r*r*3", "g(a,b)=a"}));
 }
 
-TEST_F(LineCalcTest, ListingsReadLateEqualListingsReadAfterEveryLine) {
-  const TLines lines = {"a=1", "; c", "b=a+1", "f(x)=x", "", "F(y,z)=y", "q", "@=b*2", "c=f(a,b)"};
+// The panes are built when read; a failed line followed by a comment must still show as failed.
+TEST_F(LineCalcTest, PanesReadLateEqualPanesReadAfterEveryLine) {
+  const TLines lines = {"a=1", "; c",   "b=a+1",    "f(x)=x", "",      "F(y,z)=y",
+                        "q",   "@=b*2", "c=f(a,b)", "zz+1",   "; done"};
   TEvaluator eager;
   TLineCalculator eagerCalc(eager);
-  TLines variables, functions;
+  TLines results, variables, functions;
   for (const std::string& line : lines) {
     eagerCalc.CalcLine(line);
+    results = eagerCalc.Results();
     variables = eagerCalc.Variables();
     functions = eagerCalc.Functions();
   }
   TLines copy = lines;
   calc_.CalcLines(copy);
+  EXPECT_EQ(calc_.Results(), results);
+  EXPECT_EQ(calc_.Results(), (TLines{"zz [\"zz\" 変数未定義]", "[式] zz", "[残] +1",
+                                     "[答] zz [\"zz\" 変数未定義]"}));
   EXPECT_EQ(calc_.Variables(), variables);
   EXPECT_EQ(calc_.Functions(), functions);
   EXPECT_EQ(calc_.Variables(), (TLines{"@=4", "a=1", "b=2", "c=1"}));
@@ -212,6 +223,27 @@ TEST_F(LineCalcTest, RedefinitionStopsCalcLinesAtThatLine) {
   EXPECT_EQ(calc_.Variables(), (TLines{"@=0", "a=1"}));
 }
 
+TEST_F(LineCalcTest, StopPassesThroughAndLeavesLinesAndPanes) {
+  calc_.CalcLine("v=2");
+  const TLines results = calc_.Results();
+  const TLines variables = calc_.Variables();
+  const std::uint64_t generation = calc_.Generation();
+  std::atomic<bool> stop{true};
+  evaluator_.SetStopFlag(&stop);
+
+  EXPECT_THROW(calc_.CalcLine(Answered("w=v*3", "old")), EStopped);
+  TLines lines = {"; note", "", Answered("v+1", "old"), "w=4"};
+  const TLines before = lines;
+  EXPECT_THROW(calc_.CalcLines(lines), EStopped);
+  EXPECT_EQ(lines, before);
+  EXPECT_EQ(calc_.Results(), results);
+  EXPECT_EQ(calc_.Variables(), variables);
+  EXPECT_EQ(calc_.Generation(), generation);
+  EXPECT_EQ(calc_.LastOutcome(), TLineOutcome::NotCalculated);
+  stop = false;
+  EXPECT_EQ(calc_.CalcLine(Answered("w=v*3", "old")), Answered("w=v*3", "6"));
+}
+
 TEST_F(LineCalcTest, ProtectedVariableGetsAFailureAnswer) {
   evaluator_.Variables().Protect = true;
   calc_.CalcLine("pi=3.14159");
@@ -219,6 +251,45 @@ TEST_F(LineCalcTest, ProtectedVariableGetsAFailureAnswer) {
   EXPECT_EQ(calc_.CalcLine("pi=3"), Answered("pi=3", "pi=3 [\"pi\" 上書禁止]"));
   EXPECT_EQ(calc_.Results().front(), "pi=3 [\"pi\" 上書禁止]");
   EXPECT_EQ(calc_.LastOutcome(), TLineOutcome::Failed);
+}
+
+TEST(OldAnswerStartTest, FirstMarkFollowedByCharactersOnly) {
+  const std::string mark(kAnswerMark);
+  const struct {
+    std::string Line;
+    std::size_t Start;
+  } rows[] = {
+      {"1+2", std::string::npos},
+      {"1+2" + mark + "3", 3},
+      {mark, 0},
+      {"1" + mark + "2" + mark + "3", 1},
+      // A line break or a bad byte behind a mark spoils that mark, not a later one.
+      {"1" + mark + "a\nb" + mark + "c", 4 + mark.size()},
+      {"1" + mark + "\xFF", std::string::npos},
+      {"1" + mark + "\xFF" + mark, 2 + mark.size()},
+      {"1\t\uFF1D", std::string::npos},
+  };
+  for (const auto& row : rows) EXPECT_EQ(OldAnswerStart(row.Line), row.Start) << row.Line;
+}
+
+// The scanner against the pattern on every suffix of the fuzz seeds' lines and random lines.
+TEST(OldAnswerStartTest, AgreesWithThePattern) {
+  TRegExp regexp;
+  std::size_t found = 0;
+  for (const std::string& line : test::ScanInputs(20261223, 20000)) {
+    for (std::size_t from = 0; from <= line.size(); ++from) {
+      const std::string_view text = std::string_view(line).substr(from);
+      const TRegExp::TMatch match = regexp.Find(text, kOldAnswerPattern);
+      if (!match.Found) {
+        ASSERT_EQ(OldAnswerStart(text), std::string_view::npos) << "on \"" << text << "\"";
+        continue;
+      }
+      ASSERT_EQ(match.Position + match.Length, text.size());
+      ASSERT_EQ(OldAnswerStart(text), match.Position) << "on \"" << text << "\"";
+      ++found;
+    }
+  }
+  EXPECT_GT(found, 10000u);
 }
 
 TEST(ProtectionScopeTest, ProtectsOnlyWhileItLastsAndUnwindsOnTheStop) {

@@ -506,7 +506,21 @@ void Mirror(TPlain& mirror, const TPlain& other) {
   for (auto& pair : mirror.pairs) pair.key = pair.entry.Name;
 }
 
-const char* const kNamePool[] = {"@", "x", "X", "y", "Y", "rate", "RATE", "k", "z_1", "Z_1"};
+using TNamePool = std::vector<std::string>;
+
+// Few names, so that the tables meet the same ones again and again; or enough that their name
+// index has to grow several times, each name also in capitals.
+TNamePool SmallPool() {
+  return {"@", "x", "X", "y", "Y", "rate", "RATE", "k", "z_1", "Z_1"};
+}
+TNamePool LargePool() {
+  TNamePool pool = {"@"};
+  for (int i = 0; i < 90; ++i) {
+    pool.push_back("n" + std::to_string(i));
+    pool.push_back("N" + std::to_string(i));
+  }
+  return pool;
+}
 
 std::string Caught(const std::function<void()>& action) {
   try {
@@ -517,7 +531,7 @@ std::string Caught(const std::function<void()>& action) {
   return "";
 }
 
-void ExpectSame(const TVariableList& table, const TPlainVariables& plain) {
+void ExpectSame(const TVariableList& table, const TPlainVariables& plain, const TNamePool& pool) {
   ASSERT_EQ(table.Count(), static_cast<int>(plain.pairs.size()));
   Lines names;
   Lines listing;
@@ -532,7 +546,7 @@ void ExpectSame(const TVariableList& table, const TPlainVariables& plain) {
   }
   EXPECT_EQ(table.Names(), names);
   EXPECT_EQ(Listing(table), listing);
-  for (const char* name : kNamePool) {
+  for (const std::string& name : pool) {
     int pos = plain.Position(name);
     const TVariable* found = table.Find(name);
     if (pos < 0) {
@@ -543,7 +557,7 @@ void ExpectSame(const TVariableList& table, const TPlainVariables& plain) {
   }
 }
 
-void ExpectSame(const TFunctionList& table, const TPlainFunctions& plain) {
+void ExpectSame(const TFunctionList& table, const TPlainFunctions& plain, const TNamePool& pool) {
   ASSERT_EQ(table.Count(), static_cast<int>(plain.pairs.size()));
   Lines names;
   for (std::size_t i = 0; i < plain.pairs.size(); ++i) {
@@ -556,7 +570,7 @@ void ExpectSame(const TFunctionList& table, const TPlainFunctions& plain) {
     names.push_back(plain.pairs[i].key);
   }
   EXPECT_EQ(table.Names(), names);
-  for (const char* name : kNamePool) {
+  for (const std::string& name : pool) {
     int pos = plain.Position(name);
     const TFunction* found = table.Find(name);
     if (pos < 0) {
@@ -569,8 +583,12 @@ void ExpectSame(const TFunctionList& table, const TPlainFunctions& plain) {
 
 // Random writes, protection changes, copies into fresh and filled tables (as nested calls make
 // them), mirrors, clears and drops, each followed by a full comparison of every live table.
-TEST(Tables, MatchThePlainLinearTables) {
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+class TablesModel : public ::testing::TestWithParam<TNamePool (*)()> {};
+
+TEST_P(TablesModel, MatchThePlainLinearTables) {
+  const TNamePool pool = GetParam()();
+  const unsigned seeds = pool.size() > 20 ? 12 : 40;  // the large pool's lookups cost more
+  for (unsigned seed = 1; seed <= seeds; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -585,7 +603,7 @@ TEST(Tables, MatchThePlainLinearTables) {
 
     for (int step = 0; step < 300; ++step) {
       const int i = pick(static_cast<int>(vars.size()));
-      const std::string name = kNamePool[pick(std::size(kNamePool))];
+      const std::string name = pool[pick(static_cast<int>(pool.size()))];
       switch (pick(10)) {
         case 0:
         case 1: {
@@ -660,13 +678,16 @@ TEST(Tables, MatchThePlainLinearTables) {
           break;
       }
       for (std::size_t t = 0; t < vars.size(); ++t) {
-        ExpectSame(*vars[t], plainVars[t]);
-        ExpectSame(*funcs[t], plainFuncs[t]);
+        ExpectSame(*vars[t], plainVars[t], pool);
+        ExpectSame(*funcs[t], plainFuncs[t], pool);
       }
       if (HasFailure()) return;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pools, TablesModel, ::testing::Values(SmallPool, LargePool),
+                         [](const auto& info) { return info.index == 0 ? "Small" : "Large"; });
 
 }  // namespace
 }  // namespace tallybook

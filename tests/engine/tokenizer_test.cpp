@@ -6,7 +6,11 @@
 
 #include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/regexp.h"
+#include "support/scan_inputs.h"
 
 namespace tallybook {
 namespace {
@@ -32,15 +36,15 @@ const char* OpName(TOp op) {
 std::string RunOp(TTokenizer& tokenizer, TOp op, bool peek) {
   switch (op) {
     case TOp::NextChar:
-      return tokenizer.NextChar(peek);
+      return std::string(tokenizer.NextChar(peek));
     case TOp::Number:
-      return tokenizer.TakeNumber(peek);
+      return std::string(tokenizer.TakeNumber(peek));
     case TOp::PrefixedNumber:
-      return tokenizer.TakePrefixedNumber(peek);
+      return std::string(tokenizer.TakePrefixedNumber(peek));
     case TOp::Identifier:
-      return tokenizer.TakeIdentifier(peek);
+      return std::string(tokenizer.TakeIdentifier(peek));
     case TOp::UnitLabel:
-      return tokenizer.TakeUnitLabel(peek);
+      return std::string(tokenizer.TakeUnitLabel(peek));
   }
   return {};
 }
@@ -196,6 +200,46 @@ TEST(TTokenizer, PushBackThenNextChar) {
   EXPECT_EQ(tokenizer.Taken(), "@*");
 }
 
+// Each PushBack writes over consumed bytes; Taken keeps them, in order, however many pushes.
+TEST(TTokenizer, TakenKeepsWhatPushesWroteOver) {
+  TTokenizer tokenizer;
+  tokenizer.SetText("2x+ 3y");
+  EXPECT_EQ(tokenizer.TakeNumber(false), "2");
+  tokenizer.PushBack("*");
+  EXPECT_EQ(tokenizer.TakeChar(), "*");
+  EXPECT_EQ(tokenizer.TakeIdentifier(false), "x");
+  EXPECT_EQ(tokenizer.TakeChar(), "+");
+  EXPECT_EQ(tokenizer.PeekChar(), "3");
+  EXPECT_EQ(tokenizer.TakeNumber(false), "3");
+  tokenizer.PushBack("*");
+  EXPECT_EQ(tokenizer.Taken(), "2*x+ 3");
+  EXPECT_EQ(tokenizer.TakeChar(), "*");
+  EXPECT_EQ(tokenizer.TakeIdentifier(false), "y");
+  tokenizer.PushBack(")");
+  EXPECT_EQ(tokenizer.TakeChar(), ")");
+  EXPECT_EQ(tokenizer.Rest(), "");
+  EXPECT_EQ(tokenizer.Taken(), "2*x+ 3*y)");
+  std::string copy = "old text";
+  tokenizer.CopyTaken(copy);
+  EXPECT_EQ(copy, "2*x+ 3*y)");
+}
+
+// PeekByte branches as PeekChar would: the first byte of that character, kNoChar for none.
+TEST(TTokenizer, PeekByteIsTheFirstByteOfPeekChar) {
+  const std::string inputs[] = {
+      "", "  ", " +1", "\u3000x", kMu + "2", "\xFF", "\n1", "\r", std::string("\0", 1), "\xE3\x80"};
+  for (const std::string& input : inputs) {
+    TTokenizer bytes, chars;
+    bytes.SetText(input);
+    chars.SetText(input);
+    const int byte = bytes.PeekByte();
+    const std::string_view c = chars.PeekChar();
+    EXPECT_EQ(byte, c.empty() ? TTokenizer::kNoChar : static_cast<unsigned char>(c[0])) << input;
+    EXPECT_EQ(bytes.Rest(), chars.Rest()) << input;
+    EXPECT_EQ(bytes.Taken(), chars.Taken()) << input;
+  }
+}
+
 // Pushed text may fit in front of Rest in the buffer or not, and may be a view of Rest itself.
 TEST(TTokenizer, PushBackAnyLength) {
   struct TCase {
@@ -323,15 +367,15 @@ TEST(TTokenizer, WholeLineEndsInTaken) {
   TTokenizer tokenizer;
   tokenizer.SetText(line);
   std::vector<std::string> pieces;
-  for (std::string c = tokenizer.NextChar(true); !c.empty(); c = tokenizer.NextChar(true)) {
+  for (std::string_view c = tokenizer.NextChar(true); !c.empty(); c = tokenizer.NextChar(true)) {
     if (c == "_" || (c.size() == 1 && std::isalpha(static_cast<unsigned char>(c[0])))) {
-      pieces.push_back(tokenizer.TakeIdentifier(false));
+      pieces.emplace_back(tokenizer.TakeIdentifier(false));
     } else if (c == "." || (c.size() == 1 && std::isdigit(static_cast<unsigned char>(c[0])))) {
-      pieces.push_back(tokenizer.TakePrefixedNumber(false));
+      pieces.emplace_back(tokenizer.TakePrefixedNumber(false));
     } else if (c == "[") {
-      pieces.push_back(tokenizer.TakeUnitLabel(false));
+      pieces.emplace_back(tokenizer.TakeUnitLabel(false));
     } else {
-      pieces.push_back(tokenizer.NextChar(false));
+      pieces.emplace_back(tokenizer.NextChar(false));
     }
   }
   const std::vector<std::string> expected = {"x1", "=",   "2.5k", "*", "(",   "3",       "+", "sin",
@@ -340,6 +384,53 @@ TEST(TTokenizer, WholeLineEndsInTaken) {
   EXPECT_EQ(tokenizer.Rest(), "");
   EXPECT_EQ(tokenizer.Taken(), line);
 }
+
+struct TScannerCase {
+  const char* name;
+  std::string_view pattern;
+  std::size_t (*scanner)(std::string_view);
+  bool atEnd;  // the pattern matches a suffix rather than a prefix
+};
+
+const TScannerCase kScanners[] = {
+    {"BlankRun", kBlankRunPattern, BlankRunLength, false},
+    {"Char", kCharPattern, CharLength, false},
+    {"Number", kNumberPattern, NumberLength, false},
+    {"PrefixedNumber", kPrefixedNumberPattern, PrefixedNumberLength, false},
+    {"Identifier", kIdentifierPattern, IdentifierLength, false},
+    {"UnitLabel", kUnitLabelPattern, UnitLabelLength, false},
+    {"Prefix", kPrefixPattern, PrefixSuffixLength, true},
+    {"ParamText", kParamTextPattern, ParamTextLength, false},
+};
+
+class TScannerAgreement : public ::testing::TestWithParam<TScannerCase> {};
+
+// Every byte offset of every input starts a Rest the tokenizer may be asked to read.
+TEST_P(TScannerAgreement, SameLengthAsThePatternOnEverySuffix) {
+  const TScannerCase& c = GetParam();
+  TRegExp regexp;
+  std::size_t checked = 0, matched = 0;
+  for (const std::string& line : test::ScanInputs(20261222, 20000)) {
+    for (std::size_t from = 0; from <= line.size(); ++from) {
+      const std::string_view text = std::string_view(line).substr(from);
+      const TRegExp::TMatch match = regexp.Find(text, c.pattern);
+      std::size_t expected = 0;
+      if (match.Found) {
+        ASSERT_EQ(c.atEnd ? match.Position + match.Length : match.Position,
+                  c.atEnd ? text.size() : 0);
+        expected = match.Length;
+      }
+      ASSERT_EQ(c.scanner(text), expected) << "on \"" << text << "\"";
+      ++checked;
+      if (expected != 0) ++matched;
+    }
+  }
+  // Inputs where the pattern never matched would prove nothing.
+  EXPECT_GT(matched, checked / 100) << matched << " matches in " << checked << " texts";
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, TScannerAgreement, ::testing::ValuesIn(kScanners),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tallybook

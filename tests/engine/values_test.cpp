@@ -6,11 +6,14 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/expect_error.h"
@@ -367,6 +370,89 @@ TEST(ValuesTest, ToTextOfDoubles) {
   }
 }
 
+// The digits ToText shows and their scale: text = 0.digits times 10^exponent, digits without
+// leading or trailing zeros.
+std::pair<std::string, int> ShownDigits(const std::string& text) {
+  std::string mantissa = text.substr(text[0] == '-' ? 1 : 0);
+  int exponent = 0;
+  const std::size_t e = mantissa.find('E');
+  if (e != std::string::npos) {
+    exponent = std::stoi(mantissa.substr(e + 1)) + 1;
+    mantissa.resize(e);
+    const std::size_t point = mantissa.find('.');
+    if (point != std::string::npos) mantissa.erase(point, 1);
+  } else {
+    const std::size_t point = mantissa.find('.');
+    exponent = static_cast<int>(point == std::string::npos ? mantissa.size() : point);
+    if (point != std::string::npos) mantissa.erase(point, 1);
+  }
+  while (!mantissa.empty() && mantissa.front() == '0') {
+    mantissa.erase(0, 1);
+    --exponent;
+  }
+  while (!mantissa.empty() && mantissa.back() == '0') mantissa.pop_back();
+  return {mantissa, exponent};
+}
+
+// The answer's digits by their definition, through printf: the exact value to 18 digits, then
+// rounded half up to 15.
+std::pair<std::string, int> DefinedDigits(double x) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17e", std::fabs(x));
+  std::string digits = std::string(1, buf[0]) + std::string(buf + 2, 17);
+  int exponent = std::atoi(buf + 20) + 1;
+  const bool up = digits[15] >= '5';
+  digits.resize(15);
+  if (up) {
+    int i = 14;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i < 0) {
+      digits = "1";
+      ++exponent;
+    } else {
+      ++digits[i];
+    }
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  return {digits, exponent};
+}
+
+// ToText takes a shortcut through the shortest digits; it must agree with the definition on
+// doubles of every magnitude, subnormals included, and on decimals next to a rounding tie.
+TEST(ValuesTest, ToTextDigitsFollowTheirDefinition) {
+  std::mt19937_64 random(20261222);
+  std::vector<double> values;
+  for (int i = 0; i < 120000; ++i) {
+    double x;
+    std::uint64_t bits = random() & 0x7FFFFFFFFFFFFFFFull;
+    // One in six a subnormal, of any width.
+    if (i % 6 == 0) bits >>= 12 + random() % 52;
+    std::memcpy(&x, &bits, sizeof x);
+    values.push_back(x);
+  }
+  for (int i = 0; i < 150000; ++i) {
+    // 1 to 17 random digits at a random scale; with 16 digits ending in 5, a 15-digit tie; with
+    // 4995 after 15, a rounding to 18 digits that just reaches the tie; 9s, the next decade.
+    const int length = 1 + static_cast<int>(random() % 17);
+    std::string text;
+    for (int k = 0; k < length; ++k) text += static_cast<char>('0' + random() % 10);
+    if (length == 16) text.back() = '5';
+    if (i % 3 == 1) text = text.substr(0, 15) + "4995" + std::to_string(random() % 100);
+    if (i % 50 == 2) text = std::string(15 + random() % 3, '9') + std::to_string(random() % 10);
+    text = "0." + text + "e" + std::to_string(static_cast<int>(random() % 80) - 40);
+    const double x = std::strtod(text.c_str(), nullptr);
+    values.push_back(x);
+    values.push_back(std::nextafter(x, 0.0));
+    values.push_back(std::nextafter(x, 1e300));
+  }
+  for (double x = 1; x < 1e17; x = x * 3 + 1) values.push_back(x);
+  for (int k = -320; k <= 308; ++k) values.push_back(std::pow(10.0, k));
+  for (const double x : values) {
+    if (x == 0 || !std::isfinite(x)) continue;  // "0" has a form of its own
+    ASSERT_EQ(ShownDigits(ToText(FromReal(x))), DefinedDigits(x)) << std::hexfloat << x;
+  }
+}
+
 TEST(ValuesTest, ToTextOfOtherKinds) {
   const TextCase cases[] = {
       {Variant(), ""},
@@ -515,7 +601,10 @@ TEST(ValuesTest, RealPowerFailures) {
       {{10, 5000, 0}, kOverflow},
       {{10, -5000, 0}, kOverflow},  // the power itself leaves the extended range
       {{2, 2147483648.0L, 0}, kOverflow},
-      {{1e-300L, -20, 0}, kOverflow},
+      // The power underflows to zero, so its reciprocal is a division by zero.
+      {{1e-300L, -20, 0}, kDivByZero},
+      {{1e-300L, -17, 0}, kDivByZero},
+      {{0.5L, -20000, 0}, kDivByZero},
       {{10, 1e10L + 0.5L, 0}, kOverflow},
       {{std::numeric_limits<Real>::quiet_NaN(), 2, 0}, kInvalidOp},
   };

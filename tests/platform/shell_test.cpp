@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FileUriText, EncodesWhatAPathMayNotHold) {
   EXPECT_EQ(FileUri("/a b/ü?&=+$#%"), "file:///a%20b/%C3%BC%3F&=+$%23%25");
   EXPECT_EQ(FileUri("/A-Z_a.z~0/9"), "file:///A-Z_a.z~0/9");
-  EXPECT_EQ(FileUri("///root"), "file:///root");  // not a host named "root"
+  EXPECT_EQ(FileUri("///root"), "file:///root");                // not a host named "root"
   EXPECT_EQ(FileUri("/x/\xFF\x81 y"), "file:///x/%FF%81%20y");  // not UTF-8: the bytes stay
 }
 
@@ -55,17 +55,21 @@ struct TCentreCase {
 
 class CentreOnWorkArea : public ::testing::TestWithParam<TCentreCase> {};
 
-TEST_P(CentreOnWorkArea, SizeOfTheAreaOnlyNotItsOrigin) {
+TEST_P(CentreOnWorkArea, InsideTheAreaWhereverItLies) {
   const TCentreCase& c = GetParam();
   EXPECT_EQ(CenterOnWorkArea(c.WorkArea, c.Width, c.Height), c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Areas, CentreOnWorkArea,
-    ::testing::Values(TCentreCase{{0, 30, 1024, 768}, 300, 200, {362, 269}},  // task bar on top
+    ::testing::Values(TCentreCase{{0, 30, 1024, 768}, 300, 200, {362, 299}},  // task bar on top
                       TCentreCase{{0, 0, 1024, 738}, 300, 200, {362, 269}},
-                      TCentreCase{{100, 0, 1024, 768}, 301, 201, {311, 283}},
+                      TCentreCase{{100, 0, 1024, 768}, 301, 201, {411, 283}},  // panel on the left
+                      // A primary screen right of or above another one.
+                      TCentreCase{{1920, 0, 3200, 1024}, 300, 200, {2410, 412}},
+                      TCentreCase{{0, -1080, 1920, 0}, 300, 200, {810, -640}},
                       TCentreCase{{0, 0, 100, 100}, 105, 107, {-2, -3}},  // -5/2 gives -2
+                      TCentreCase{{50, 40, 150, 140}, 105, 107, {48, 37}},
                       TCentreCase{{0, 0, 0, 0}, 0, 0, {0, 0}}));
 
 // The thin Qt layer on the offscreen platform, with a session bus address that leads nowhere.
@@ -94,8 +98,8 @@ TEST_F(ShellOnOffscreenScreen, WorkAreaHasExclusiveRightAndBottom) {
   const TRect area = WorkArea();
   EXPECT_EQ(area.Right - area.Left, screen.width());
   EXPECT_EQ(area.Bottom - area.Top, screen.height());
-  EXPECT_EQ(CenterOnWorkArea(300, 200),
-            (TPoint{(screen.width() - 300) / 2, (screen.height() - 200) / 2}));
+  EXPECT_EQ(CenterOnWorkArea(300, 200), (TPoint{screen.x() + (screen.width() - 300) / 2,
+                                                screen.y() + (screen.height() - 200) / 2}));
 }
 
 TEST_F(ShellOnOffscreenScreen, FailuresAreNeverReported) {
