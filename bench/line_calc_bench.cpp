@@ -8,6 +8,7 @@
 
 #include "engine/evaluator.h"
 #include "engine/line_calc.h"
+#include "engine/name_recorder.h"
 
 namespace tallybook {
 namespace {
@@ -30,9 +31,11 @@ const std::vector<std::string> kLines = {
     "v3 = 429",
 };
 
-// Lines per second over kLines, after state.range(0) further variables were assigned.
-void BM_CalcLine(benchmark::State& state) {
+// Lines per second over kLines, after state.range(0) further variables were assigned; with a
+// recorder of the names read and written, as the window sets one, when recorder is given.
+void CalcLines(benchmark::State& state, TNameRecorder* recorder) {
   TEvaluator evaluator;
+  evaluator.SetRecorder(recorder);
   TLineCalculator calc(evaluator);
   for (const char* line : {"v0 = 1", "v1 = 2", "v2 = 3", "v3 = 4", "f0(x) = sqrt(x) + 3",
                            "f1(x, y) = (x + y)/2 + atan(x)"}) {
@@ -46,7 +49,17 @@ void BM_CalcLine(benchmark::State& state) {
   state.counters["lines/s"] =
       benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
+
+void BM_CalcLine(benchmark::State& state) {
+  CalcLines(state, nullptr);
+}
 BENCHMARK(BM_CalcLine)->Arg(0)->Arg(10000)->Arg(300000);
+
+void BM_CalcLineRecorded(benchmark::State& state) {
+  TNameRecorder recorder;
+  CalcLines(state, &recorder);
+}
+BENCHMARK(BM_CalcLineRecorded)->Arg(0)->Arg(10000)->Arg(300000);
 
 // One call of a two-parameter user function as a whole line, with state.range(0) variables
 // besides: the copies of the tables it makes must not grow with them.

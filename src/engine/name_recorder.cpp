@@ -27,8 +27,13 @@ bool SameName(std::string_view a, std::string_view b) {
          });
 }
 
+// Keeps the lists' storage: the next line reads names of its own, mostly short enough to sit in
+// the strings themselves, so recording allocates nothing once the lists have grown.
 void TNameRecorder::Clear() {
-  access_ = TNameAccess{};
+  access_.Variables.clear();
+  access_.Functions.clear();
+  access_.Assigned.clear();
+  access_.Defined.clear();
   calls_.clear();
 }
 

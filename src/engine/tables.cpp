@@ -209,7 +209,12 @@ class TLayers {
     if (it != over_.end()) return it->second;
     TRecord<E>& shared = base_->records[pos];
     if (!forWrite && (!baseReadOnly_ || shared.entry.ReadOnly == *baseReadOnly_)) return shared;
-    return over_.emplace(pos, Copied(shared, baseReadOnly_)).first->second;
+    return CopyOfBase(pos);
+  }
+
+  // Out of line: rare, and the lookups that inline Materialize stay small.
+  [[gnu::noinline]] TRecord<E>& CopyOfBase(int pos) const {
+    return over_.emplace(pos, Copied(base_->records[pos], baseReadOnly_)).first->second;
   }
 
   void Unshare() {
@@ -385,7 +390,7 @@ void TVariableList::CopyFrom(const TVariableList& other) {
   }
 }
 
-void TVariableList::MirrorFrom(const TVariableList& other) {
+[[gnu::cold]] void TVariableList::MirrorFrom(const TVariableList& other) {
   if (&other != this) other.impl_->layers.ShareInto(impl_->layers, std::nullopt);
 }
 
@@ -469,7 +474,7 @@ void TFunctionList::CopyFrom(const TFunctionList& other) {
   }
 }
 
-void TFunctionList::MirrorFrom(const TFunctionList& other) {
+[[gnu::cold]] void TFunctionList::MirrorFrom(const TFunctionList& other) {
   if (&other != this) other.impl_->layers.ShareInto(impl_->layers, std::nullopt);
 }
 
