@@ -291,6 +291,12 @@ QString TWorksheetEditor::ScrollHintText() const {
 }
 
 void TWorksheetEditor::keyPressEvent(QKeyEvent* event) {
+  // The completion list takes its keys itself: Tab completes, Down and End move in the list.
+  if (isListActive()) {
+    QsciScintilla::keyPressEvent(event);
+    OnCaretMoved(CaretLine());
+    return;
+  }
   const Qt::KeyboardModifiers mods = StateKeys(*event);
   if (mods == Qt::NoModifier && event->key() == Qt::Key_Down) AddCaretLines(CaretLine() + 1);
   if (mods == Qt::NoModifier && event->key() == Qt::Key_PageDown) {

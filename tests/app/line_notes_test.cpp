@@ -158,6 +158,7 @@ class TLineNotesTest : public QObject {
     const int line = Editor().CaretLine();
     const TLines before = Tables();
     QVERIFY(TypeAndWait(typed));
+    QCOMPARE(QString::fromStdString(Editor().LineText(line)), typed);  // shown, never written
     const QString shown = Preview().Text();
     if (!answer.isEmpty()) QCOMPARE(shown, answer);
     QCOMPARE(Preview().Failed(), failed);
@@ -304,6 +305,40 @@ class TLineNotesTest : public QObject {
     QCOMPARE(StaleLines(), (QList<int>{1, 3, 4}));
   }
 
+  // A calculation longer than the window waits for runs on the worker: meanwhile neither hover
+  // nor completion reads the tables it writes, and its marks come with its answers.
+  void notesOfALongCalculationComeWithItsAnswers() {
+    QByteArray chain = "f0(x)=x\n";
+    for (int k = 1; k <= 17; ++k) {
+      const QByteArray inner = "f" + QByteArray::number(k - 1) + "(x)";
+      chain += "f" + QByteArray::number(k) + "(x)=" + inner + "+" + inner + "\n";
+    }
+    Open({"xy=2", "xy*3"}, chain);
+    const std::string slow = "xy=f17(1)*0+4,5";
+    Recalculate(0, slow);
+    QVERIFY(form_->IsCalculating());
+    QCOMPARE(Notes().HoverTips().TipAtPosition(static_cast<int>(LineStart(1))), QString());
+    QStringList names;
+    Notes().Completion().updateAutoCompletionList({"xy"}, names);
+    QVERIFY(names.isEmpty());
+    QVERIFY(StaleLines().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->IsCalculating(), 60000);
+    QCOMPARE(Editor().LineText(0), slow + kMark + "4");
+    QCOMPARE(StaleLines(), QList<int>{1});
+    QVERIFY(Notes().Unread().Runs(0) == (TRuns{{13, 2}}));
+    QCOMPARE(Notes().HoverTips().TipAtPosition(static_cast<int>(LineStart(1))),
+             QStringLiteral("xy=4"));
+    Notes().Completion().updateAutoCompletionList({"xy"}, names);
+    QCOMPARE(names, QStringList{"xy"});
+
+    Key(Qt::Key_Return, Qt::AltModifier);
+    QVERIFY(form_->IsCalculating());
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->IsCalculating(), 60000);
+    QVERIFY(StaleLines().isEmpty());
+    QVERIFY(Notes().Unread().Runs(0) == (TRuns{{13, 2}}));
+    QCOMPARE(Editor().LineText(1), "xy*3" + kMark + "12");
+  }
+
   // A mark stays with its line when lines are inserted above, and goes with it when it is
   // deleted rather than passing to a neighbour.
   void staleMarkFollowsItsLine() {
@@ -350,13 +385,26 @@ class TLineNotesTest : public QObject {
     QCOMPARE(list, expected);
   }
 
+  // Enter and Tab complete the chosen name; neither calculates, indents or adds a line, nor do
+  // the keys that move in the list.
+  void enterInTheListCompletesWithoutCalculating_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("completed");
+    QTest::newRow("enter") << int(Qt::Key_Return) << "SQR";
+    QTest::newRow("tab") << int(Qt::Key_Tab) << "SQR";
+  }
   void enterInTheListCompletesWithoutCalculating() {
+    QFETCH(int, key);
+    QFETCH(QString, completed);
     Open({});
     QTest::keyClicks(&Editor(), "sq");
     QVERIFY(Editor().isListActive());
-    Key(Qt::Key_Return);
+    Key(Qt::Key_Down);  // on the last line, Down would add a line below for the caret
+    Key(Qt::Key_Up);
+    QCOMPARE(Editor().LineCount(), 1);
+    Key(Qt::Key(key));
     QVERIFY(!Editor().isListActive());
-    QCOMPARE(Editor().Lines(), (TLines{"SQR"}));
+    QCOMPARE(Editor().Lines(), (TLines{completed.toStdString()}));
     QCOMPARE(Editor().CaretLine(), 0);
     QTest::keyClicks(&Editor(), "(9)");
     Key(Qt::Key_Return);
