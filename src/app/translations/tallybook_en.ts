@@ -4,12 +4,12 @@
 <context>
     <name>tallybook::THoverTips</name>
     <message>
-        <location filename="../hover_tips.cpp" line="64"/>
+        <location filename="../hover_tips.cpp" line="70"/>
         <source>古い答え: %1 が変わった後、まだ計算していません</source>
         <translation>Stale answer: not calculated again since %1 changed</translation>
     </message>
     <message>
-        <location filename="../hover_tips.cpp" line="69"/>
+        <location filename="../hover_tips.cpp" line="75"/>
         <source>この部分は読まれていません</source>
         <translation>This part was not read</translation>
     </message>
@@ -291,24 +291,24 @@
 <context>
     <name>tallybook::TLivePreview</name>
     <message>
-        <location filename="../live_preview.cpp" line="198"/>
-        <location filename="../live_preview.cpp" line="200"/>
+        <location filename="../live_preview.cpp" line="222"/>
+        <location filename="../live_preview.cpp" line="224"/>
         <source>答えの予告</source>
         <translation>Answer preview</translation>
     </message>
     <message>
-        <location filename="../live_preview.cpp" line="199"/>
-        <location filename="../live_preview.cpp" line="201"/>
+        <location filename="../live_preview.cpp" line="223"/>
+        <location filename="../live_preview.cpp" line="225"/>
         <source>編集中の行で ENTER を押すと書かれる答え</source>
         <translation>The answer ENTER would write on the line being edited</translation>
     </message>
     <message>
-        <location filename="../live_preview.cpp" line="272"/>
+        <location filename="../live_preview.cpp" line="303"/>
         <source>→ %1</source>
         <translation>→ %1</translation>
     </message>
     <message>
-        <location filename="../live_preview.cpp" line="273"/>
+        <location filename="../live_preview.cpp" line="304"/>
         <source>ENTERで ＝ %1</source>
         <translation>ENTER writes ＝ %1</translation>
     </message>
@@ -316,296 +316,296 @@
 <context>
     <name>tallybook::TMainForm</name>
     <message>
-        <location filename="../main_form.cpp" line="197"/>
+        <location filename="../main_form.cpp" line="233"/>
         <source>SHIFT+ENTERで空行追加</source>
         <translation>SHIFT+ENTER inserts an empty line</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="198"/>
+        <location filename="../main_form.cpp" line="234"/>
         <source>CTRL+ENTERで計算のみ</source>
         <translation>CTRL+ENTER only calculates</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="199"/>
+        <location filename="../main_form.cpp" line="235"/>
         <source>ALT+ENTERで全行計算</source>
         <translation>ALT+ENTER calculates every line</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="200"/>
+        <location filename="../main_form.cpp" line="236"/>
         <source>ENTERで計算して次行に移動</source>
         <translation>ENTER calculates and moves to the next line</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="130"/>
-        <location filename="../main_form.cpp" line="249"/>
+        <location filename="../main_form.cpp" line="166"/>
+        <location filename="../main_form.cpp" line="313"/>
         <source>その他</source>
         <translation>More</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="251"/>
+        <location filename="../main_form.cpp" line="315"/>
         <source>バージョン...</source>
         <translation>Version...</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="144"/>
-        <location filename="../main_form.cpp" line="297"/>
+        <location filename="../main_form.cpp" line="180"/>
+        <location filename="../main_form.cpp" line="361"/>
         <source>結果</source>
         <translation>Result</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="126"/>
+        <location filename="../main_form.cpp" line="162"/>
         <source>計算ノート</source>
         <translation>Calculation notebook</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="127"/>
+        <location filename="../main_form.cpp" line="163"/>
         <source>ワークシートの各行を計算して答えを行末に書く</source>
         <translation>Calculates each line of the worksheet and writes its answer at the line&apos;s end</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="128"/>
+        <location filename="../main_form.cpp" line="164"/>
         <source>メニュー</source>
         <translation>Menu</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="129"/>
+        <location filename="../main_form.cpp" line="165"/>
         <source>F10 または Alt+↓ で開く</source>
         <translation>Opens with F10 or Alt+Down</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="131"/>
+        <location filename="../main_form.cpp" line="167"/>
         <source>バージョン情報の窓を開く項目</source>
         <translation>Item that opens the version information window</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="132"/>
+        <location filename="../main_form.cpp" line="168"/>
         <source>検索バー</source>
         <translation>Search bar</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="133"/>
+        <location filename="../main_form.cpp" line="169"/>
         <source>検索ボックスを収める帯</source>
         <translation>Band holding the search box</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="134"/>
+        <location filename="../main_form.cpp" line="170"/>
         <source>検索</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="135"/>
+        <location filename="../main_form.cpp" line="171"/>
         <source>正規表現で検索。Enter か F3 で次を探し、Esc でワークシートに戻る</source>
         <translation>Regular-expression search: Enter or F3 finds the next match, Esc returns to the worksheet</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="137"/>
+        <location filename="../main_form.cpp" line="173"/>
         <source>ワークシート</source>
         <translation>Worksheet</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="138"/>
+        <location filename="../main_form.cpp" line="174"/>
         <source>Enter で行を計算して次行へ、Ctrl+Enter で計算のみ、Alt+Enter で全行計算</source>
         <translation>Enter calculates the line and moves down, Ctrl+Enter only calculates, Alt+Enter calculates every line</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="140"/>
+        <location filename="../main_form.cpp" line="176"/>
         <source>区切り</source>
         <translation>Splitter</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="141"/>
+        <location filename="../main_form.cpp" line="177"/>
         <source>ワークシートとペインの高さを分ける</source>
         <translation>Divides the height between the worksheet and the panes</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="142"/>
+        <location filename="../main_form.cpp" line="178"/>
         <source>ペイン</source>
         <translation>Panes</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="143"/>
+        <location filename="../main_form.cpp" line="179"/>
         <source>結果、変数、関数、定義済の四つのタブ</source>
         <translation>Four tabs: result, variables, functions, predefined</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="145"/>
+        <location filename="../main_form.cpp" line="181"/>
         <source>最後に計算した行</source>
         <translation>The last calculated line</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="146"/>
-        <location filename="../main_form.cpp" line="298"/>
+        <location filename="../main_form.cpp" line="182"/>
+        <location filename="../main_form.cpp" line="362"/>
         <source>変数</source>
         <translation>Variables</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="147"/>
+        <location filename="../main_form.cpp" line="183"/>
         <source>変数の一覧</source>
         <translation>List of the variables</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="148"/>
-        <location filename="../main_form.cpp" line="299"/>
+        <location filename="../main_form.cpp" line="184"/>
+        <location filename="../main_form.cpp" line="363"/>
         <source>関数</source>
         <translation>Functions</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="149"/>
+        <location filename="../main_form.cpp" line="185"/>
         <source>ユーザー関数の一覧</source>
         <translation>List of the user functions</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="150"/>
-        <location filename="../main_form.cpp" line="300"/>
+        <location filename="../main_form.cpp" line="186"/>
+        <location filename="../main_form.cpp" line="364"/>
         <source>定義済</source>
         <translation>Predefined</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="151"/>
+        <location filename="../main_form.cpp" line="187"/>
         <source>起動時に読んだ定義済ファイル</source>
         <translation>The predefinitions file read at start-up</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="152"/>
+        <location filename="../main_form.cpp" line="188"/>
         <source>結果ペイン</source>
         <translation>Result pane</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="153"/>
+        <location filename="../main_form.cpp" line="189"/>
         <source>最後に計算した行の読んだ式、残り、答え</source>
         <translation>The last calculated line: the text read, the text left over, the answer</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="154"/>
+        <location filename="../main_form.cpp" line="190"/>
         <source>変数ペイン</source>
         <translation>Variables pane</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="155"/>
+        <location filename="../main_form.cpp" line="191"/>
         <source>変数とその値の一覧</source>
         <translation>The variables and their values</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="156"/>
+        <location filename="../main_form.cpp" line="192"/>
         <source>関数ペイン</source>
         <translation>Functions pane</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="157"/>
+        <location filename="../main_form.cpp" line="193"/>
         <source>ユーザー関数の定義の一覧</source>
         <translation>The definitions of the user functions</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="158"/>
+        <location filename="../main_form.cpp" line="194"/>
         <source>定義済ペイン</source>
         <translation>Predefined pane</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="159"/>
+        <location filename="../main_form.cpp" line="195"/>
         <source>定義済ファイルの行と答え。書き換えできない</source>
         <translation>The predefinitions file&apos;s lines and answers; they cannot be overwritten</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="160"/>
+        <location filename="../main_form.cpp" line="196"/>
         <source>左のタブへ</source>
         <translation>Tabs to the left</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="161"/>
+        <location filename="../main_form.cpp" line="197"/>
         <source>隠れた左のタブを見せる</source>
         <translation>Shows the hidden tabs on the left</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="162"/>
+        <location filename="../main_form.cpp" line="198"/>
         <source>右のタブへ</source>
         <translation>Tabs to the right</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="163"/>
+        <location filename="../main_form.cpp" line="199"/>
         <source>隠れた右のタブを見せる</source>
         <translation>Shows the hidden tabs on the right</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="164"/>
+        <location filename="../main_form.cpp" line="200"/>
         <source>余白</source>
         <translation>Spacer</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="165"/>
+        <location filename="../main_form.cpp" line="201"/>
         <source>状態バーの上の空き</source>
         <translation>The gap above the status bar</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="166"/>
+        <location filename="../main_form.cpp" line="202"/>
         <source>状態バー</source>
         <translation>Status bar</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="167"/>
+        <location filename="../main_form.cpp" line="203"/>
         <source>キーのヒントと検索の誤りを表示</source>
         <translation>Shows key hints and search errors</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="168"/>
+        <location filename="../main_form.cpp" line="204"/>
         <source>状態</source>
         <translation>Status</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="169"/>
+        <location filename="../main_form.cpp" line="205"/>
         <source>キーのヒントまたは検索の誤り</source>
         <translation>A key hint or a search error</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="372"/>
+        <location filename="../main_form.cpp" line="437"/>
         <source>ペインを選ぶタブ</source>
         <translation>Tabs that choose the pane</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="375"/>
+        <location filename="../main_form.cpp" line="440"/>
         <source>検索バーの続き</source>
         <translation>More of the search bar</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="376"/>
+        <location filename="../main_form.cpp" line="441"/>
         <source>帯に収まらない部分を見せる</source>
         <translation>Shows what does not fit into the band</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="383"/>
+        <location filename="../main_form.cpp" line="448"/>
         <source>大きさのつまみ</source>
         <translation>Size grip</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="384"/>
+        <location filename="../main_form.cpp" line="449"/>
         <source>窓の大きさを変える</source>
         <translation>Resizes the window</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="433"/>
+        <location filename="../main_form.cpp" line="502"/>
         <source>起動時に読めなかったワークシート %1 は上書きしません</source>
         <translation>The worksheet %1, which could not be read at start-up, is not overwritten</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="459"/>
+        <location filename="../main_form.cpp" line="526"/>
         <source>%1 を別の窓で開けませんでした</source>
         <translation>%1 could not be opened in a window of its own</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="692"/>
+        <location filename="../main_form.cpp" line="865"/>
         <source>
 編集内容は %1 に保存しました</source>
         <translation>
 The edits were saved to %1</translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="709"/>
+        <location filename="../main_form.cpp" line="869"/>
         <source>
 編集内容の控えも書けませんでした: </source>
         <translation>
 No copy of the edits could be written either: </translation>
     </message>
     <message>
-        <location filename="../main_form.cpp" line="729"/>
+        <location filename="../main_form.cpp" line="889"/>
         <source>保存できないため、ウィンドウを閉じません</source>
         <translation>The window stays open, as the worksheet cannot be saved</translation>
     </message>
