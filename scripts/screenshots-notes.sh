@@ -10,8 +10,14 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 exe="$build/src/app/tallybook"
 [ -x "$exe" ] || { echo "screenshots-notes: build $exe first" >&2; exit 1; }
+# TALLYBOOK_XVFB_DISPLAY picks the display number; otherwise xvfb-run takes a free one.
 if [ -z "${TALLYBOOK_ON_XVFB:-}" ]; then
-  exec env TALLYBOOK_ON_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  if [ -n "${TALLYBOOK_XVFB_DISPLAY:-}" ]; then
+    display=(-n "$TALLYBOOK_XVFB_DISPLAY")
+  else
+    display=(-a)
+  fi
+  exec env TALLYBOOK_ON_XVFB=1 xvfb-run "${display[@]}" -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
 work=$(mktemp -d)
@@ -73,15 +79,15 @@ shoot preview
 stop
 
 start unread '1.5 + 2,5\n3.2万\n12 * 3 ; a dozen times three\n4 + 5 6\n'
-hover 80 57
+hover 73 108
 shoot unread
 stop
 
 start stale 'x = 3\ny = x*2\nx + y\nz = 10\nz/2\n'
 xdotool key ctrl+Home End Home Right Right Right Right Delete
 type_text '4'
-xdotool key Return
-hover 3 74
+xdotool key ctrl+Return
+hover 3 91
 shoot stale
 stop
 
