@@ -29,6 +29,13 @@ TCompletion::TCompletion(TWorksheetEditor* editor, const TEvaluator& evaluator, 
   editor->setAutoCompletionUseSingle(QsciScintilla::AcusNever);
   editor->setCallTipsStyle(QsciScintilla::CallTipsNoContext);
   editor->setCallTipsVisible(0);
+  // QScintilla starts no list while a call tip shows; the arguments of a call are names too.
+  connect(editor, &QsciScintillaBase::SCN_CHARADDED, this, [editor](int added) {
+    const bool nameChar = (added >= 'a' && added <= 'z') || (added >= 'A' && added <= 'Z') ||
+                          (added >= '0' && added <= '9') || added == '_';
+    if (nameChar && editor->isCallTipActive() && !editor->isListActive())
+      editor->autoCompleteFromAPIs();
+  });
 }
 
 QStringList TCompletion::Names(const QString& prefix) const {

@@ -416,6 +416,10 @@ class TLineNotesTest : public QObject {
     QTest::keyClicks(&Editor(), "2*F(");
     QVERIFY(Editor().isCallTipActive());
     QCOMPARE(Notes().Completion().CallTip("F"), QStringLiteral("f(a,b)"));
+    // The arguments get the list as well.
+    QTest::keyClicks(&Editor(), "si");
+    QVERIFY(Editor().isListActive());
+    Key(Qt::Key_Escape);
     QList<int> shifts;
     QCOMPARE(Notes().Completion().callTips({"sinc", ""}, 0, QsciScintilla::CallTipsNoContext,
                                            shifts),
