@@ -82,14 +82,14 @@ bool TStaleMarks::Changes(const std::string& key, const std::string& written) {
   return true;
 }
 
-void TStaleMarks::MarkReaders(const std::string& name, bool function, int except) {
+void TStaleMarks::MarkReaders(const std::string& name, bool function, int except, int from) {
   const QString changed = QString::fromStdString(name);
   for (auto& [handle, record] : FRecords) {
     if (!Reads(function ? record.Functions : record.Variables, name)) continue;
     const int line = static_cast<int>(FEditor->SendScintilla(
         QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, static_cast<unsigned long>(handle)));
     // A line whose answer was replaced since, by hand or by a paste, is no longer that answer.
-    if (line < 0 || line == except || AnswerPart(line) != record.Answer) continue;
+    if (line < from || line == except || AnswerPart(line) != record.Answer) continue;
     if (!record.Changed.contains(changed)) record.Changed << changed;
     if (!IsStale(line)) FEditor->markerAdd(line, FStaleMarker);
   }
@@ -110,16 +110,34 @@ void TStaleMarks::Calculated(int line, const TLineFacts& facts) {
 }
 
 void TStaleMarks::Recalculated(const std::vector<TLineFacts>& facts) {
-  for (const auto& entry : FRecords) FEditor->markerDeleteHandle(entry.first);
-  FRecords.clear();
-  FEditor->markerDeleteAll(FStaleMarker);
-  for (std::size_t i = 0; i < facts.size(); ++i) {
-    if (!facts[i].Calculated) continue;
-    const int line = static_cast<int>(i);
-    Remember(line, facts[i]);
-    const TNameAccess& access = facts[i].Access;
-    if (!access.Assigned.empty()) FWritten[NameKey(false, access.Assigned)] = facts[i].Written;
-    if (!access.Defined.empty()) FWritten[NameKey(true, access.Defined)] = facts[i].Written;
+  // The lines from facts.size() on were not reached (a stop or an error ended the run): they
+  // keep their records and marks, and are marked for what the run changed.
+  const int reached = static_cast<int>(facts.size());
+  for (auto it = FRecords.begin(); it != FRecords.end();) {
+    const int line = static_cast<int>(FEditor->SendScintilla(
+        QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, static_cast<unsigned long>(it->first)));
+    if (line >= 0 && line < reached) {
+      FEditor->markerDeleteHandle(it->first);
+      it = FRecords.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (int line = 0; line < reached; ++line) {
+    while (IsStale(line)) FEditor->markerDelete(line, FStaleMarker);
+  }
+  for (int line = 0; line < reached; ++line) {
+    const TLineFacts& done = facts[static_cast<std::size_t>(line)];
+    if (!done.Calculated) continue;
+    Remember(line, done);
+    const TNameAccess& access = done.Access;
+    if (!access.Assigned.empty() && access.Assigned != "@") {
+      if (Changes(NameKey(false, access.Assigned), done.Written))
+        MarkReaders(access.Assigned, false, line, reached);
+    } else if (!access.Defined.empty()) {
+      if (Changes(NameKey(true, access.Defined), done.Written))
+        MarkReaders(access.Defined, true, line, reached);
+    }
   }
 }
 

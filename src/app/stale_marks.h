@@ -26,7 +26,8 @@ class TStaleMarks : public QObject {
 
   // After line was calculated and written back.
   void Calculated(int line, const TLineFacts& facts);
-  // After every line was calculated in order: facts[i] is line i. Clears every mark.
+  // After the lines were calculated in order from the first: facts[i] is line i. Clears the
+  // marks of those lines; lines below them that the run did not reach keep theirs.
   void Recalculated(const std::vector<TLineFacts>& facts);
 
   bool IsStale(int line) const;
@@ -46,7 +47,8 @@ class TStaleMarks : public QObject {
   void Remember(int line, const TLineFacts& facts);
   // True when the written name holds something else than it did when last seen written.
   bool Changes(const std::string& key, const std::string& written);
-  void MarkReaders(const std::string& name, bool function, int except);
+  // Marks the lines from line from on that read name, but line except.
+  void MarkReaders(const std::string& name, bool function, int except, int from = 0);
   // Drops records whose line went or holds another answer, and puts the marks where they belong:
   // a deleted line's markers pass to the line that takes its place.
   void Validate();

@@ -38,6 +38,16 @@ namespace {
 
 const std::string kMark = "\t\xEF\xBC\x9D ";  // "\t＝ "
 
+// Predefinitions f0 to fn where fk(x) calls f(k-1) twice: fn(1) takes 2^n calls.
+QByteArray Chain(int n) {
+  QByteArray chain = "f0(x)=x\n";
+  for (int k = 1; k <= n; ++k) {
+    const QByteArray inner = "f" + QByteArray::number(k - 1) + "(x)";
+    chain += "f" + QByteArray::number(k) + "(x)=" + inner + "+" + inner + "\n";
+  }
+  return chain;
+}
+
 }  // namespace
 
 class TLineNotesTest : public QObject {
@@ -308,12 +318,7 @@ class TLineNotesTest : public QObject {
   // A calculation longer than the window waits for runs on the worker: meanwhile neither hover
   // nor completion reads the tables it writes, and its marks come with its answers.
   void notesOfALongCalculationComeWithItsAnswers() {
-    QByteArray chain = "f0(x)=x\n";
-    for (int k = 1; k <= 17; ++k) {
-      const QByteArray inner = "f" + QByteArray::number(k - 1) + "(x)";
-      chain += "f" + QByteArray::number(k) + "(x)=" + inner + "+" + inner + "\n";
-    }
-    Open({"xy=2", "xy*3"}, chain);
+    Open({"xy=2", "xy*3"}, Chain(17));
     const std::string slow = "xy=f17(1)*0+4,5";
     Recalculate(0, slow);
     QVERIFY(form_->IsCalculating());
@@ -337,6 +342,23 @@ class TLineNotesTest : public QObject {
     QVERIFY(StaleLines().isEmpty());
     QVERIFY(Notes().Unread().Runs(0) == (TRuns{{13, 2}}));
     QCOMPARE(Editor().LineText(1), "xy*3" + kMark + "12");
+  }
+
+  // Alt+Enter stopped on a long line clears the marks of the lines it calculated; those below
+  // keep theirs, and what it changed marks them too.
+  void altEnterStoppedKeepsTheMarksBelow() {
+    Open({"x=2", "x*3", "7", "x*4"}, Chain(17));
+    Editor().ReplaceLine(2, "q=f17(1)");
+    Recalculate(0, "x=5");
+    QCOMPARE(StaleLines(), (QList<int>{1, 3}));
+    Editor().ReplaceLine(0, "x=6");
+    Key(Qt::Key_Return, Qt::AltModifier);
+    QVERIFY(form_->IsCalculating());
+    Key(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->IsCalculating(), 60000);
+    QCOMPARE(Editor().LineText(1), "x*3" + kMark + "18");
+    QCOMPARE(StaleLines(), QList<int>{3});
+    QCOMPARE(Notes().Stale().ChangedNames(3), QStringList{"x"});
   }
 
   // A mark stays with its line when lines are inserted above, and goes with it when it is
