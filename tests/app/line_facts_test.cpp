@@ -31,8 +31,8 @@ class TLineFactsTest : public QObject {
     row("a wide character", "3.2\xE4\xB8\x87" + kMark + "3.2", "\xE4\xB8\x87", 3, 3);
     row("all read", "1+2" + kMark + "3", "", 0, 0);
     row("a comment is never marked", "1+2 ; note" + kMark + "3", "; note", 0, 0);
-    row("up to the comment, blanks left out", "2,5 \xE3\x80\x80; c" + kMark + "2", ",5 \xE3\x80\x80; c",
-        1, 2);
+    row("up to the comment, blanks left out", "2,5 \xE3\x80\x80; c" + kMark + "2",
+        ",5 \xE3\x80\x80; c", 1, 2);
     row("no answer on the line", "2,5", ",5", 0, 0);
     row("a rest that is no end of the question", "2,5" + kMark + "2", ",6", 0, 0);
     row("a rest longer than the question", "5" + kMark + "5", "55", 0, 0);
@@ -52,11 +52,16 @@ class TLineFactsTest : public QObject {
     QTest::addColumn<bool>("calculated");
     QTest::addColumn<QString>("rest");
     QTest::addColumn<QString>("written");
-    QTest::newRow("assignment") << "x = 6*7" << true << "" << "x=42";
-    QTest::newRow("definition") << "f(a, b)=a*b" << true << "" << "f(a,b)=a*b";
-    QTest::newRow("expression writes @") << "2,5" << true << ",5" << "@=2";
-    QTest::newRow("failure writes nothing") << "q+1" << true << "+1" << "";
-    QTest::newRow("comment") << "; x=1" << false << "" << "";
+    QTest::newRow("assignment") << "x = 6*7" << true << ""
+                                << "x=42";
+    QTest::newRow("definition") << "f(a, b)=a*b" << true << ""
+                                << "f(a,b)=a*b";
+    QTest::newRow("expression writes @") << "2,5" << true << ",5"
+                                         << "@=2";
+    QTest::newRow("failure writes nothing") << "q+1" << true << "+1"
+                                            << "";
+    QTest::newRow("comment") << "; x=1" << false << ""
+                             << "";
   }
   void capturedFacts() {
     QFETCH(QString, line);

@@ -115,10 +115,10 @@ class TLineNotesTest : public QObject {
     Key(Qt::Key_Return, Qt::ControlModifier);
   }
   QPoint PointOf(long position) {
-    return QPoint(static_cast<int>(Editor().SendScintilla(
-                      QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position)),
-                  static_cast<int>(Editor().SendScintilla(
-                      QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position)));
+    return QPoint(static_cast<int>(Editor().SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION,
+                                                          0UL, position)),
+                  static_cast<int>(Editor().SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION,
+                                                          0UL, position)));
   }
 
  private slots:
@@ -155,8 +155,8 @@ class TLineNotesTest : public QObject {
     QTest::newRow("a failure") << TLines{} << QByteArray() << "q+1" << QString() << true;
     QTest::newRow("a protected variable")
         << TLines{} << QByteArray("pi=3.14\n") << "pi=3" << QString() << true;
-    QTest::newRow("a comment has none") << TLines{} << QByteArray() << "; 1+2" << QString()
-                                        << false;
+    QTest::newRow("a comment has none")
+        << TLines{} << QByteArray() << "; 1+2" << QString() << false;
   }
   void previewShowsWhatEnterWrites() {
     QFETCH(TLines, lines);
@@ -230,7 +230,8 @@ class TLineNotesTest : public QObject {
     // Drawn after the line's end: the text area there changes when the preview goes.
     const long end = Editor().SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 1UL);
     const QPoint at = PointOf(end);
-    const int height = static_cast<int>(Editor().SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 1UL));
+    const int height =
+        static_cast<int>(Editor().SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 1UL));
     const QRect behind(at.x() + 4, at.y(), 200, height);
     const QImage with = Editor().viewport()->grab(behind).toImage();
     Key(Qt::Key_Up);
@@ -392,8 +393,8 @@ class TLineNotesTest : public QObject {
     QTest::newRow("built-ins, predefinitions and the worksheet's")
         << "si" << QStringList{"SIGN", "SIN", "sinc", "size_a"};
     QTest::newRow("any letter case") << "PI" << QStringList{"pi", "Pix"};
-    QTest::newRow("longer words narrow it") << "arcs"
-                                            << QStringList{"ARCSEC", "ARCSECH", "ARCSINH"};
+    QTest::newRow("longer words narrow it")
+        << "arcs" << QStringList{"ARCSEC", "ARCSECH", "ARCSINH"};
     QTest::newRow("one letter is too few") << "s" << QStringList{};
     QTest::newRow("digits before the name") << "2s" << QStringList{};
     QTest::newRow("nothing of that name") << "zz" << QStringList{};
@@ -443,9 +444,9 @@ class TLineNotesTest : public QObject {
     QVERIFY(Editor().isListActive());
     Key(Qt::Key_Escape);
     QList<int> shifts;
-    QCOMPARE(Notes().Completion().callTips({"sinc", ""}, 0, QsciScintilla::CallTipsNoContext,
-                                           shifts),
-             QStringList{"sinc(x)"});
+    QCOMPARE(
+        Notes().Completion().callTips({"sinc", ""}, 0, QsciScintilla::CallTipsNoContext, shifts),
+        QStringList{"sinc(x)"});
     Key(Qt::Key_Escape);
     Key(Qt::Key_Return, Qt::ShiftModifier);
     Editor().ReplaceLine(Editor().CaretLine(), "");
