@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Stale answers: records follow their lines as invisible markers, the mark is a bar at the left
-// of the line-number margin.
+// Stale answers: a record's id lies in its line's state beside an invisible marker, both of
+// which move with the line; the mark is a bar at the left of the line-number margin.
 #include "app/stale_marks.h"
 
 #include <QApplication>
 #include <algorithm>
+#include <utility>
 
 #include "app/theme.h"
 #include "app/worksheet_editor.h"
@@ -55,22 +56,45 @@ std::string TStaleMarks::AnswerPart(int line) const {
   return mark == std::string::npos ? std::string() : text.substr(mark);
 }
 
+// A line that took in another's markers may hold two of a kind; markerDelete takes one.
+void TStaleMarks::DeleteMarkers(int line, int marker) {
+  while ((FEditor->markersAtLine(line) & (1u << marker)) != 0) FEditor->markerDelete(line, marker);
+}
+
+int TStaleMarks::NextRecordLine(int line) const {
+  return static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT,
+                                                 static_cast<unsigned long>(line),
+                                                 static_cast<long>(1u << FRecordMarker)));
+}
+
+const TStaleMarks::TRecord* TStaleMarks::RecordAt(int line) const {
+  if (line < 0 || (FEditor->markersAtLine(line) & (1u << FRecordMarker)) == 0) return nullptr;
+  const int id = static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE,
+                                                         static_cast<unsigned long>(line)));
+  const auto it = FRecords.find(id);
+  return it == FRecords.end() ? nullptr : &it->second;
+}
+
+TStaleMarks::TRecord* TStaleMarks::RecordAt(int line) {
+  return const_cast<TRecord*>(std::as_const(*this).RecordAt(line));
+}
+
 void TStaleMarks::Forget(int line) {
-  for (auto it = FRecords.begin(); it != FRecords.end();) {
-    if (FEditor->SendScintilla(QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, it->first) == line) {
-      FEditor->markerDeleteHandle(it->first);
-      it = FRecords.erase(it);
-    } else {
-      ++it;
-    }
+  if (line < 0 || line >= FEditor->LineCount()) return;
+  if ((FEditor->markersAtLine(line) & (1u << FRecordMarker)) != 0) {
+    FRecords.erase(static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE,
+                                                           static_cast<unsigned long>(line))));
   }
-  while (IsStale(line)) FEditor->markerDelete(line, FStaleMarker);
+  DeleteMarkers(line, FRecordMarker);
+  DeleteMarkers(line, FStaleMarker);
 }
 
 void TStaleMarks::Remember(int line, const TLineFacts& facts) {
-  const int handle = FEditor->markerAdd(line, FRecordMarker);
-  if (handle < 0) return;
-  FRecords[handle] =
+  const int id = FNextId++;
+  FEditor->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(line),
+                         static_cast<long>(id));
+  if (FEditor->markerAdd(line, FRecordMarker) < 0) return;
+  FRecords[id] =
       TRecord{facts.Access.Variables, facts.Access.Functions, AnswerPart(line), QStringList()};
 }
 
@@ -83,14 +107,21 @@ bool TStaleMarks::Changes(const std::string& key, const std::string& written) {
 }
 
 void TStaleMarks::MarkReaders(const std::string& name, bool function, int except, int from) {
+  // Most names are read by few lines: the lines are looked at only when a record reads it.
+  const bool read = std::any_of(FRecords.begin(), FRecords.end(), [&](const auto& entry) {
+    return Reads(function ? entry.second.Functions : entry.second.Variables, name);
+  });
+  if (!read) return;
   const QString changed = QString::fromStdString(name);
-  for (auto& [handle, record] : FRecords) {
-    if (!Reads(function ? record.Functions : record.Variables, name)) continue;
-    const int line = static_cast<int>(FEditor->SendScintilla(
-        QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, static_cast<unsigned long>(handle)));
+  for (int line = NextRecordLine(std::max(from, 0)); line >= 0; line = NextRecordLine(line + 1)) {
+    TRecord* record = RecordAt(line);
+    if (record == nullptr || line == except ||
+        !Reads(function ? record->Functions : record->Variables, name)) {
+      continue;
+    }
     // A line whose answer was replaced since, by hand or by a paste, is no longer that answer.
-    if (line < from || line == except || AnswerPart(line) != record.Answer) continue;
-    if (!record.Changed.contains(changed)) record.Changed << changed;
+    if (AnswerPart(line) != record->Answer) continue;
+    if (!record->Changed.contains(changed)) record->Changed << changed;
     if (!IsStale(line)) FEditor->markerAdd(line, FStaleMarker);
   }
 }
@@ -112,19 +143,13 @@ void TStaleMarks::Calculated(int line, const TLineFacts& facts) {
 void TStaleMarks::Recalculated(const std::vector<TLineFacts>& facts) {
   // The lines from facts.size() on were not reached (a stop or an error ended the run): they
   // keep their records and marks, and are marked for what the run changed.
-  const int reached = static_cast<int>(facts.size());
-  for (auto it = FRecords.begin(); it != FRecords.end();) {
-    const int line = static_cast<int>(FEditor->SendScintilla(
-        QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, static_cast<unsigned long>(it->first)));
-    if (line >= 0 && line < reached) {
-      FEditor->markerDeleteHandle(it->first);
-      it = FRecords.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (int line = 0; line < reached; ++line) {
-    while (IsStale(line)) FEditor->markerDelete(line, FStaleMarker);
+  const int reached = std::min(static_cast<int>(facts.size()), FEditor->LineCount());
+  if (reached == FEditor->LineCount()) {
+    FRecords.clear();
+    FEditor->markerDeleteAll(FRecordMarker);
+    FEditor->markerDeleteAll(FStaleMarker);
+  } else {
+    for (int line = 0; line < reached; ++line) Forget(line);
   }
   for (int line = 0; line < reached; ++line) {
     const TLineFacts& done = facts[static_cast<std::size_t>(line)];
@@ -146,32 +171,27 @@ bool TStaleMarks::IsStale(int line) const {
 }
 
 QStringList TStaleMarks::ChangedNames(int line) const {
-  QStringList names;
-  for (const auto& [handle, record] : FRecords) {
-    if (FEditor->SendScintilla(QsciScintillaBase::SCI_MARKERLINEFROMHANDLE,
-                               static_cast<unsigned long>(handle)) != line) {
-      continue;
-    }
-    for (const QString& name : record.Changed) {
-      if (!names.contains(name)) names << name;
-    }
-  }
-  return names;
+  const TRecord* record = IsStale(line) ? RecordAt(line) : nullptr;
+  return record == nullptr ? QStringList() : record->Changed;
 }
 
 void TStaleMarks::Validate() {
+  // Lines merged by the deletion hold the markers of both and the state of one: a record counts
+  // where its line still holds its answer, once; the others go.
   FEditor->markerDeleteAll(FStaleMarker);
-  for (auto it = FRecords.begin(); it != FRecords.end();) {
-    const int line = static_cast<int>(FEditor->SendScintilla(
-        QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, static_cast<unsigned long>(it->first)));
-    if (line < 0 || AnswerPart(line) != it->second.Answer) {
-      if (line >= 0) FEditor->markerDeleteHandle(it->first);
-      it = FRecords.erase(it);
+  std::unordered_map<int, TRecord> kept;
+  for (int line = NextRecordLine(0); line >= 0; line = NextRecordLine(line + 1)) {
+    const int id = static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE,
+                                                           static_cast<unsigned long>(line)));
+    const auto it = FRecords.find(id);
+    if (it == FRecords.end() || kept.count(id) != 0 || AnswerPart(line) != it->second.Answer) {
+      DeleteMarkers(line, FRecordMarker);
       continue;
     }
-    if (!it->second.Changed.isEmpty() && !IsStale(line)) FEditor->markerAdd(line, FStaleMarker);
-    ++it;
+    if (!it->second.Changed.isEmpty()) FEditor->markerAdd(line, FStaleMarker);
+    kept.emplace(id, std::move(it->second));
   }
+  FRecords = std::move(kept);
 }
 
 }  // namespace tallybook

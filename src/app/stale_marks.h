@@ -43,6 +43,10 @@ class TStaleMarks : public QObject {
     QStringList Changed;
   };
 
+  // The record of line: the line carries the record marker and its line state names the record.
+  // Both move with the line through edits, so finding a line's record costs no search.
+  TRecord* RecordAt(int line);
+  const TRecord* RecordAt(int line) const;
   void Forget(int line);
   void Remember(int line, const TLineFacts& facts);
   // True when the written name holds something else than it did when last seen written.
@@ -52,12 +56,16 @@ class TStaleMarks : public QObject {
   // Drops records whose line went or holds another answer, and puts the marks where they belong:
   // a deleted line's markers pass to the line that takes its place.
   void Validate();
+  void DeleteMarkers(int line, int marker);
+  // The next line from line on that carries the record marker; -1 when none.
+  int NextRecordLine(int line) const;
   std::string AnswerPart(int line) const;
 
   TWorksheetEditor* FEditor;
-  int FRecordMarker;  // invisible: follows a calculated line through edits
+  int FRecordMarker;  // invisible: says that the line's state names a record
   int FStaleMarker;
-  std::unordered_map<int, TRecord> FRecords;    // by the record marker's handle
+  int FNextId = 1;
+  std::unordered_map<int, TRecord> FRecords;    // by the id in its line's state
   std::map<std::string, std::string> FWritten;  // by kind and folded name: what was written
 };
 
