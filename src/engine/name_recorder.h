@@ -3,6 +3,7 @@
 // as the evaluator reports them while a recorder is set.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,25 +19,103 @@ struct TNameAccess {
   bool operator==(const TNameAccess&) const = default;
 };
 
+// Names compare as the tables compare them: ASCII letters without regard to case.
+inline bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const char x = a[i];
+    const char y = b[i];
+    if (x == y) continue;
+    if ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z') return false;
+  }
+  return true;
+}
+
+// The evaluator reports every name it reads here, so recording is kept to copying the name's
+// bytes: the names of a statement lie one after the other in one buffer whose storage stays from
+// line to line, and the lists of strings are made only when Access asks for them.
 class TNameRecorder {
  public:
   // Forgets the last statement's names; the line calculator calls it before every line.
-  void Clear();
-  const TNameAccess& Access() const { return access_; }
+  void Clear() {
+    variables_.Clear();
+    functions_.Clear();
+    assigned_.Clear();
+    defined_.Clear();
+    calls_.clear();
+  }
+  // What the statement since the last Clear read and wrote.
+  TNameAccess Access() const;
 
-  void ReadVariable(std::string_view name);
-  void ReadFunction(std::string_view name);
+  // Outside a call no name is a parameter.
+  void ReadVariable(std::string_view name) {
+    if (!calls_.empty() && IsParameter(name)) return;
+    variables_.AddOnce(name);
+  }
+  void ReadFunction(std::string_view name) { functions_.AddOnce(name); }
   // Only the outermost statement's writes count: a function body writes into a copy.
-  void Assigned(std::string_view name);
-  void Defined(std::string_view name);
+  void Assigned(std::string_view name) {
+    if (calls_.empty()) assigned_.Set(name);
+  }
+  void Defined(std::string_view name) {
+    if (calls_.empty()) defined_.Set(name);
+  }
   // A function body reads its parameters, not the variables of that name; calls nest.
-  void EnterCall(const std::vector<std::string>& params);
-  void LeaveCall();
+  void EnterCall(const std::vector<std::string>& params) { calls_.push_back(&params); }
+  void LeaveCall() {
+    if (!calls_.empty()) calls_.pop_back();
+  }
 
  private:
+  // Names each once, in the order added. The bytes are copied by hand into storage that only
+  // grows: most names are a few letters, for which a call of the string's append costs more
+  // than the copy.
+  class TNameSet {
+   public:
+    void Clear() {
+      used_ = 0;
+      ends_.clear();
+    }
+    void AddOnce(std::string_view name) {
+      std::uint32_t start = 0;
+      for (const std::uint32_t end : ends_) {
+        if (SameName(std::string_view(chars_.data() + start, end - start), name)) return;
+        start = end;
+      }
+      Add(name);
+    }
+    // Forgets the names and keeps name alone.
+    void Set(std::string_view name) {
+      Clear();
+      Add(name);
+    }
+    std::string_view Name(std::size_t i) const {
+      const std::uint32_t start = i == 0 ? 0 : ends_[i - 1];
+      return {chars_.data() + start, ends_[i] - start};
+    }
+    std::size_t Size() const { return ends_.size(); }
+    std::vector<std::string> Names() const;
+
+   private:
+    void Add(std::string_view name) {
+      if (used_ + name.size() > chars_.size()) chars_.resize(2 * (used_ + name.size()));
+      char* to = chars_.data() + used_;
+      for (const char c : name) *to++ = c;
+      used_ += static_cast<std::uint32_t>(name.size());
+      ends_.push_back(used_);
+    }
+
+    std::vector<char> chars_;          // the names one after the other, then room for more
+    std::uint32_t used_ = 0;           // the bytes of chars_ that hold names
+    std::vector<std::uint32_t> ends_;  // where each name ends in chars_
+  };
+
   bool IsParameter(std::string_view name) const;
 
-  TNameAccess access_;
+  TNameSet variables_;
+  TNameSet functions_;
+  TNameSet assigned_;                                   // one name at most
+  TNameSet defined_;                                    // one name at most
   std::vector<const std::vector<std::string>*> calls_;  // parameters of the calls running
 };
 
@@ -56,8 +135,5 @@ class TRecordedCall {
  private:
   TNameRecorder* recorder_;
 };
-
-// Names compare as the tables compare them: ASCII letters without regard to case.
-bool SameName(std::string_view a, std::string_view b);
 
 }  // namespace tallybook

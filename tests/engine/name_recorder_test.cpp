@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/line_calc.h"
@@ -94,6 +95,43 @@ TEST(NameRecorder, EveryLineOfCalcLinesIsSeenWhileItIsTheLast) {
   EXPECT_EQ(seen[2], (TNameAccess{{"a"}, {}, "b", ""}));
   EXPECT_EQ(seen[3], (TNameAccess{{"a", "b"}, {}, "@", ""}));
   EXPECT_EQ(rests, (TNames{"0:", "1:", "2:", "3:"}));
+}
+
+// Only ASCII letters fold: bytes that differ by the case bit elsewhere are other names.
+TEST(NameRecorder, NamesCompareAsTheTablesDo) {
+  const struct {
+    std::string_view A, B;
+    bool Same;
+  } cases[] = {
+      {"rate", "rate", true}, {"Rate", "rATE", true}, {"x_1", "X_1", true},
+      {"rate", "rat", false}, {"ab", "ac", false},    {"a[", "a{", false},
+      {"a@", "a`", false},    {"a^", "a~", false},    {"\xC3\xA9", "\xC3\x89", false},
+      {"_", "\x7F", false},   {"", "", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SameName(c.A, c.B), c.Same) << c.A << " / " << c.B;
+    EXPECT_EQ(SameName(c.B, c.A), c.Same) << c.B << " / " << c.A;
+  }
+}
+
+TEST(NameRecorder, ManyLongNamesAreKeptWhole) {
+  // The names' storage grows while a line is read; earlier names must survive it.
+  TEvaluator evaluator;
+  TLineCalculator calc(evaluator);
+  TNameRecorder recorder;
+  evaluator.SetRecorder(&recorder);
+  TNames expected;
+  std::string line = "0";
+  for (int i = 0; i < 40; ++i) {
+    expected.push_back("variable_with_a_long_name_" + std::to_string(i));
+    calc.CalcLine(expected.back() + " = " + std::to_string(i));
+    line += "+" + expected.back() + "+" + expected.back();
+  }
+  calc.CalcLine(line);
+  EXPECT_EQ(recorder.Access().Variables, expected);
+  calc.CalcLine("short = 1");
+  calc.CalcLine("short + Short");
+  EXPECT_EQ(recorder.Access().Variables, TNames{"short"});
 }
 
 }  // namespace
