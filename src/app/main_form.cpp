@@ -620,8 +620,12 @@ bool TMainForm::SynEdit1KeyDown(QKeyEvent* event) {
     return enter || event->key() == Qt::Key_Escape;
   }
   if (enter) {
-    // Enter in the completion list completes the name and calculates nothing.
-    if (SynEdit1->isListActive()) return false;
+    if (SynEdit1->isListActive()) {
+      // Enter in the completion list completes the name and calculates nothing; Ctrl+Enter and
+      // Alt+Enter ask for a calculation, so they close the list and calculate the line as typed.
+      if ((state & (Qt::ControlModifier | Qt::AltModifier)) == 0) return false;
+      SynEdit1->cancelList();
+    }
     RunEnterCommand(state);
     return true;
   }

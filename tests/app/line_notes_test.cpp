@@ -434,6 +434,24 @@ class TLineNotesTest : public QObject {
     QCOMPARE(Editor().Lines(), (TLines{"SQR(9)" + kMark + "81", ""}));
   }
 
+  // Ctrl+Enter and Alt+Enter ask for a calculation while the list shows: the list closes and
+  // the line is calculated as typed.
+  void calculatingKeysCloseTheList_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("ctrl+enter") << int(Qt::ControlModifier);
+    QTest::newRow("alt+enter") << int(Qt::AltModifier);
+  }
+  void calculatingKeysCloseTheList() {
+    QFETCH(int, modifiers);
+    Open({"size=3"});
+    QTest::keyClicks(&Editor(), "2*size");
+    QVERIFY(Editor().isListActive());
+    Key(Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!Editor().isListActive());
+    QCOMPARE(Editor().Lines(), (TLines{"size=3" + kMark + "3", "2*size" + kMark + "6"}));
+    QCOMPARE(Editor().CaretLine(), 1);
+  }
+
   void callTipAfterAFunctionsParenthesis() {
     Open({"f(a, b)=a*b"}, "sinc(x)=sin(x)/x\n");
     QTest::keyClicks(&Editor(), "2*F(");
