@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Enter commands over a 10,000-line worksheet and start-up with 1,000 predefinitions, driven
-// through key events on the real TMainForm (offscreen unless QT_QPA_PLATFORM says otherwise).
+// Enter commands and typing over a 10,000-line worksheet and start-up with 1,000 predefinitions,
+// driven through key events on the real TMainForm (offscreen unless QT_QPA_PLATFORM says
+// otherwise).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/error_report.h"
@@ -131,6 +133,34 @@ BENCHMARK(BM_PlainEnterIn10000Lines)
     ->ArgName("tab")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Two keys typed on a new line under a calculated 10,000-line worksheet: "v1" opens the
+// completion list over the variables whose names start so, out of 2,000. What typing costs the
+// window's thread with the list, the preview's timer and the marks following each key.
+void BM_TwoKeysWithCompletionIn10000Lines(benchmark::State& state) {
+  TWindow window(Worksheet(10000));
+  SendEnter(*window.form, *window.editor, Qt::AltModifier);
+  window.editor->AppendEmptyLine();
+  const int line = window.editor->LineCount() - 1;
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.editor->cancelList();
+    window.editor->ReplaceLine(line, "");
+    window.editor->SetCaret(line, 0);
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    for (const auto& [key, text] : {std::pair{Qt::Key_V, "v"}, std::pair{Qt::Key_1, "1"}}) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+      QCoreApplication::sendEvent(window.editor, &press);
+      QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(text));
+      QCoreApplication::sendEvent(window.editor, &release);
+    }
+    QCoreApplication::processEvents();
+  }
+  state.counters["list"] = window.editor->isListActive() ? 1 : 0;
+}
+BENCHMARK(BM_TwoKeysWithCompletionIn10000Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartUp1000Definitions(benchmark::State& state) {
   const std::vector<std::string> definitions = Worksheet(1000);

@@ -107,13 +107,16 @@ bool TStaleMarks::Changes(const std::string& key, const std::string& written) {
 }
 
 void TStaleMarks::MarkReaders(const std::string& name, bool function, int except, int from) {
+  // Alt+Enter through the last line leaves no answered line below to mark.
+  const int first = NextRecordLine(std::max(from, 0));
+  if (first < 0) return;
   // Most names are read by few lines: the lines are looked at only when a record reads it.
   const bool read = std::any_of(FRecords.begin(), FRecords.end(), [&](const auto& entry) {
     return Reads(function ? entry.second.Functions : entry.second.Variables, name);
   });
   if (!read) return;
   const QString changed = QString::fromStdString(name);
-  for (int line = NextRecordLine(std::max(from, 0)); line >= 0; line = NextRecordLine(line + 1)) {
+  for (int line = first; line >= 0; line = NextRecordLine(line + 1)) {
     TRecord* record = RecordAt(line);
     if (record == nullptr || line == except ||
         !Reads(function ? record->Functions : record->Variables, name)) {

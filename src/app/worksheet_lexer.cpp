@@ -95,8 +95,11 @@ void ScanPieces(const QByteArray& text, F&& piece) {
     } else if (c == ';') {
       // The comment ends where an answer begins.
       int end = LineEnd(text, i);
-      const int marker = static_cast<int>(text.indexOf(kAnswerMarker, i));
-      if (marker >= 0 && marker < end) end = marker;
+      // Looked for within the line only: a comment in a worksheet without answers would
+      // search the rest of the text, for every comment.
+      const qsizetype marker =
+          QByteArrayView(text).sliced(i, end - i).indexOf(QByteArrayView(kAnswerMarker));
+      if (marker >= 0) end = i + static_cast<int>(marker);
       piece(TPiece::Comment, i, end - i);
       i = end;
     } else if (const int number = NumberLength(text, i); number > 0) {
