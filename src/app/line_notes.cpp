@@ -27,6 +27,14 @@ TLineNotes::TLineNotes(TWorksheetEditor* editor, TEvaluator& evaluator, const TL
       FHoverTips(new THoverTips(editor, evaluator, *FUnread, *FStale, IdleTables(worker))) {
   setObjectName(QStringLiteral("LineNotes"));
   evaluator.SetRecorder(&FRecorder);
+  // The marks set a marker, a line state and an indicator on every calculated line; nothing
+  // listens to those changes, so Scintilla is told not to announce them.
+  editor->SendScintilla(
+      QsciScintillaBase::SCI_SETMODEVENTMASK,
+      static_cast<unsigned long>(editor->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK) &
+                                 ~(QsciScintillaBase::SC_MOD_CHANGEMARKER |
+                                   QsciScintillaBase::SC_MOD_CHANGELINESTATE |
+                                   QsciScintillaBase::SC_MOD_CHANGEINDICATOR)));
   worker.SetLineDone([this](std::size_t) { FJobFacts.push_back(Capture()); });
 }
 
