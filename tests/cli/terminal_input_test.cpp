@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -67,6 +68,20 @@ class TerminalTest : public ::testing::Test {
     }
   }
 
+  // The prompt, and then the line editor's own terminal mode. The prompt can show a moment
+  // before the editor leaves cooked mode; a Ctrl+D typed in that moment is taken by the terminal
+  // driver as an empty read, where no person's hand is fast enough to land.
+  bool ExpectPrompt() {
+    if (!Expect("> ")) return false;
+    for (int waited = 0; waited < 10000; ++waited) {
+      termios mode{};
+      if (::tcgetattr(master_, &mode) != 0) return false;
+      if ((mode.c_lflag & ICANON) == 0) return true;
+      ::usleep(1000);
+    }
+    return false;
+  }
+
   void Type(const std::string& keys) {
     ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
@@ -118,20 +133,20 @@ class TerminalTest : public ::testing::Test {
 
 TEST_F(TerminalTest, PromptEditingAndHistoryAcrossSessions) {
   Start();
-  ASSERT_TRUE(Expect("> ")) << shown_;
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
   Type("r = 4.7\r");
   ASSERT_TRUE(Expect("\uFF1D 4.7")) << shown_;
-  ASSERT_TRUE(Expect("> ")) << shown_;
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
   // Line editing: the caret moves back over "r" and "*" goes in before it.
   Type("2r\x1B[D*\r");
   ASSERT_TRUE(Expect("\uFF1D 9.4")) << shown_;
-  ASSERT_TRUE(Expect("> ")) << shown_;
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
   Type("g(1\r");  // a failure is an answer too
   ASSERT_TRUE(Expect("\u95A2\u6570\u672A\u5B9A\u7FA9]")) << shown_;
-  ASSERT_TRUE(Expect("> ")) << shown_;
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
   Type(kUp + kUp + kUp + "\r");  // "r = 4.7" again
   ASSERT_TRUE(Expect("\uFF1D 4.7")) << shown_;
-  ASSERT_TRUE(Expect("> ")) << shown_;
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
   EndSession();
   EXPECT_EQ(Finish(), 1);  // one answer failed
 
@@ -144,10 +159,10 @@ TEST_F(TerminalTest, PromptEditingAndHistoryAcrossSessions) {
 
   // A new session starts with that history.
   Start();
-  ASSERT_TRUE(Expect("> ")) << shown_;
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
   Type(kUp + kUp + kUp + "\r");  // "2*r", and r is not defined in this session
   ASSERT_TRUE(Expect("\"r\" \u5909\u6570\u672A\u5B9A\u7FA9]")) << shown_;
-  ASSERT_TRUE(Expect("> ")) << shown_;
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
   EndSession();
   EXPECT_EQ(Finish(), 1);
 }
