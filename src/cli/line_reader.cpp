@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
-#include <optional>
 #include <utility>
 
 #include "cli/stop_signal.h"

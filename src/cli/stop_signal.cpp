@@ -23,12 +23,13 @@ struct TStopSignal {
   int Number;
   const char* Name;
 };
-constexpr TStopSignal kStopSignals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+constexpr TStopSignal kStopSignals[] = {
+    {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
 
 std::atomic<bool> gStop{false};
-volatile std::sig_atomic_t gSignal = 0;      // the first stop signal
-volatile std::sig_atomic_t gWaiting = 0;     // nothing pending: end at once
-volatile std::sig_atomic_t gLineBreak = 0;   // a prompt may hold the cursor
+volatile std::sig_atomic_t gSignal = 0;     // the first stop signal
+volatile std::sig_atomic_t gWaiting = 0;    // nothing pending: end at once
+volatile std::sig_atomic_t gLineBreak = 0;  // a prompt may hold the cursor
 
 const char* SignalName(int number) {
   for (const TStopSignal& s : kStopSignals) {

@@ -386,7 +386,8 @@ class TMainFormTest : public QObject {
     QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {},
                       QPoint(40, Editor().viewport()->height() - 4));
     QCOMPARE(Editor().Lines(), sheet);
-    QCOMPARE(Editor().TextBytes(), QByteArray::fromStdString(sheet[0] + "\n" + sheet[1] + "\n" + sheet[2]));
+    QCOMPARE(Editor().TextBytes(),
+             QByteArray::fromStdString(sheet[0] + "\n" + sheet[1] + "\n" + sheet[2]));
     QVERIFY(form.IsCalculating());
 
     Caret(line, 1);

@@ -213,7 +213,7 @@ TEST_F(TerminalTest, InterruptEndsTheSession) {
     ASSERT_TRUE(Expect(inALine ? "\r\ntallybook-calc: standard input:42: stopped by SIGINT\r\n"
                                : "\r\ntallybook-calc: stopped by SIGINT\r\n"))
         << shown_;
-    termios mode {};
+    termios mode{};
     ASSERT_EQ(::tcgetattr(master_, &mode), 0);
     EXPECT_EQ(mode.c_lflag & (ICANON | ECHO), tcflag_t{ICANON | ECHO});
     EXPECT_EQ(Finish(), 2);
