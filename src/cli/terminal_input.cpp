@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "cli/diagnostics.h"
+#include "cli/stop_signal.h"
 #include "files/fd_io.h"
 
 namespace tallybook {
@@ -108,10 +109,17 @@ TTerminalInput::~TTerminalInput() = default;
 bool TTerminalInput::Next(std::string_view& line) {
   if (plain_) {
     (void)WriteAll(STDOUT_FILENO, kPrompt);
+    const TWaitingForInput waiting(true);
     if (plain_->Next(line)) return true;
   } else {
     int count = 0;
-    const char* text = edit_->Gets(edit_->Editor, &count);
+    const char* text;
+    {
+      // During el_gets libedit's own handlers take the stop signals: they put the terminal back
+      // in its normal mode and raise the signal again for the program's handler.
+      const TWaitingForInput waiting(true);
+      text = edit_->Gets(edit_->Editor, &count);
+    }
     if (text != nullptr && count > 0) {
       line_.assign(text, static_cast<std::size_t>(count));
       if (!line_.empty() && line_.back() == '\n') line_.pop_back();

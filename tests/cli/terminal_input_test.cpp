@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,23 @@ class TerminalTest : public ::testing::Test {
     return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   }
 
+  // Until the program has used a fifth of a second of processor time.
+  bool BusyForAWhile() const {
+    for (int i = 0; i < 6000; ++i) {
+      std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+      std::string text(std::istreambuf_iterator<char>(in), {});
+      std::istringstream fields(text.substr(text.rfind(')') + 2));
+      std::string field;
+      long ticks = 0;
+      for (int n = 0; n < 13 && fields >> field; ++n) {
+        if (n >= 11) ticks += std::stol(field);  // user and system time
+      }
+      if (ticks >= ::sysconf(_SC_CLK_TCK) / 5) return true;
+      ::usleep(10000);
+    }
+    return false;
+  }
+
   static std::string Slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -177,6 +196,43 @@ TEST_F(TerminalTest, OutputElsewhereGetsTheAnsweredLines) {
   EXPECT_EQ(Finish(), 0);
   EXPECT_EQ(Slurp(out), "1+1\t\uFF1D 2\n");
   EXPECT_FALSE(fs::exists(dir_ / "data"));
+}
+
+// Ctrl+C ends the session with status 2, at the prompt as in the middle of a line of 2^40 calls;
+// the terminal is back in its normal mode, and the history holds the lines typed.
+TEST_F(TerminalTest, InterruptEndsTheSession) {
+  std::vector<std::string> chain{"f1(x)=x+1"};
+  for (int i = 2; i <= 40; ++i) {
+    const std::string before = "f" + std::to_string(i - 1) + "(x)";
+    chain.push_back("f" + std::to_string(i) + "(x)=" + before + "+" + before);
+  }
+  for (bool inALine : {false, true}) {
+    SCOPED_TRACE(inALine ? "in a line" : "at the prompt");
+    Start();
+    ASSERT_TRUE(Expect("> ")) << shown_;
+    Type("1+1\r");
+    ASSERT_TRUE(Expect("\uFF1D 2")) << shown_;
+    ASSERT_TRUE(Expect("> ")) << shown_;
+    if (inALine) {
+      for (const std::string& line : chain) {
+        Type(line + "\r");
+        ASSERT_TRUE(Expect("\uFF1D [\u95A2\u6570\u5B9A\u7FA9]")) << shown_;
+        ASSERT_TRUE(Expect("> ")) << shown_;
+      }
+      Type("f40(1)\r");
+      ASSERT_TRUE(Expect("f40(1)\r\n")) << shown_;
+      ASSERT_TRUE(BusyForAWhile());  // in the line, past the reading of it
+    }
+    Type("\x03");
+    ASSERT_TRUE(Expect(inALine ? "\r\ntallybook-calc: standard input:42: stopped by SIGINT\r\n"
+                               : "\r\ntallybook-calc: stopped by SIGINT\r\n"))
+        << shown_;
+    termios mode{};
+    ASSERT_EQ(::tcgetattr(master_, &mode), 0);
+    EXPECT_EQ(mode.c_lflag & (ICANON | ECHO), tcflag_t{ICANON | ECHO});
+    EXPECT_EQ(Finish(), 2);
+    EXPECT_NE(Slurp(dir_ / "data" / "tallybook" / "calc_history").find("1+1"), std::string::npos);
+  }
 }
 
 }  // namespace
