@@ -74,7 +74,10 @@ std::string HistoryFilePath(const char* xdgDataHome, const char* home) {
 
 TTerminalInput::TTerminalInput(const std::string& historyPath) : historyPath_(historyPath) {
   auto edit = std::make_unique<TEditLine>();
-  edit->Library = ::dlopen(TALLYBOOK_LIBEDIT_SONAME, RTLD_NOW | RTLD_LOCAL);
+  // Kept mapped after dlclose: the terminal library it brings keeps its terminal description in
+  // its own globals for the rest of the process, and an unmapped one would leave that memory
+  // unreachable (a leak report under the leak checker, and nothing a later load could reuse).
+  edit->Library = ::dlopen(TALLYBOOK_LIBEDIT_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   bool loaded = edit->Library != nullptr && Resolve(edit->Library, "el_init", edit->Init) &&
                 Resolve(edit->Library, "el_end", edit->End) &&
                 Resolve(edit->Library, "el_set", edit->Set) &&
