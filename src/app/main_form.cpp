@@ -698,7 +698,8 @@ void TMainForm::FinishCalculation(bool reportErrors) {
   } else if (progressShown) {
     SetStatusText(FStatusBeforeCalc);
   }
-  if (reportErrors && !outcome.Error.empty()) ShowErrorReport(QString::fromStdString(outcome.Error));
+  if (reportErrors && !outcome.Error.empty())
+    ShowErrorReport(QString::fromStdString(outcome.Error));
 }
 
 void TMainForm::StopCalculationForExit() {

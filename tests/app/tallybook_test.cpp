@@ -345,8 +345,9 @@ class TTallybookTest : public QObject {
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), ending == "display" ? 1 : 0);
-    QCOMPARE(ReadBytes(place.Sheet), ending == "display" ? QByteArray("x=2;a=1\nf40(2)")
-                                                         : QByteArray("x=2;a=1\t\x81\x81 2\nf40(2)"));
+    QCOMPARE(ReadBytes(place.Sheet), ending == "display"
+                                         ? QByteArray("x=2;a=1\nf40(2)")
+                                         : QByteArray("x=2;a=1\t\x81\x81 2\nf40(2)"));
   }
 
   void secondStartRaisesTheOwnerAndEnds() {
