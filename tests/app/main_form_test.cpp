@@ -379,7 +379,15 @@ class TMainFormTest : public QObject {
     QTest::keyClicks(&Editor(), QStringLiteral("zz"));
     QTest::keyClick(&Editor(), Qt::Key_Return);
     QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ShiftModifier);
+    // Below the last line, neither a key nor a click adds the caret's lines to the text.
+    Caret(2, 0);
+    QTest::keyClick(&Editor(), Qt::Key_Down);
+    QTest::keyClick(&Editor(), Qt::Key_PageDown);
+    QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {},
+                      QPoint(40, Editor().viewport()->height() - 4));
     QCOMPARE(Editor().Lines(), sheet);
+    QCOMPARE(Editor().TextBytes(),
+             QByteArray::fromStdString(sheet[0] + "\n" + sheet[1] + "\n" + sheet[2]));
     QVERIFY(form.IsCalculating());
 
     Caret(line, 1);
@@ -444,10 +452,14 @@ class TMainFormTest : public QObject {
       form.SaveAtExit();
       QVERIFY(form.IsCalculating());
     }
-    // The text as it stands: the answer of the line done first is not written back.
-    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("x=2\r\nf40(x)"));
+    // A window that goes stops the calculation as Esc does, the line done keeping its new
+    // answer; the session's save, after which the session may go on, takes the text as it
+    // stands and leaves the calculation running.
+    const QByteArray stopped("x=2\t\x81\x81 2\r\nf40(x)");
+    QCOMPARE(ReadBytes(Path("tallybook.txt")),
+             way == "session" ? QByteArray("x=2\r\nf40(x)") : stopped);
     Close();
-    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("x=2\r\nf40(x)"));
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), stopped);
     CheckReports({});
   }
 
