@@ -136,8 +136,11 @@ locale_t CLocale() {
 // after the 15th too near where they round up.
 bool QuickFifteenDigits(double x, std::uint64_t& digits, int& e10) {
   if (!(x >= 1e-13 && x < 1e41)) return false;
-  // floor(log10 x) is this or one more.
-  e10 = static_cast<int>(std::floor(std::ilogb(x) * 0.30102999566398119521L));
+  // floor(log10 x) is this or one more. floor(e log10 2) in integers, exact for |e| < 1650, far
+  // beyond the exponents here: the extended-real floor switched the x87 rounding mode twice per
+  // answer, which made the speed of the whole calculation swing by a tenth with the code's
+  // placement in memory.
+  e10 = (std::ilogb(x) * 78913) >> 18;
   Real y = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int m = 14 - e10;
