@@ -134,7 +134,7 @@ bool THoverTips::eventFilter(QObject* watched, QEvent* event) {
   if (tip.isEmpty()) {
     QToolTip::hideText();
   } else {
-    QToolTip::showText(help->globalPos(), tip, FEditor->viewport());
+    QToolTip::showText(help->globalPos(), Abridged(tip, kShownChars), FEditor->viewport());
   }
   return true;
 }

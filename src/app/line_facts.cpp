@@ -59,6 +59,13 @@ std::string DefinitionText(const TFunction& function) {
   return CallText(function) + "=" + function.Body;
 }
 
+QString Abridged(const QString& text, int maxChars) {
+  if (text.size() <= maxChars) return text;
+  qsizetype end = maxChars;
+  if (end > 0 && text.at(end - 1).isHighSurrogate()) --end;
+  return text.left(end) + QChar(0x2026);
+}
+
 TByteRun UnreadRun(std::string_view line, std::string_view rest) {
   const std::size_t question = line.find(kAnswerMark);
   if (question == std::string_view::npos || rest.empty() || rest.size() > question ||

@@ -3,6 +3,7 @@
 // unread, the names read and the name written, and what that name holds afterwards.
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ std::string VariableText(const TVariable& variable);
 std::string DefinitionText(const TFunction& function);
 // "f(x,y)": a function's name with its parameter list, as a call tip shows it.
 std::string CallText(const TFunction& function);
+
+// At most maxChars characters of text for the screen, cut at a character and ended by "…" when
+// cut: a long answer or value laid out whole would hold up the window at every repaint.
+QString Abridged(const QString& text, int maxChars);
+inline constexpr int kShownChars = 1000;
 
 // The bytes of an answered line that its calculation left unread, given the Rest: from where the
 // Rest starts in the question (the text before the answer mark) to the question's end or a ";"

@@ -300,8 +300,9 @@ void TLivePreview::Show(int line, const QString& text, bool failed) {
   FFailed = failed;
   const TThemeColors colors = ThemeColors(QApplication::palette());
   const QColor color = failed ? colors.PreviewFailure : colors.Preview;
-  FLineEnd->Set(line, text.isEmpty() ? QString() : tr("→ %1").arg(text), color);
-  const QString status = text.isEmpty() ? QString() : tr("ENTERで ＝ %1").arg(text);
+  const QString shown = Abridged(text, kShownChars);
+  FLineEnd->Set(line, shown.isEmpty() ? QString() : tr("→ %1").arg(shown), color);
+  const QString status = shown.isEmpty() ? QString() : tr("ENTERで ＝ %1").arg(shown);
   FStatusPart->setToolTip(status);
   FStatusPart->setText(
       QFontMetrics(FStatusPart->font()).elidedText(status, Qt::ElideRight, FEditor->width() / 2));

@@ -223,6 +223,25 @@ class TLineNotesTest : public QObject {
     QVERIFY2(!shown.contains(QStringLiteral("262144")), qPrintable(shown.join('|')));
   }
 
+  // A long answer is kept whole but shown in part: laid out whole, it held up every repaint.
+  void previewOfALongAnswerIsShownInPart() {
+    Open({});
+    const QString name(tallybook::kShownChars + 200, QLatin1Char('q'));
+    QVERIFY(TypeAndWait(name));
+    QVERIFY(Preview().Failed());
+    QVERIFY(Preview().Text().size() > 2 * name.size());
+    auto* status = form_->findChild<QLabel*>("PreviewText1");
+    const QString tip = status->toolTip();
+    QVERIFY(tip.size() <= tallybook::kShownChars + 16);
+    QVERIFY(tip.endsWith(QChar(0x2026)));
+    QVERIFY(tip.contains(name.left(100)));
+    QVERIFY(status->text().size() < tip.size());
+    QCOMPARE(tallybook::Abridged(QString::fromUtf8("ab\xF0\x9F\x98\x80"
+                                                   "c"),
+                                 3),
+             QString::fromUtf8("ab\xE2\x80\xA6"));  // no half of a surrogate pair
+  }
+
   void previewGoesWhenTheCaretLeavesOrEnterIsPressed() {
     Open({"7"});
     QVERIFY(TypeAndWait("1+2"));
