@@ -9,7 +9,9 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "app/modification_relay.h"
 #include "app/scroll_arrow_style.h"
+#include "app/worksheet_accessible.h"
 #include "app/worksheet_lexer.h"
 
 namespace tallybook {
@@ -54,7 +56,11 @@ class TWorksheetEditor::TProgrammaticEdit {
 };
 
 TWorksheetEditor::TWorksheetEditor(QWidget* parent)
-    : QsciScintilla(parent), FLexer(new TWorksheetLexer(this)) {
+    : QsciScintilla(parent),
+      FRelay(new TModificationRelay(this)),
+      FLexer(new TWorksheetLexer(this)) {
+  InstallWorksheetAccessibleFactory();
+  new TAccessibleNotifier(this);
   setUtf8(true);
   setEolMode(EolUnix);
   setLexer(FLexer);
@@ -83,6 +89,9 @@ TWorksheetEditor::TWorksheetEditor(QWidget* parent)
   // The horizontal scroll bar follows the longest line shown rather than a fixed width.
   SendScintilla(SCI_SETSCROLLWIDTH, 1L);
   SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
+  // The layouts of the lines on show stay cached. With only the caret's line kept, painting
+  // any other line threw it away, and every caret blink measured the caret's line anew.
+  SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
   // Every character from "!" upward belongs to a word, so words are runs of non-blanks.
   QByteArray wordChars;
   for (int c = 0x21; c <= 0xFF; ++c) {
@@ -99,6 +108,28 @@ TWorksheetEditor::TWorksheetEditor(QWidget* parent)
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ShowScrollHint(); });
   verticalScrollBar()->setStyle(TScrollArrowStyle::Shared());
   horizontalScrollBar()->setStyle(TScrollArrowStyle::Shared());
+}
+
+TWorksheetEditor::~TWorksheetEditor() {
+  // Scintilla goes on notifying while QScintilla's destructors run, past this class.
+  delete FRelay;
+  FRelay = nullptr;
+}
+
+void TWorksheetEditor::FlushEdits() const {
+  if (FRelay != nullptr) FRelay->Flush();
+}
+
+bool TWorksheetEditor::event(QEvent* event) {
+  const bool handled = QsciScintilla::event(event);
+  FlushEdits();
+  return handled;
+}
+
+bool TWorksheetEditor::viewportEvent(QEvent* event) {
+  const bool handled = QsciScintilla::viewportEvent(event);
+  FlushEdits();
+  return handled;
 }
 
 void TWorksheetEditor::ApplyFont(const QFont& windowFont) {

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QKeyEvent;
@@ -15,6 +16,7 @@ class QMouseEvent;
 
 namespace tallybook {
 
+class TModificationRelay;
 class TWorksheetLexer;
 
 class TWorksheetEditor : public QsciScintilla {
@@ -22,6 +24,16 @@ class TWorksheetEditor : public QsciScintilla {
 
  public:
   explicit TWorksheetEditor(QWidget* parent = nullptr);
+  ~TWorksheetEditor() override;
+
+  // Every message goes through here, so an edit's SCN_MODIFIED has gone out when it returns.
+  template <class... TArgs>
+  long SendScintilla(unsigned int message, TArgs&&... args) const {
+    FlushEdits();
+    const long result = QsciScintilla::SendScintilla(message, std::forward<TArgs>(args)...);
+    FlushEdits();
+    return result;
+  }
 
   // Applies the window's font to the text, the lexer's styles and the line numbers.
   void ApplyFont(const QFont& windowFont);
@@ -60,6 +72,9 @@ class TWorksheetEditor : public QsciScintilla {
   QString ScrollHintText() const;
 
  protected:
+  // The edits a key, a click or a drop made are reported before the event is done.
+  bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -67,6 +82,7 @@ class TWorksheetEditor : public QsciScintilla {
  private:
   class TProgrammaticEdit;
 
+  void FlushEdits() const;
   void OnModified(int position, int modificationType, int length, int linesAdded);
   void OnCaretMoved(int line);
   void TrimTrailingBlanks(int line);
@@ -83,6 +99,7 @@ class TWorksheetEditor : public QsciScintilla {
   void UpdateGutterWidth();
   void ShowScrollHint();
 
+  TModificationRelay* FRelay;  // first of the editor's listeners, see modification_relay.h
   TWorksheetLexer* FLexer;
   int FProgrammaticEdits = 0;  // open TProgrammaticEdit scopes; above 0 an edit is the program's
   int FEditedLine = -1;        // a line the user changed and the caret has not left yet

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// The relay of insertions and deletions: recorded from SC_MOD_BEFOREINSERT/BEFOREDELETE, emitted
+// when the document's length shows the edit done.
+#include "app/modification_relay.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <QTimer>
+
+namespace tallybook {
+
+namespace {
+
+constexpr int kTextEdits =
+    QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
+constexpr int kPerformed = QsciScintillaBase::SC_PERFORMED_USER |
+                           QsciScintillaBase::SC_PERFORMED_UNDO |
+                           QsciScintillaBase::SC_PERFORMED_REDO;
+
+}  // namespace
+
+TModificationRelay::TModificationRelay(QsciScintillaBase* editor)
+    : QObject(editor), FEditor(editor), FLate(new QTimer(this)) {
+  setObjectName(QStringLiteral("ModificationRelay"));
+  FLate->setSingleShot(true);
+  FLate->setInterval(0);
+  connect(FLate, &QTimer::timeout, this, &TModificationRelay::Flush);
+  editor->SendScintilla(
+      QsciScintillaBase::SCI_SETMODEVENTMASK,
+      static_cast<unsigned long>(QsciScintillaBase::SC_MODEVENTMASKALL & ~kTextEdits));
+  connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
+          [this](int position, int modificationType, const char* text, int length, int, int, int,
+                 int, int, int) { OnModified(position, modificationType, text, length); });
+  // Notifications that Scintilla sends after an edit, before control comes back.
+  connect(editor, &QsciScintillaBase::SCN_CHARADDED, this, &TModificationRelay::Flush);
+  connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, &TModificationRelay::Flush);
+  connect(editor, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, &TModificationRelay::Flush);
+  connect(editor, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, &TModificationRelay::Flush);
+}
+
+void TModificationRelay::OnModified(int position, int modificationType, const char* text,
+                                    int length) {
+  if ((modificationType & kTextEdits) != 0) return;  // the relay's own
+  // Whatever else Scintilla reports comes after the waiting edit was made, or before it starts.
+  Flush();
+  const bool insert = (modificationType & QsciScintillaBase::SC_MOD_BEFOREINSERT) != 0;
+  if (!insert && (modificationType & QsciScintillaBase::SC_MOD_BEFOREDELETE) == 0) return;
+  const long size = FEditor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  TPending pending{insert,
+                   position,
+                   length,
+                   modificationType & kPerformed,
+                   insert ? size + length : size - length,
+                   FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT),
+                   std::string()};
+  if (insert && text != nullptr) {
+    pending.Text.assign(text, static_cast<std::size_t>(length));
+  } else if (length > 0) {
+    // Scintilla hands a deletion's text only afterwards; with room for its NUL.
+    pending.Text.assign(static_cast<std::size_t>(length) + 1, '\0');
+    FEditor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, static_cast<long>(position),
+                           static_cast<long>(position) + length, pending.Text.data());
+    pending.Text.resize(static_cast<std::size_t>(length));
+  }
+  FPending = std::move(pending);
+  FLate->start();
+}
+
+void TModificationRelay::Flush() {
+  if (!FPending ||
+      FEditor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) != FPending->SizeAfter) {
+    return;
+  }
+  const TPending edit = std::move(*FPending);
+  FPending.reset();
+  const long linesAdded =
+      FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - edit.LinesBefore;
+  const int type =
+      (edit.Insert ? QsciScintillaBase::SC_MOD_INSERTTEXT : QsciScintillaBase::SC_MOD_DELETETEXT) |
+      edit.Performed;
+  emit FEditor->SCEN_CHANGE();
+  emit FEditor->SCN_MODIFIED(edit.Position, type, edit.Text.c_str(), edit.Length,
+                             static_cast<int>(linesAdded), 0, 0, 0, 0, 0);
+}
+
+}  // namespace tallybook
