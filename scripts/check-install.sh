@@ -18,7 +18,9 @@ for f in usr/bin/tallybook usr/bin/tallybook-calc \
          usr/share/icons/hicolor/scalable/apps/$app_id.svg \
          usr/share/icons/hicolor/48x48/apps/$app_id.png \
          usr/share/man/man1/tallybook.1.gz usr/share/man/man1/tallybook-calc.1.gz \
-         usr/share/doc/tallybook/copyright usr/share/doc/tallybook/changelog.gz; do
+         usr/share/doc/tallybook/copyright usr/share/doc/tallybook/changelog.gz \
+         usr/share/bash-completion/completions/tallybook-calc \
+         usr/share/zsh/vendor-completions/_tallybook-calc; do
   if [ ! -e "$stage/$f" ]; then
     echo "check-install: missing /$f" >&2
     exit 1

@@ -119,9 +119,11 @@ void SendKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoM
   QCoreApplication::sendEvent(&widget, &release);
 }
 
-void SendEnter(TWorksheetEditor& editor, Qt::KeyboardModifiers modifiers) {
+// Returns once the command's answers are written, also when it ran long on the worker.
+void SendEnter(TMainForm& form, TWorksheetEditor& editor, Qt::KeyboardModifiers modifiers) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, modifiers);
   QCoreApplication::sendEvent(&editor, &press);
+  while (form.IsCalculating()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // The worksheet and predefinitions files of one benchmark, written before anything is timed.
@@ -177,7 +179,7 @@ void BM_AltEnter10000Lines(benchmark::State& state) {
     window.editor->SetLines(sheet);  // every line gets its answer written anew
     QCoreApplication::processEvents();
     state.ResumeTiming();
-    SendEnter(*window.editor, Qt::AltModifier);
+    SendEnter(*window.form, *window.editor, Qt::AltModifier);
     QCoreApplication::processEvents();
   }
   state.SetItemsProcessed(state.iterations() * 10000);
@@ -197,7 +199,7 @@ void BM_AltEnter(benchmark::State& state) {
     window.editor->SetCaret(0, 0);
     Settle();
     state.ResumeTiming();
-    SendEnter(*window.editor, Qt::AltModifier);
+    SendEnter(*window.form, *window.editor, Qt::AltModifier);
     Settle();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -207,7 +209,7 @@ BENCHMARK(BM_AltEnter)->Arg(100000)->ArgName("lines")->Unit(benchmark::kMillisec
 // Plain Enter on one line after every line was calculated once, with the given tab on show.
 void BM_PlainEnterIn10000Lines(benchmark::State& state) {
   TWindow window(Worksheet(10000));
-  SendEnter(*window.editor, Qt::AltModifier);
+  SendEnter(*window.form, *window.editor, Qt::AltModifier);
   window.form->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(int(state.range(0)));
   QCoreApplication::processEvents();
   const std::string line = Worksheet(5002).back();
@@ -216,7 +218,7 @@ void BM_PlainEnterIn10000Lines(benchmark::State& state) {
     window.editor->ReplaceLine(5001, line);  // an expression: "@" and the results change
     window.editor->SetCaret(5001, 0);
     state.ResumeTiming();
-    SendEnter(*window.editor, Qt::NoModifier);
+    SendEnter(*window.form, *window.editor, Qt::NoModifier);
     QCoreApplication::processEvents();
   }
 }
@@ -239,14 +241,14 @@ void BM_EnterWith30000Variables(benchmark::State& state) {
   sheet.push_back("v15000 = v15000 + 1");
   TWindow window(sheet);
   window.StopAutosave();
-  SendEnter(*window.editor, Qt::AltModifier);
+  SendEnter(*window.form, *window.editor, Qt::AltModifier);
   window.ShowTab(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     window.editor->SetCaret(line, 0);
     Settle();
     state.ResumeTiming();
-    SendEnter(*window.editor, Qt::NoModifier);
+    SendEnter(*window.form, *window.editor, Qt::NoModifier);
     Settle();
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/calc_worker.h"
 #include "app/worksheet_editor.h"
 #include "files/worksheet_saver.h"
 
@@ -16,6 +17,7 @@ namespace {
 struct TArmed {
   TWorksheetSaver* Saver = nullptr;
   const TWorksheetEditor* Editor = nullptr;
+  TCalcWorker* Worker = nullptr;
 };
 
 // Plain data, so nothing of it is destroyed before the handler runs.
@@ -25,6 +27,8 @@ extern "C" void SaveOnExit() {
   const TArmed armed = gArmed;
   gArmed = {};
   if (armed.Saver == nullptr) return;
+  // exit() destroys the engine's static objects next: the calculation must be over by then.
+  armed.Worker->StopAndWait();
   const TSaveOutcome outcome = armed.Saver->Save(armed.Editor->Lines());
   switch (outcome.Result) {
     case TSaveResult::Unchanged:
@@ -45,10 +49,10 @@ extern "C" void SaveOnExit() {
 
 }  // namespace
 
-void ArmExitSave(TWorksheetSaver& saver, const TWorksheetEditor& editor) {
+void ArmExitSave(TWorksheetSaver& saver, const TWorksheetEditor& editor, TCalcWorker& worker) {
   static const bool registered = std::atexit(SaveOnExit) == 0;
   if (!registered) return;
-  gArmed = {&saver, &editor};
+  gArmed = {&saver, &editor, &worker};
 }
 
 void DisarmExitSave() {

@@ -5,12 +5,14 @@
 
 namespace tallybook {
 
+class TCalcWorker;
 class TWorksheetEditor;
 class TWorksheetSaver;
 
-// From now on an exit() saves the editor's text through the saver, once, and reports the outcome
-// on stderr. One worksheet is armed at a time; arming again replaces it.
-void ArmExitSave(TWorksheetSaver& saver, const TWorksheetEditor& editor);
+// From now on an exit() stops the worker's calculation, then saves the editor's text through the
+// saver, once, and reports the outcome on stderr. One worksheet is armed at a time; arming again
+// replaces it.
+void ArmExitSave(TWorksheetSaver& saver, const TWorksheetEditor& editor, TCalcWorker& worker);
 // The window goes (and saved on its own way out): exit() saves nothing.
 void DisarmExitSave();
 

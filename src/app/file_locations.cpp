@@ -50,4 +50,26 @@ TFileLocations DefaultFileLocations() {
   return ResolveFileLocations(exePath, dataFolder, writable, besideExe(".txt"), besideExe(".def"));
 }
 
+TFileLocations WorksheetLocations(const TFileLocations& defaults, const QString& file,
+                                  const QString& currentFolder) {
+  TFileLocations locations = defaults;
+  locations.TextFileName = QDir::cleanPath(QDir(currentFolder).absoluteFilePath(file));
+  locations.Named = locations.TextFileName != QDir::cleanPath(defaults.TextFileName);
+  return locations;
+}
+
+QString WorksheetCaptionName(const QString& path, const QString& homeFolder) {
+  const QFileInfo file(path);
+  QString folder = file.absolutePath();
+  const QString home = QDir::cleanPath(homeFolder);
+  if (!home.isEmpty() && home != QStringLiteral("/")) {
+    if (folder == home) {
+      folder = QStringLiteral("~");
+    } else if (folder.startsWith(home + u'/')) {
+      folder = QStringLiteral("~") + folder.mid(home.size());
+    }
+  }
+  return QStringLiteral("%1 (%2)").arg(file.fileName(), folder);
+}
+
 }  // namespace tallybook

@@ -11,6 +11,7 @@ struct TFileLocations {
   QString DefFileName;     // the predefinitions, never written
   QString RecoveryFolder;  // per-user folder for copies of a worksheet that could not be saved
   bool Portable = false;   // the worksheet lies beside the executable
+  bool Named = false;      // a worksheet other than the default one: the caption names it
 };
 
 // The extension is what follows the last "." after the last "/"; without one it is appended:
@@ -26,5 +27,15 @@ TFileLocations ResolveFileLocations(const QString& exePath, const QString& dataF
 
 // The locations for the running executable and the user's data folder.
 TFileLocations DefaultFileLocations();
+
+// The defaults with file as the worksheet, made absolute from currentFolder and cleaned
+// ("../b.txt" from "/w/a" is "/w/b.txt"); the predefinitions and the recovery folder stay.
+// The default worksheet's own path gives the defaults back, not Named.
+TFileLocations WorksheetLocations(const TFileLocations& defaults, const QString& file,
+                                  const QString& currentFolder);
+
+// How the caption names a worksheet: its file name, then its folder with the home folder as
+// "~": "/home/u/notes/sums.txt" gives "sums.txt (~/notes)".
+QString WorksheetCaptionName(const QString& path, const QString& homeFolder);
 
 }  // namespace tallybook

@@ -4,45 +4,90 @@
 #include <signal.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSessionManager>
 #include <cstdio>
-#include <cstring>
 
+#include "app/command_line.h"
 #include "app/exit_signal_watcher.h"
 #include "app/file_locations.h"
 #include "app/info_form.h"
 #include "app/main_form.h"
 #include "app/translations.h"
+#include "app/worksheet_launcher.h"
 #include "app/worksheet_owner.h"
 
 namespace {
 
+constexpr int kUsageError = 2;
+
 void PrintHelp(const tallybook::TFileLocations& locations) {
   std::printf(
-      "Usage: tallybook [--help]\n"
+      "Usage: tallybook [OPTION]... [FILE]...\n"
       "A calculation notebook: Enter calculates the caret's line and writes its answer.\n"
+      "Each FILE opens as a worksheet in a window of its own; one that does not exist yet is\n"
+      "created by the first save. Without FILE the default worksheet below opens.\n"
+      "\n"
+      "  -h, --help     show this text and exit\n"
+      "      --version  show the version and exit\n"
       "\n"
       "Worksheet:       %s\n"
-      "Predefinitions:  %s\n"
+      "Predefinitions:  %s (for every worksheet)\n"
       "Recovery copies: %s\n"
       "\n"
       "The worksheet and the predefinitions lie beside the program only in a portable copy:\n"
       "when its folder already holds tallybook.txt or tallybook.def and is writable. Otherwise\n"
       "they live in the per-user data folder, so a build folder or /usr/bin never gets one.\n"
       "The worksheet is saved two seconds after the last edit, on Ctrl+S and at every exit.\n"
-      "A second start on the same worksheet brings the running window to the front.\n",
+      "A second start on the same worksheet brings its window to the front.\n"
+      "\n"
+      "Exit status: 0, or 2 for an unknown option or a FILE that cannot be a worksheet.\n",
       qPrintable(locations.TextFileName), qPrintable(locations.DefFileName),
       qPrintable(locations.RecoveryFolder));
+}
+
+void PrintVersion() {
+  std::fputs("tallybook " TALLYBOOK_VERSION
+             "\n"
+             "Copyright (C) 2026 The Tallybook developers\n"
+             "License MIT: <https://opensource.org/licenses/MIT>\n"
+             "This is free software: you are free to change and redistribute it.\n"
+             "There is NO WARRANTY, to the extent permitted by law.\n",
+             stdout);
+}
+
+int UsageError(const QString& problem) {
+  std::fprintf(stderr, "tallybook: %s\nTry 'tallybook --help' for more information.\n",
+               qPrintable(problem));
+  return kUsageError;
+}
+
+// Why the path can never be a worksheet, or empty. A missing folder is not made for it: a
+// mistyped name would leave folders behind.
+QString WorksheetProblem(const QString& path) {
+  const QFileInfo file(path);
+  if (file.isDir()) return QStringLiteral("'%1' is a folder, not a worksheet").arg(path);
+  if (!file.exists() && !file.isSymLink() && !QFileInfo(file.absolutePath()).isDir()) {
+    return QStringLiteral("cannot open '%1': no folder '%2'").arg(path, file.absolutePath());
+  }
+  return {};
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      PrintHelp(tallybook::DefaultFileLocations());
-      return 0;
-    }
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  // Answered before the toolkit starts, so they need no display.
+  const tallybook::TCommandLine early = tallybook::ParseCommandLine(arguments);
+  if (early.Help) {
+    PrintHelp(tallybook::DefaultFileLocations());
+    return 0;
+  }
+  if (early.Version) {
+    PrintVersion();
+    return 0;
   }
   QApplication application(argc, argv);
   // One id names the desktop entry, the icon and the window's class (on X11 the class is the
@@ -53,8 +98,32 @@ int main(int argc, char* argv[]) {
   tallybook::InstallTranslations(application);
   tallybook::ApplyLocaleDecimalSeparator();
 
+  // The toolkit has taken its own options (-style, -platform, ...); any other is a mistake.
+  const tallybook::TCommandLine command =
+      tallybook::ParseCommandLine(QCoreApplication::arguments().mid(1));
+  if (!command.Unknown.isEmpty()) {
+    return UsageError(QStringLiteral("unknown option '%1'").arg(command.Unknown.first()));
+  }
+  const tallybook::TFileLocations defaults = tallybook::DefaultFileLocations();
+  QStringList worksheets;
+  for (const QString& file : command.Files) {
+    const QString problem = WorksheetProblem(file);
+    if (!problem.isEmpty()) return UsageError(problem);
+    worksheets << tallybook::WorksheetLocations(defaults, file, QDir::currentPath()).TextFileName;
+  }
+  // A file manager passes a whole selection: this run opens the first, each other one gets a
+  // notebook of its own.
+  for (const QString& worksheet : worksheets.mid(1)) {
+    if (!tallybook::OpenWorksheetWindow(worksheet)) {
+      std::fprintf(stderr, "tallybook: could not start a window for '%s'\n", qPrintable(worksheet));
+    }
+  }
+  const tallybook::TFileLocations locations =
+      worksheets.isEmpty()
+          ? defaults
+          : tallybook::WorksheetLocations(defaults, worksheets.first(), QDir::currentPath());
+
   // One window owns a worksheet: a second start raises the owner's window and ends.
-  const tallybook::TFileLocations locations = tallybook::DefaultFileLocations();
   tallybook::TWorksheetOwner owner(locations.TextFileName);
   const tallybook::TWorksheetOwner::TClaim claim = owner.Claim();
   if (claim == tallybook::TWorksheetOwner::TClaim::HandedOff) return 0;

@@ -27,11 +27,14 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "app/error_report.h"
 #include "app/exit_save.h"
+#include "app/file_drop.h"
 #include "app/info_form.h"
 #include "app/scroll_on_grow.h"
 #include "app/theme.h"
@@ -39,7 +42,9 @@
 #include "app/window_keys.h"
 #include "app/window_settings.h"
 #include "app/worksheet_editor.h"
+#include "app/worksheet_launcher.h"
 #include "app/worksheet_lexer.h"
+#include "app/worksheet_owner.h"
 #include "engine/builtins.h"
 #include "files/file_save.h"
 #include "platform/form_caption.h"
@@ -79,6 +84,22 @@ class TUndoGroup {
   QsciScintilla& editor_;
 };
 
+// The lines as a pane shows them: each at most kPaneLineBytes, cut at a character and marked.
+std::vector<std::string> PaneLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> shown;
+  shown.reserve(lines.size());
+  for (const std::string& line : lines) {
+    if (line.size() <= kPaneLineBytes) {
+      shown.push_back(line);
+      continue;
+    }
+    std::size_t cut = kPaneLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    shown.push_back(line.substr(0, cut) + "\u2026");
+  }
+  return shown;
+}
+
 QString JoinPane(const std::vector<std::string>& lines) {
   std::string text;
   std::size_t size = 0;
@@ -89,6 +110,21 @@ QString JoinPane(const std::vector<std::string>& lines) {
     text += lines[i];
   }
   return QString::fromStdString(text);
+}
+
+// One line per predefinition that was cut: its file, its line, its size and what was kept.
+QString CutLinesReport(const QString& file, const std::vector<TCutLine>& cuts) {
+  QStringList lines;
+  for (const TCutLine& cut : cuts) {
+    lines << QStringLiteral(
+                 "%1 の %2 行目は %3 バイトあり、%4 バイトを超えるため %5 バイトまで読みました")
+                 .arg(file)
+                 .arg(cut.Line)
+                 .arg(cut.Bytes)
+                 .arg(kMaxDefinitionLineBytes)
+                 .arg(cut.Kept);
+  }
+  return lines.join(QLatin1Char('\n'));
 }
 
 QPlainTextEdit* MakePane(const QString& name, QWidget* parent) {
@@ -199,15 +235,43 @@ QString StatusHint(Qt::KeyboardModifiers state) {
   return TMainForm::tr("ENTERで計算して次行に移動");
 }
 
+QString CalcStatusText(bool allLines, int line, int lineCount, bool stopped) {
+  if (allLines) {
+    return (stopped ? QStringLiteral("全行計算を%1行中%2行目で中止しました")
+                    : QStringLiteral("全行計算中 (%1行中%2行目)  Escで中止"))
+        .arg(lineCount)
+        .arg(line + 1);
+  }
+  return (stopped ? QStringLiteral("%1行目の計算を中止しました")
+                  : QStringLiteral("%1行目を計算中  Escで中止"))
+      .arg(line + 1);
+}
+
 TMainForm::TMainForm(const TFileLocations& locations, TWorksheetAccess access, QWidget* parent)
     : QMainWindow(parent),
       FLocations(locations),
       FLineCalc(FEvaluator),
+      FWorker(FLineCalc),
       FAccess(access),
       FSaver(locations.TextFileName.toStdString(), locations.RecoveryFolder.toStdString()) {
   setObjectName(QStringLiteral("MainForm"));
   CreateComponents();
   FormCreate();
+  connect(&FWorker, &TCalcWorker::Finished, this, [this] { FinishCalculation(); });
+  TimerCalcProgress = new QTimer(this);
+  TimerCalcProgress->setObjectName(QStringLiteral("TimerCalcProgress"));
+  connect(TimerCalcProgress, &QTimer::timeout, this, [this] { ShowCalcProgress(); });
+  // The editor takes its own keys, Esc among them (see SynEdit1KeyDown), and the search box's Esc
+  // stops too (see TWindowKeys); this serves the panes. Bound to the panes only, so it never
+  // shadows the search box's Esc.
+  ActionStop = new QAction(this);
+  ActionStop->setObjectName(QStringLiteral("ActionStop"));
+  ActionStop->setShortcut(Qt::Key_Escape);
+  ActionStop->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  ActionStop->setEnabled(false);
+  PageControl1->addAction(ActionStop);
+  connect(ActionStop, &QAction::triggered, this, [this] { FWorker.RequestStop(); });
+  connect(new TFileDrop(this), &TFileDrop::FilesDropped, this, &TMainForm::OpenWorksheets);
   if (IsReadOnly()) {
     setWindowTitle(windowTitle() + QString::fromUtf8(kReadOnlyMark));
     SynEdit1->setReadOnly(true);
@@ -229,7 +293,7 @@ TMainForm::TMainForm(const TFileLocations& locations, TWorksheetAccess access, Q
     TimerAutosave->stop();
     ReportSave(FSaver.Save(SynEdit1->Lines()), true);
   });
-  ArmExitSave(FSaver, *SynEdit1);
+  ArmExitSave(FSaver, *SynEdit1, FWorker);
 }
 
 TMainForm::~TMainForm() {
@@ -336,8 +400,9 @@ void TMainForm::CreateComponents() {
   DescribeWidgets();
   FTypedText = new TTypedText(SynEdit1);
   new TScrollOnGrow(SynEdit1);
-  new TWindowKeys(this, SynEdit1, Edit1, PageControl1, MenuHelp,
-                  [this] { FindText(Edit1->text()); });
+  auto* windowKeys = new TWindowKeys(this, SynEdit1, Edit1, PageControl1, MenuHelp,
+                                     [this] { FindText(Edit1->text()); });
+  windowKeys->SetSearchEscape([this] { FWorker.RequestStop(); });
   FollowPalette(this, [this] {
     const QPalette palette = QApplication::palette();
     ApplyTheme(*SynEdit1, ThemeColors(palette));
@@ -384,23 +449,27 @@ void TMainForm::FormCreate() {
   const std::string exe = ExecutablePath();
   setWindowTitle(QString::fromStdString(
       FormCaption(exe, GetVersionValue("FileVersion", exe), objectName().toStdString())));
+  if (FLocations.Named) {
+    setWindowTitle(WorksheetCaptionName(FLocations.TextFileName, QDir::homePath()) +
+                   QStringLiteral(" - ") + windowTitle());
+  }
 
   FTextFileName = FLocations.TextFileName;
   FDefFileName = FLocations.DefFileName;
 
-  std::vector<std::string> definitions;
+  TDefinitions definitions;
   if (!LoadFiles(definitions)) return;
 
   std::optional<QString> error;
   {
     TProtectionScope protection(FEvaluator);
     try {
-      FLineCalc.CalcLines(definitions);
+      FLineCalc.CalcLines(definitions.Lines);
     } catch (const std::exception& e) {
       error = QString::fromStdString(e.what());
     }
   }
-  if (!definitions.empty()) MemDef->setPlainText(JoinPane(definitions));
+  if (!definitions.Lines.empty()) MemDef->setPlainText(JoinPane(PaneLines(definitions.Lines)));
   CopyPanes();
   if (error) {
     ShowErrorReport(*error);
@@ -410,7 +479,7 @@ void TMainForm::FormCreate() {
 }
 
 // False when a file could not be read: the later start-up steps are left undone.
-bool TMainForm::LoadFiles(std::vector<std::string>& definitions) {
+bool TMainForm::LoadFiles(TDefinitions& definitions) {
   const std::string textFile = FTextFileName.toStdString();
   // Temporary files of a save that was killed; an owner alone may judge them stale.
   if (!IsReadOnly()) RemoveStaleTempFiles(textFile);
@@ -440,7 +509,18 @@ bool TMainForm::LoadFiles(std::vector<std::string>& definitions) {
     ShowErrorReport(QString::fromStdString(e.what()));
     return false;
   }
+  if (!definitions.Cuts.empty()) ShowErrorReport(CutLinesReport(FDefFileName, definitions.Cuts));
   return true;
+}
+
+void TMainForm::OpenWorksheets(const QStringList& files) {
+  for (const QString& file : files) {
+    if (WorksheetTarget(file) == WorksheetTarget(FTextFileName)) {
+      BringToFront();
+    } else if (!OpenWorksheetWindow(file)) {
+      ShowErrorReport(tr("%1 を別の窓で開けませんでした").arg(file));
+    }
+  }
 }
 
 void TMainForm::FormDestroy() {
@@ -487,25 +567,29 @@ void TMainForm::CalcLines(std::vector<std::string>& lines) {
 }
 
 void TMainForm::CopyPanes() {
-  if (FLineCalc.Generation() == FCopiedGeneration) return;
-  FCopiedGeneration = FLineCalc.Generation();
-  FPaneStale.fill(true);
+  if (FLineCalc.Generation() != FCopiedGeneration) {
+    FCopiedGeneration = FLineCalc.Generation();
+    FPaneStale.fill(true);
+  }
   // Only the pane on show is copied now; the others when their tab is opened.
   RefreshPane(PageControl1->currentIndex());
 }
 
 void TMainForm::RefreshPane(int index) {
   if (index < PaneResults || index > PaneFunctions || !FPaneStale[index]) return;
+  // The tables are the worker's until it ends; a tab opened meanwhile is filled afterwards.
+  if (FWorker.Running()) return;
   FPaneStale[index] = false;
   const std::vector<std::string>& lines = index == PaneResults     ? FLineCalc.Results()
                                           : index == PaneVariables ? FLineCalc.Variables()
                                                                    : FLineCalc.Functions();
-  if (lines == FPaneShown[index]) return;
-  FPaneShown[index] = lines;
+  std::vector<std::string> shown = PaneLines(lines);
+  if (shown == FPaneShown[index]) return;
+  FPaneShown[index] = std::move(shown);
   QPlainTextEdit* pane = index == PaneResults     ? MemResults
                          : index == PaneVariables ? MemVariables
                                                   : MemFunctions;
-  pane->setPlainText(JoinPane(lines));
+  pane->setPlainText(JoinPane(FPaneShown[index]));
 }
 
 bool TMainForm::SynEdit1KeyDown(QKeyEvent* event) {
@@ -524,7 +608,13 @@ bool TMainForm::SynEdit1KeyDown(QKeyEvent* event) {
     default:
       break;
   }
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (IsCalculating()) {
+    // The status bar shows the progress; keys other than these reach the read-only editor.
+    if (event->key() == Qt::Key_Escape) FWorker.RequestStop();
+    return enter || event->key() == Qt::Key_Escape;
+  }
+  if (enter) {
     RunEnterCommand(state);
     return true;
   }
@@ -533,54 +623,116 @@ bool TMainForm::SynEdit1KeyDown(QKeyEvent* event) {
 }
 
 void TMainForm::RunEnterCommand(Qt::KeyboardModifiers state) {
-  std::optional<QString> error;
-  {
-    TRepaintSuspension suspension({MemResults, MemVariables, MemFunctions});
+  // A window closed while calculating may be shown again before its worker has ended.
+  if (FWorker.Running()) return;
+  const int line = SynEdit1->CaretLine();
+  const int column = SynEdit1->CaretColumn();
+  if (state == Qt::ShiftModifier) {
     TUndoGroup undo(*SynEdit1);
-    const int line = SynEdit1->CaretLine();
-    const int column = SynEdit1->CaretColumn();
-    try {
-      if (state == Qt::ShiftModifier) {
-        if (line < SynEdit1->LineCount() - 1) {
-          SynEdit1->InsertEmptyLine(line);
-          SynEdit1->SetCaret(line, 0);
-        }
-      } else if (state == Qt::ControlModifier) {
-        const std::string typed = TypedAnswer(line).Typed;
-        SynEdit1->ReplaceLine(line, CalcLine(SynEdit1->LineText(line)));
-        if (!typed.empty()) InsertLineBelow(line, typed);
-        SynEdit1->SetCaret(line, column);
-      } else if (state == Qt::AltModifier) {
-        MoveTypedAnswersDown();
-        std::vector<std::string> lines = SynEdit1->Lines();
-        try {
-          CalcLines(lines);
-        } catch (...) {
-          WriteBack(lines);  // the lines above the failing one keep their new answers
-          SynEdit1->SetCaret(line, column);
-          throw;
-        }
-        WriteBack(lines);
-        SynEdit1->SetCaret(line, column);
-      } else {
-        const std::string typed = TypedAnswer(line).Typed;
-        SynEdit1->ReplaceLine(line, CalcLine(SynEdit1->LineText(line)));
-        if (!typed.empty()) {
-          InsertLineBelow(line, typed);
-        } else if (line == SynEdit1->LineCount() - 1) {
-          SynEdit1->AppendEmptyLine();
-        }
-        SynEdit1->SetCaret(line + 1, column);
-      }
-    } catch (const std::exception& e) {
-      error = QString::fromStdString(e.what());
+    if (line < SynEdit1->LineCount() - 1) {
+      SynEdit1->InsertEmptyLine(line);
+      SynEdit1->SetCaret(line, 0);
     }
+    return;
   }
-  if (error) ShowErrorReport(*error);
+  // One undo step up to the answers written back, however long the worker takes: the editor is
+  // read-only until then, so no other edit gets into it.
+  SynEdit1->beginUndoAction();
+  std::string typed;
+  if (state == Qt::AltModifier) {
+    MoveTypedAnswersDown();
+  } else {
+    typed = TypedAnswer(line).Typed;
+  }
+  FCommand = TCalcCommand{state, line, column, SynEdit1->LineCount(), std::move(typed)};
+  FStatusBeforeCalc = StatusText();
+  FWorker.Start(state == Qt::AltModifier ? SynEdit1->Lines()
+                                         : std::vector<std::string>{SynEdit1->LineText(line)});
+  // Waited for without serving events: a short calculation looks as if it ran right here.
+  if (FWorker.Wait(std::chrono::milliseconds(kQuietCalcMs))) {
+    FinishCalculation();
+    return;
+  }
+  // The worker goes on; Finished ends the command. Meanwhile no line may move under it.
+  SynEdit1->setReadOnly(true);
+  ActionStop->setEnabled(true);
+  TimerCalcProgress->start(kCalcProgressDelayMs - kQuietCalcMs);
 }
 
-void TMainForm::WriteBack(const std::vector<std::string>& lines) {
-  SynEdit1->ReplaceLines(lines);
+// Writes the answers back as the command would have at once, panes copied once.
+void TMainForm::FinishCalculation() {
+  if (!FCommand || FWorker.Running()) return;
+  const TCalcCommand command = std::move(*FCommand);
+  FCommand.reset();
+  TCalcOutcome outcome = FWorker.TakeOutcome();
+  const bool progressShown = FProgressShown;
+  EndBusy();
+  {
+    TRepaintSuspension suspension({MemResults, MemVariables, MemFunctions});
+    if (command.State == Qt::AltModifier) {
+      // The lines from a failing or stopped one on keep their texts.
+      SynEdit1->ReplaceLines(outcome.Before, outcome.Lines);
+      SynEdit1->SetCaret(command.Line, command.Column);
+    } else if (outcome.Done == 1) {
+      SynEdit1->ReplaceLine(command.Line, outcome.Lines.front());
+      if (!command.Typed.empty()) {
+        InsertLineBelow(command.Line, command.Typed);
+      } else if (command.State != Qt::ControlModifier &&
+                 command.Line == SynEdit1->LineCount() - 1) {
+        SynEdit1->AppendEmptyLine();
+      }
+      if (command.State == Qt::ControlModifier) {
+        SynEdit1->SetCaret(command.Line, command.Column);
+      } else {
+        SynEdit1->SetCaret(command.Line + 1, command.Column);
+      }
+    }
+    CopyPanes();
+  }
+  SynEdit1->endUndoAction();
+  if (outcome.Stopped) {
+    const int line =
+        command.State == Qt::AltModifier ? static_cast<int>(outcome.Done) : command.Line;
+    SetStatusText(CalcStatusText(command.State == Qt::AltModifier, line, command.LineCount, true));
+  } else if (progressShown) {
+    SetStatusText(FStatusBeforeCalc);
+  }
+  if (!outcome.Error.empty()) ShowErrorReport(QString::fromStdString(outcome.Error));
+}
+
+void TMainForm::AbandonCalculation() {
+  if (!FCommand) return;
+  FWorker.RequestStop();
+  FCommand.reset();
+  EndBusy();
+  SynEdit1->endUndoAction();
+}
+
+void TMainForm::EndBusy() {
+  TimerCalcProgress->stop();
+  ActionStop->setEnabled(false);
+  SynEdit1->setReadOnly(IsReadOnly());
+  if (std::exchange(FProgressShown, false)) {
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETCURSOR,
+                            static_cast<unsigned long>(QsciScintillaBase::SC_CURSORNORMAL));
+  }
+  if (FLocaleChanged && !FWorker.Running()) {
+    FLocaleChanged = false;
+    ApplyLocaleDecimalSeparator();
+  }
+}
+
+void TMainForm::ShowCalcProgress() {
+  if (!FCommand) return;
+  if (!FProgressShown) {
+    FProgressShown = true;
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETCURSOR,
+                            static_cast<unsigned long>(QsciScintillaBase::SC_CURSORWAIT));
+    TimerCalcProgress->start(kCalcProgressDelayMs / 5);
+  }
+  const bool allLines = FCommand->State == Qt::AltModifier;
+  const int line = allLines ? static_cast<int>(FWorker.Progress()) : FCommand->Line;
+  SetStatusText(CalcStatusText(allLines, line, FCommand->LineCount, false));
 }
 
 TAnswerSplit TMainForm::TypedAnswer(int line) const {
@@ -671,7 +823,14 @@ void TMainForm::MenuVersionClick() {
 }
 
 void TMainForm::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LocaleChange) ApplyLocaleDecimalSeparator();
+  if (event->type() == QEvent::LocaleChange) {
+    // The worker formats answers with the separator: it changes only between calculations.
+    if (FWorker.Running()) {
+      FLocaleChanged = true;
+    } else {
+      ApplyLocaleDecimalSeparator();
+    }
+  }
   QMainWindow::changeEvent(event);
 }
 
@@ -719,6 +878,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  AbandonCalculation();
   QMainWindow::closeEvent(event);
 }
 

@@ -7,10 +7,12 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/calc_worker.h"
 #include "app/file_locations.h"
 #include "app/typed_text.h"
 #include "engine/evaluator.h"
@@ -45,6 +47,10 @@ QFont MainFormFont();
 // The status texts shown for a key-down by the exact state of Shift, Ctrl and Alt.
 QString StatusHint(Qt::KeyboardModifiers state);
 
+// The status text of a calculation that runs long, or that Esc stopped: line is the editor's
+// line (from 0) being calculated; lineCount counts the lines of an Alt+Enter (allLines).
+QString CalcStatusText(bool allLines, int line, int lineCount, bool stopped);
+
 // Whether this window owns its worksheet or only shows it while another window owns it.
 enum class TWorksheetAccess { Owner, ReadOnly };
 
@@ -53,6 +59,15 @@ inline constexpr const char* kReadOnlyMark = " [読み取り専用]";
 
 // How long after the last edit the worksheet is saved.
 inline constexpr int kAutosaveDelayMs = 2000;
+
+// A calculation that ends within the first delay is waited for and shows nothing; one that runs
+// past the second shows its progress and a busy cursor until it ends.
+inline constexpr int kQuietCalcMs = 50;
+inline constexpr int kCalcProgressDelayMs = 500;
+
+// A pane shows at most this many bytes of a line, then "…": its text view lays out a whole line
+// at some 35 bytes a character, which would make a pasted 100 MB line cost gigabytes.
+inline constexpr std::size_t kPaneLineBytes = 64 * 1024;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -64,7 +79,8 @@ class TMainForm : public QMainWindow {
                      TWorksheetAccess access = TWorksheetAccess::Owner, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  // Line calculation with the panes copied into the window.
+  // Line calculation with the panes copied into the window, on the window's thread; the Enter
+  // commands run it on the worker instead.
   std::string CalcLine(std::string_view line);
   void CalcLines(std::vector<std::string>& lines);
   // Searches the editor forward from the caret for the regular expression text.
@@ -80,6 +96,8 @@ class TMainForm : public QMainWindow {
   // Shows the window in front, as asked for by a second start on the same worksheet.
   void BringToFront();
   bool IsReadOnly() const { return FAccess == TWorksheetAccess::ReadOnly; }
+  // An Enter command's calculation runs on the worker; the editor is read-only meanwhile.
+  bool IsCalculating() const { return FCommand.has_value(); }
 
   const QStringList& Keywords() const { return FKeywords; }
   QStringList HighlightedKeywords() const;
@@ -106,18 +124,24 @@ class TMainForm : public QMainWindow {
   bool SynEdit1KeyDown(QKeyEvent* event);
   bool Edit1KeyPress(QKeyEvent* event);
   void RunEnterCommand(Qt::KeyboardModifiers state);
+  void FinishCalculation();
+  // Stops the calculation of a window that goes: its outcome is dropped, the text stays.
+  void AbandonCalculation();
+  void EndBusy();
+  void ShowCalcProgress();
   bool FindInLines(const QRegularExpression& pattern);
   void BuildKeywords();
   void CopyPanes();
   void RefreshPane(int index);
   void SetStatusText(const QString& text);
-  void WriteBack(const std::vector<std::string>& lines);
   void DescribeWidgets();
   // Typed text behind an answer is kept on a new line below rather than dropped with the answer.
   TAnswerSplit TypedAnswer(int line) const;
   void InsertLineBelow(int line, const std::string& text);
   void MoveTypedAnswersDown();
-  bool LoadFiles(std::vector<std::string>& definitions);
+  bool LoadFiles(TDefinitions& definitions);
+  // Each file in a window of its own; this window's own worksheet comes to the front instead.
+  void OpenWorksheets(const QStringList& files);
   // Reports a save's failure unless the same one was reported last; false when nothing holds
   // the text.
   bool ReportSave(const TSaveOutcome& outcome, bool always);
@@ -139,18 +163,34 @@ class TMainForm : public QMainWindow {
   TTypedText* FTypedText = nullptr;        // which of the editor's text the user typed
   QAction* ActionSave = nullptr;           // Ctrl+S: save now
   QTimer* TimerAutosave = nullptr;         // restarted by every edit; saves when it runs out
+  QTimer* TimerCalcProgress = nullptr;     // shows and renews the progress of a long calculation
+  QAction* ActionStop = nullptr;           // Esc: stops the calculation
 
   TFileLocations FLocations;
   QString FTextFileName;
   QString FDefFileName;
   TEvaluator FEvaluator;
   TLineCalculator FLineCalc;  // holds the window's extra tokenizer
+  TCalcWorker FWorker;        // runs FLineCalc for the Enter commands; after it, so it ends first
   QStringList FKeywords;
 
   TWorksheetAccess FAccess;
   TWorksheetSaver FSaver;
   QString FLastReport;          // the save failure shown last, not shown again while it lasts
   bool FExitRequested = false;  // a close goes through even when nothing could be saved
+
+  // The Enter command whose calculation runs, with the caret it started from.
+  struct TCalcCommand {
+    Qt::KeyboardModifiers State;
+    int Line = 0;
+    int Column = 0;
+    int LineCount = 0;  // the editor's lines when it started
+    std::string Typed;  // typed behind the line's old answer: goes to a line of its own
+  };
+  std::optional<TCalcCommand> FCommand;
+  bool FProgressShown = false;
+  QString FStatusBeforeCalc;    // back in the status bar when a long calculation ends
+  bool FLocaleChanged = false;  // to apply once the worker no longer formats answers
 
   std::uint64_t FCopiedGeneration = 0;  // the calculator's generation the panes were copied at
   std::array<bool, 3> FPaneStale{};     // by TPane: the pane waits for its tab to be opened

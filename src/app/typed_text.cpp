@@ -56,6 +56,18 @@ std::vector<TByteRun> TypedPartsOfInsertion(std::string_view inserted) {
   return runs;
 }
 
+// Text that undo or redo brings back without a remembered origin: as pasted, except that when it
+// lands behind its line's marker, its first line belongs to that answer and is the program's. The
+// program rewrites an answer from its first changed byte, so undo often restores a bare piece.
+std::vector<TByteRun> TypedPartsOfRestored(std::string_view inserted, bool behindMarker) {
+  if (!behindMarker) return TypedPartsOfInsertion(inserted);
+  const std::size_t lineEnd = inserted.find_first_of("\r\n");
+  if (lineEnd == std::string_view::npos) return {};
+  std::vector<TByteRun> runs = TypedPartsOfInsertion(inserted.substr(lineEnd));
+  for (TByteRun& run : runs) run.Start += static_cast<int>(lineEnd);
+  return runs;
+}
+
 }  // namespace
 
 TAnswerSplit SplitTypedAnswer(const std::string& line, const std::vector<TByteRun>& typed) {
@@ -75,6 +87,16 @@ TAnswerSplit SplitTypedAnswer(const std::string& line, const std::vector<TByteRu
   split.Typed = TrimBlanks(std::move(split.Typed));
   if (split.Typed.empty()) split.Line = line;
   return split;
+}
+
+bool TTypedText::MarkerBefore(int position) const {
+  const long line = FEditor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position);
+  const long start = FEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+  if (position - start < static_cast<long>(kMarker.size())) return false;
+  std::string before(static_cast<std::size_t>(position - start) + 1, '\0');
+  FEditor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, position, before.data());
+  before.resize(static_cast<std::size_t>(position - start));
+  return before.find(kMarker) != std::string::npos;
 }
 
 TTypedText::TTypedText(TWorksheetEditor* editor) : QObject(editor), FEditor(editor) {
@@ -149,7 +171,8 @@ void TTypedText::OnModified(int position, int modificationType, const char* text
     const auto earlier = std::find_if(FDeleted.rbegin(), FDeleted.rend(),
                                       [&](const auto& entry) { return entry.first == inserted; });
     Mark(position, length,
-         earlier != FDeleted.rend() ? earlier->second : TypedPartsOfInsertion(inserted));
+         earlier != FDeleted.rend() ? earlier->second
+                                    : TypedPartsOfRestored(inserted, MarkerBefore(position)));
   } else if (FEditor->InProgrammaticEdit()) {
     Mark(position, length, {});
   } else {

@@ -43,6 +43,8 @@ class TTypedText : public QObject {
   void OnModified(int position, int modificationType, const char* text, int length);
   void Mark(int position, int length, const std::vector<TByteRun>& typed);
   std::vector<TByteRun> TypedIn(int position, int length) const;
+  // Whether the line of position holds an answer marker before it.
+  bool MarkerBefore(int position) const;
 
   TWorksheetEditor* FEditor;
   // Recently deleted text that held typed parts, with their marks, so undo and redo bring typed

@@ -48,7 +48,10 @@ TWindowKeys::TWindowKeys(QMainWindow* window, QWidget* editor, QLineEdit* search
     if (!FSearch->text().isEmpty()) FFindNext();
   });
   AddShortcut(search, Qt::Key_Escape, Qt::WidgetShortcut,
-              [this] { FEditor->setFocus(Qt::ShortcutFocusReason); });
+              [this] {
+                if (FSearchEscape) FSearchEscape();
+                FEditor->setFocus(Qt::ShortcutFocusReason);
+              });
   AddShortcut(window, Qt::Key_F6, inWindow, [this] { Cycle(true); });
   AddShortcut(window, Qt::SHIFT | Qt::Key_F6, inWindow, [this] { Cycle(false); });
   AddShortcut(window, Qt::Key_F10, inWindow, [this] { OpenMenu(); });

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <functional>
+#include <utility>
 
 class QLineEdit;
 class QMainWindow;
@@ -27,6 +28,10 @@ class TWindowKeys : public QObject {
   // The widget F6 moves to from the focused one, forward or back.
   QWidget* NextStop(QWidget* from, bool forward) const;
 
+  // Esc in the search box runs this besides going back to the editor: the search box's Esc
+  // shadows the window's own, and a running calculation must still stop.
+  void SetSearchEscape(std::function<void()> escape) { FSearchEscape = std::move(escape); }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -40,6 +45,7 @@ class TWindowKeys : public QObject {
   QTabWidget* FPanes;
   QMenu* FMenu;
   std::function<void()> FFindNext;
+  std::function<void()> FSearchEscape;
 };
 
 }  // namespace tallybook

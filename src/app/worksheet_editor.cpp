@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
+#include <cstddef>
+#include <string_view>
 
 #include "app/modification_relay.h"
 #include "app/scroll_arrow_style.h"
@@ -17,6 +19,20 @@
 namespace tallybook {
 
 namespace {
+
+// The bytes two texts begin with alike, up to a character's start. A rewritten line is replaced
+// from there on: a long question stays in place and the undo history keeps little but answers.
+std::size_t SharedStart(std::string_view a, std::string_view b) {
+  const std::size_t shorter = std::min(a.size(), b.size());
+  std::size_t same = static_cast<std::size_t>(
+      std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(shorter), b.begin()).first -
+      a.begin());
+  auto inside = [](std::string_view text, std::size_t at) {
+    return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  };
+  while (same > 0 && (inside(a, same) || inside(b, same))) --same;
+  return same;
+}
 
 // Shift, Ctrl and Alt of a key event; the keypad flag and the others do not count.
 Qt::KeyboardModifiers StateKeys(const QKeyEvent& event) {
@@ -210,18 +226,20 @@ void TWorksheetEditor::SetLines(const std::vector<std::string>& lines) {
 
 void TWorksheetEditor::ReplaceLine(int line, const std::string& text) {
   if (line < 0 || line >= LineCount()) return;
-  if (LineText(line) == text) return;
+  const std::string old = LineText(line);
+  if (old == text) return;
+  const std::size_t same = SharedStart(old, text);
   TProgrammaticEdit guard(*this);
   const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
   const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-  SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(start));
+  SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(start + static_cast<long>(same)));
   SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(end));
-  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.data());
+  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size() - same), text.data() + same);
   if (FEditedLine == line) FEditedLine = -1;
 }
 
-void TWorksheetEditor::ReplaceLines(const std::vector<std::string>& lines) {
-  const std::vector<std::string> current = Lines();
+void TWorksheetEditor::ReplaceLines(const std::vector<std::string>& current,
+                                    const std::vector<std::string>& lines) {
   const std::size_t count = std::min(current.size(), lines.size());
   std::size_t first = 0;
   while (first < count && current[first] == lines[first]) ++first;

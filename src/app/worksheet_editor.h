@@ -50,7 +50,10 @@ class TWorksheetEditor : public QsciScintilla {
   void ReplaceLine(int line, const std::string& text);
   // Rewrites the lines from the first changed one to the last in one replacement; lines beyond
   // the editor's are ignored. One edit however many lines change.
-  void ReplaceLines(const std::vector<std::string>& lines);
+  void ReplaceLines(const std::vector<std::string>& lines) { ReplaceLines(Lines(), lines); }
+  // The same, given the editor's lines as they stand, which spares reading them again; lines may
+  // be fewer, and the rest stay.
+  void ReplaceLines(const std::vector<std::string>& current, const std::vector<std::string>& lines);
   void InsertEmptyLine(int line);
   void AppendEmptyLine();
 

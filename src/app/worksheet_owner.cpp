@@ -42,10 +42,13 @@ TWorksheetOwner::TWorksheetOwner(const QString& worksheetPath, QObject* parent)
 
 TWorksheetOwner::~TWorksheetOwner() = default;
 
+QString WorksheetTarget(const QString& worksheetPath) {
+  return QFileInfo(QString::fromStdString(ResolveSaveTarget(worksheetPath.toStdString())))
+      .absoluteFilePath();
+}
+
 QString TWorksheetOwner::ServerName(const QString& worksheetPath) {
-  const QString target =
-      QFileInfo(QString::fromStdString(ResolveSaveTarget(worksheetPath.toStdString())))
-          .absoluteFilePath();
+  const QString target = WorksheetTarget(worksheetPath);
   QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::tempPath();
   const QByteArray hash =

@@ -12,6 +12,10 @@ class QLockFile;
 
 namespace tallybook {
 
+// The file a worksheet path stands for: links followed, absolute. Two paths open the same
+// worksheet when their targets are equal.
+QString WorksheetTarget(const QString& worksheetPath);
+
 class TWorksheetOwner : public QObject {
   Q_OBJECT
 

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
-// TLineReader: chunked reading and splitting at LF, CR LF and CR.
+// TLineReader: a regular file read whole and checked, other input read in chunks as it arrives,
+// both split at LF, CR LF and CR.
 #include "cli/line_reader.h"
 
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -14,33 +19,85 @@
 namespace tallybook {
 namespace {
 
-constexpr std::size_t kChunk = 1 << 20;
-
-void WriteCopy(int fd, const char* data, std::size_t size, const std::string& name) {
-  if (int error = WriteAll(fd, std::string_view(data, size)); error != 0) {
-    throw std::system_error(error, std::generic_category(), "cannot keep a copy of " + name);
-  }
-}
+constexpr std::size_t kChunk = 64 * 1024;
+constexpr int kWholeReadAttempts = 3;
 
 }  // namespace
 
-TLineReader::TLineReader(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+bool IsUnchanged(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+TLineReader::TLineReader(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
+  struct stat st;
+  pollable_ = ::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode);
+}
+
+TLineReader::TLineReader(std::string_view text) : eof_(true) {
+  Reserve(text.size());
+  std::memcpy(buffer_.get(), text.data(), text.size());
+  end_ = text.size();
+}
+
+void TLineReader::Reserve(std::size_t size) {
+  if (size <= capacity_ && buffer_) return;
+  const std::size_t capacity = std::max({size, capacity_ * 2, std::size_t{1}});
+  auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+  if (end_ > begin_) std::memcpy(bigger.get(), buffer_.get() + begin_, end_ - begin_);
+  end_ -= begin_;
+  begin_ = 0;
+  buffer_ = std::move(bigger);
+  capacity_ = capacity;
+}
+
+bool TLineReader::ReadWhole() {
+  struct stat before;
+  if (::fstat(fd_, &before) != 0) throw std::system_error(errno, std::generic_category(), name_);
+  if (!S_ISREG(before.st_mode)) return false;
+  const off_t start = std::max<off_t>(::lseek(fd_, 0, SEEK_CUR), 0);
+  for (int attempt = 1;; ++attempt) {
+    const std::size_t expected = before.st_size > start ? before.st_size - start : 0;
+    begin_ = end_ = 0;
+    Reserve(expected + 1);  // the byte beyond notices a file that grew
+    for (;;) {
+      if (end_ == capacity_) Reserve(capacity_ * 2);
+      ssize_t n = ReadSome(fd_, buffer_.get() + end_, capacity_ - end_);
+      if (n < 0) throw std::system_error(errno, std::generic_category(), name_);
+      if (n == 0) break;
+      end_ += static_cast<std::size_t>(n);
+    }
+    struct stat after;
+    if (::fstat(fd_, &after) != 0) throw std::system_error(errno, std::generic_category(), name_);
+    if (IsUnchanged(before, after) && end_ == expected) break;
+    if (attempt == kWholeReadAttempts || ::lseek(fd_, start, SEEK_SET) < 0) {
+      throw std::runtime_error(name_ + ": changed while it was read");
+    }
+    before = after;
+  }
+  eof_ = true;
+  return true;
+}
 
 bool TLineReader::Fill() {
   if (eof_) return false;
   if (begin_ > 0) {  // keep the unfinished line at the front
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
   }
-  if (buffer_.size() - end_ < kChunk / 2) buffer_.resize(end_ + kChunk);
-  ssize_t n = ReadSome(fd_, buffer_.data() + end_, buffer_.size() - end_);
+  if (capacity_ - end_ < kChunk / 2) Reserve(std::max(end_ + kChunk, capacity_ * 2));
+  if (pollable_ && waitHook_) {
+    pollfd ready{fd_, POLLIN, 0};
+    if (::poll(&ready, 1, 0) != 1) waitHook_();
+  }
+  ssize_t n = ReadSome(fd_, buffer_.get() + end_, capacity_ - end_);
   if (n < 0) throw std::system_error(errno, std::generic_category(), name_);
   if (n == 0) {
     eof_ = true;
     return false;
   }
-  if (copyFd_ >= 0) WriteCopy(copyFd_, buffer_.data() + end_, static_cast<std::size_t>(n), name_);
   end_ += static_cast<std::size_t>(n);
   return true;
 }
@@ -48,7 +105,7 @@ bool TLineReader::Fill() {
 bool TLineReader::Next(std::string_view& line) {
   std::size_t scanned = begin_;
   for (;;) {
-    const char* base = buffer_.data();
+    const char* base = buffer_.get();
     for (std::size_t i = scanned; i < end_; ++i) {
       char c = base[i];
       if (c != '\n' && c != '\r') continue;
@@ -56,13 +113,12 @@ bool TLineReader::Next(std::string_view& line) {
         // Whether an LF follows decides where the next line starts.
         std::size_t offset = i - begin_;
         Fill();
-        base = buffer_.data();
+        base = buffer_.get();
         i = begin_ + offset;
       }
       line = std::string_view(base + begin_, i - begin_);
       begin_ = i + 1;
       if (c == '\r' && begin_ < end_ && base[begin_] == '\n') ++begin_;
-      ++lineNumber_;
       return true;
     }
     scanned = end_ - begin_;
@@ -70,9 +126,8 @@ bool TLineReader::Next(std::string_view& line) {
     scanned += begin_;
     if (!more) {
       if (begin_ == end_) return false;
-      line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+      line = std::string_view(buffer_.get() + begin_, end_ - begin_);
       begin_ = end_;
-      ++lineNumber_;
       return true;
     }
   }

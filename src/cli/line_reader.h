@@ -1,38 +1,63 @@
 // SPDX-License-Identifier: MIT
-// Reads the lines of a file descriptor in large chunks, without holding the whole input.
+// The sources of worksheet lines: a file read whole, a pipe or terminal read as lines arrive,
+// and the text of -e arguments.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace tallybook {
 
-// Lines end at LF, CR LF or CR; a break at the very end adds no empty line. Read errors raise
-// std::system_error naming the input.
-class TLineReader {
- public:
-  TLineReader(int fd, std::string name);
+// The same file in the same state, as far as its inode tells: every write moves its time stamps.
+bool IsUnchanged(const struct stat& before, const struct stat& after);
 
-  // The next line without its break; the view is valid until the next call. False at the end.
-  bool Next(std::string_view& line);
-  // Every chunk read from now on is also written to copyFd (to keep a copy of a pipe).
-  void CopyTo(int copyFd) { copyFd_ = copyFd; }
-  // Lines returned so far.
-  std::size_t LineNumber() const { return lineNumber_; }
-  const std::string& Name() const { return name_; }
+class TLineSource {
+ public:
+  virtual ~TLineSource() = default;
+  // The next line's bytes without its break, valid until the next call; false at the end.
+  virtual bool Next(std::string_view& line) = 0;
+};
+
+// Lines end at LF, CR LF or CR; a break at the very end adds no empty line. Read errors raise
+// std::system_error naming the input. One buffer holds the input, grown only for a line longer
+// than it, and never filled before it is read into.
+class TLineReader : public TLineSource {
+ public:
+  // Reads fd as lines arrive.
+  TLineReader(int fd, std::string name);
+  // The lines of text already in memory.
+  explicit TLineReader(std::string_view text);
+
+  // A regular file is read to its end at once, so that its lines are one state of the file:
+  // std::runtime_error when its size, time stamps or identity changed meanwhile. False, with
+  // nothing read, for any other kind of input.
+  bool ReadWhole();
+  // Everything read so far that Next has not returned; the whole input after ReadWhole.
+  std::string_view Unread() const { return {buffer_.get() + begin_, end_ - begin_}; }
+
+  // Called before a read that would wait for more input, to write out what is pending.
+  void SetWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
+
+  bool Next(std::string_view& line) override;
 
  private:
   bool Fill();  // reads more; false at the end of the input
+  void Reserve(std::size_t size);
 
-  int fd_;
-  int copyFd_ = -1;
+  int fd_ = -1;
   std::string name_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
   std::size_t begin_ = 0;  // unread data is buffer_[begin_, end_)
   std::size_t end_ = 0;
   bool eof_ = false;
-  std::size_t lineNumber_ = 0;
+  bool pollable_ = false;  // a pipe, socket or terminal, where a read may wait
+  std::function<void()> waitHook_;
 };
 
 }  // namespace tallybook

@@ -1,103 +1,141 @@
 // SPDX-License-Identifier: MIT
-// tallybook-calc: calculates worksheet lines from a file or standard input, as the notebook does.
+// tallybook-calc: calculates worksheet lines from a file, standard input, the command line or a
+// terminal, as the notebook does, or recalculates a worksheet file in place.
 #include <fcntl.h>
 #include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <exception>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "cli/diagnostics.h"
 #include "cli/line_reader.h"
 #include "cli/output_buffer.h"
+#include "cli/terminal_input.h"
 #include "engine/evaluator.h"
 #include "engine/line_calc.h"
 #include "engine/values.h"
+#include "files/fd_io.h"
+#include "files/file_save.h"
 #include "files/text_file.h"
+#include "files/worksheet_lock.h"
 
 namespace tallybook {
 namespace {
 
 constexpr int kAllSucceeded = 0;
 constexpr int kSomeFailed = 1;
-constexpr int kStopped = 2;  // also bad usage and unreadable input
+constexpr int kStopped = 2;  // also bad usage and input or output that failed
 
-constexpr std::string_view kProgram = "tallybook-calc";
-constexpr std::string_view kUsage = "Usage: tallybook-calc [--def FILE] [--panes] [FILE]\n";
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUsage =
+    "Usage: tallybook-calc [OPTION]... [FILE]\n"
+    "  or:  tallybook-calc [OPTION]... -e LINE [-e LINE]...\n"
+    "  or:  tallybook-calc [OPTION]... -i FILE\n";
 
 constexpr std::string_view kHelp =
-    "Calculates the lines of a Tallybook worksheet in order, as the notebook does, and writes\n"
+    "Calculate the lines of a Tallybook worksheet in order, as the notebook does, and write\n"
     "each line with its answer appended behind a tab and \"\uFF1D \" to standard output.\n"
-    "Lines are read as UTF-8 from FILE, or from standard input without FILE or with \"-\";\n"
-    "they may end at LF, CR LF or CR.\n"
     "\n"
-    "  --def FILE   first calculate the lines of FILE (Shift-JIS, as the notebook's\n"
-    "               predefinitions file) with write protection\n"
-    "  --panes      then write the results, variables and functions panes, each begun by\n"
-    "               a line \"-- \u7D50\u679C --\", \"-- \u5909\u6570 --\" or "
+    "With no FILE, or when FILE is -, read standard input. Worksheets and predefinitions may be\n"
+    "UTF-8, with or without a byte-order mark, or Shift-JIS (CP932) as the notebook saves them;\n"
+    "lines may end at LF, CR LF or CR. Output is UTF-8, and each answer is written as soon as\n"
+    "its line has been read. A line that is not text stops the run.\n"
+    "\n"
+    "  -e, --expression=LINE  calculate LINE instead of reading a FILE; -e may be repeated\n"
+    "  -i, --in-place         recalculate every line of FILE and write it back as the\n"
+    "                           notebook saves it; nothing is written to standard output\n"
+    "      --def=FILE         first calculate the predefinitions in FILE; the variables and\n"
+    "                           functions they define are write-protected\n"
+    "      --panes            then write the results, variables and functions panes, each\n"
+    "                           begun by a line \"-- \u7D50\u679C --\", \"-- \u5909\u6570 --\" or "
     "\"-- \u95A2\u6570 --\"\n"
-    "  --help       show this text\n"
-    "  --version    show the version\n"
+    "  -W, --warn             report on standard error the text of each line that was left\n"
+    "                           unread, as FILE:LINE: not read: \"TEXT\"\n"
+    "  -h, --help             display this help and exit\n"
+    "      --version          output version information and exit\n"
     "\n"
-    "Exit status: 0 when every calculated line succeeded, 1 when some line's answer is a\n"
-    "failure, 2 when redefining a write-protected function stopped the calculation, for bad\n"
-    "usage, for a file that cannot be read and for input that is not UTF-8.\n"
+    "When standard input and standard output are both a terminal, lines are read after a\n"
+    "prompt, with line editing and a history kept in ~/.local/share/tallybook/calc_history\n"
+    "($XDG_DATA_HOME/tallybook/calc_history); each answer is shown alone, and Ctrl+D ends.\n"
+    "\n"
+    "Exit status:\n"
+    " 0  every calculated line succeeded\n"
+    " 1  some line's answer is a failure, or a predefinitions line longer than 4096 bytes\n"
+    "    was cut\n"
+    " 2  the calculation stopped: a line redefined a write-protected function, or a line is\n"
+    "    not text; also bad usage, and a file that could not be read or written\n"
     "The decimal separator of answers follows the locale (LC_NUMERIC).\n"
     "\n"
     "Files of the notebook: the worksheet tallybook.txt and the predefinitions tallybook.def lie\n"
     "beside the executable. When that folder is not writable, the worksheet is kept in\n"
     "~/.local/share/tallybook/ ($XDG_DATA_HOME/tallybook), and the predefinitions are looked up\n"
-    "there when none lie beside the executable.\n";
+    "there when none lie beside the executable.\n"
+    "\n"
+    "Report bugs to: <" TALLYBOOK_HOMEPAGE
+    "/issues>\n"
+    "Tallybook home page: <" TALLYBOOK_HOMEPAGE ">\n";
+
+constexpr std::string_view kVersion =
+    "tallybook-calc (Tallybook) " TALLYBOOK_VERSION
+    "\n"
+    "Copyright (C) 2026 The Tallybook developers\n"
+    "License MIT: <https://opensource.org/license/mit>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+constexpr std::string_view kStandardInput = "standard input";
+constexpr std::string_view kArguments = "-e";  // the name of the -e lines in messages
 
 struct TOptions {
   bool help = false;
   bool version = false;
   bool panes = false;
-  bool hasDef = false;
-  std::string defFile;
+  bool warn = false;
+  bool inPlace = false;
+  std::optional<std::string> defFile;
+  std::vector<std::string> expressions;
   std::string file;  // empty or "-": standard input
 };
 
-void Error(std::string_view message) {
-  std::string text;
-  text.reserve(message.size() + 20);
-  text.append(kProgram).append(": ").append(message).append("\n");
-  std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
-void ErrorAt(const std::string& name, std::size_t line, std::string_view message) {
-  Error(name + ":" + std::to_string(line) + ": " + std::string(message));
-}
-
 // Long-only options get values above any character, so optopt tells a short option's error apart.
-enum : int { kOptDef = 256, kOptHelp, kOptPanes, kOptVersion };
+enum : int { kOptDef = 256, kOptPanes, kOptVersion };
 
 // Empty on success, else the problem. GNU getopt_long, so "--pan" is "--panes" and "--def=FILE"
 // works; "-" first in the option letters keeps FILE arguments in place among the options.
 std::string ParseOptions(int argc, char** argv, TOptions& options) {
-  static const option kLongOptions[] = {{"def", required_argument, nullptr, kOptDef},
-                                        {"help", no_argument, nullptr, kOptHelp},
-                                        {"panes", no_argument, nullptr, kOptPanes},
-                                        {"version", no_argument, nullptr, kOptVersion},
-                                        {nullptr, 0, nullptr, 0}};
+  static const option kLongOptions[] = {
+      {"def", required_argument, nullptr, kOptDef}, {"expression", required_argument, nullptr, 'e'},
+      {"help", no_argument, nullptr, 'h'},          {"in-place", no_argument, nullptr, 'i'},
+      {"panes", no_argument, nullptr, kOptPanes},   {"version", no_argument, nullptr, kOptVersion},
+      {"warn", no_argument, nullptr, 'W'},          {nullptr, 0, nullptr, 0}};
   std::vector<std::string> files;
   opterr = 0;  // the messages below are the program's own
-  for (int opt; (opt = getopt_long(argc, argv, "-:h", kLongOptions, nullptr)) != -1;) {
+  for (int opt; (opt = getopt_long(argc, argv, "-:e:hiW", kLongOptions, nullptr)) != -1;) {
     switch (opt) {
       case 1:
         files.emplace_back(optarg);
         break;
+      case 'e':
+        options.expressions.emplace_back(optarg);
+        break;
       case 'h':
-      case kOptHelp:
         options.help = true;
+        break;
+      case 'i':
+        options.inPlace = true;
+        break;
+      case 'W':
+        options.warn = true;
         break;
       case kOptVersion:
         options.version = true;
@@ -106,22 +144,28 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
         options.panes = true;
         break;
       case kOptDef:
-        if (options.hasDef) return "--def given twice";
+        if (options.defFile) return "--def given twice";
         if (*optarg == '\0') return "--def needs a FILE";
         options.defFile = optarg;
-        options.hasDef = true;
         break;
       case ':':
-        return "--def needs a FILE";
+        return optopt == 'e' ? "-e needs a LINE" : "--def needs a FILE";
       default:
         // A long option's element is behind optind; a short one is named by optopt.
-        if (optopt > 0 && optopt < kOptDef) return std::string("unknown option -") + char(optopt);
-        return "unknown option " + std::string(argv[optind - 1]);
+        if (optopt > 0 && optopt < kOptDef) {
+          return "unknown option -" + EscapeName(std::string(1, char(optopt)));
+        }
+        return "unknown option " + EscapeName(argv[optind - 1]);
     }
   }
   for (int i = optind; i < argc; ++i) files.emplace_back(argv[i]);  // the ones after "--"
   if (files.size() > 1) return "more than one FILE";
   if (!files.empty()) options.file = files.front();
+  const bool standardInput = options.file.empty() || options.file == "-";
+  if (options.inPlace && !options.expressions.empty())
+    return "-e and --in-place exclude each other";
+  if (options.inPlace && standardInput) return "--in-place needs a FILE";
+  if (!options.expressions.empty() && !standardInput) return "-e and FILE exclude each other";
   return {};
 }
 
@@ -138,79 +182,25 @@ void ApplyLocale() {
   std::setlocale(LC_NUMERIC, "C");
 }
 
-// The worksheet input, checked in full before anything is calculated: input that is not UTF-8
-// must leave standard output empty. A pipe is copied aside while it is checked.
-class TWorksheetInput {
+bool IsOpen(int fd) {
+  return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF;
+}
+
+// A file opened for reading, closed with it.
+class TInputFile {
  public:
-  explicit TWorksheetInput(const std::string& file)
-      : name_(file.empty() || file == "-" ? "standard input" : file) {
-    if (file.empty() || file == "-") {
-      fd_ = STDIN_FILENO;
-    } else {
-      fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd_ < 0) {
-        throw std::system_error(errno, std::generic_category(), "cannot open \"" + file + "\"");
-      }
-      owned_ = true;
-    }
+  TInputFile(const std::string& path, const std::string& name)
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), name);
   }
-  TWorksheetInput(const TWorksheetInput&) = delete;
-  TWorksheetInput& operator=(const TWorksheetInput&) = delete;
-  ~TWorksheetInput() {
-    if (owned_) ::close(fd_);
-    if (spool_ != nullptr) std::fclose(spool_);
-  }
+  TInputFile(const TInputFile&) = delete;
+  TInputFile& operator=(const TInputFile&) = delete;
+  ~TInputFile() { ::close(fd_); }
 
-  const std::string& Name() const { return name_; }
-
-  // True when every line is UTF-8; otherwise reports the first bad line.
-  bool Check() {
-    struct stat st;
-    start_ = ::lseek(fd_, 0, SEEK_CUR);
-    bool seekable = start_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
-    TLineReader reader(fd_, name_);
-    if (!seekable) {
-      spool_ = std::tmpfile();
-      if (spool_ == nullptr) {
-        throw std::system_error(errno, std::generic_category(), "cannot keep a copy of " + name_);
-      }
-      reader.CopyTo(fileno(spool_));
-    }
-    std::string_view line;
-    while (reader.Next(line)) {
-      std::size_t column = 0;
-      if (reader.LineNumber() == 1 && line.starts_with(kUtf8Bom)) {
-        line.remove_prefix(kUtf8Bom.size());
-        column = kUtf8Bom.size();
-      }
-      std::size_t bad = FindBadUtf8(line);
-      if (bad != std::string_view::npos) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(line[bad]));
-        ErrorAt(name_, reader.LineNumber(),
-                std::string("not valid UTF-8 (byte ") + hex + " at column " +
-                    std::to_string(column + bad + 1) + ")");
-        return false;
-      }
-    }
-    return true;
-  }
-
-  // A reader from the start again, over the file itself or the copy of the pipe.
-  TLineReader Reopen() {
-    int fd = spool_ != nullptr ? fileno(spool_) : fd_;
-    if (::lseek(fd, spool_ != nullptr ? 0 : start_, SEEK_SET) < 0) {
-      throw std::system_error(errno, std::generic_category(), name_);
-    }
-    return TLineReader(fd, name_);
-  }
+  int Fd() const { return fd_; }
 
  private:
-  std::string name_;
-  int fd_ = -1;
-  bool owned_ = false;
-  off_t start_ = 0;
-  std::FILE* spool_ = nullptr;
+  int fd_;
 };
 
 std::string_view AnswerOf(std::string_view line) {
@@ -221,36 +211,46 @@ std::string_view AnswerOf(std::string_view line) {
 
 class TBatch {
  public:
-  explicit TBatch(TOutputBuffer& out) : calc_(evaluator_), out_(out) {}
+  TBatch(TOutputBuffer& out, bool warn) : calc_(evaluator_), out_(out), warn_(warn) {}
 
   // Calculated under write protection as the notebook's start-up does; the answers are not
-  // written, but failed lines are noted on standard error. False when a redefinition stopped it.
+  // written, but failed lines are noted on standard error. False when a redefinition stopped
+  // them.
   bool CalcDefinitions(const std::string& name, const std::vector<std::string>& lines) {
     const TProtectionScope protection(evaluator_);
-    bool completed = true;
     std::size_t i = 0;
     try {
       for (; i < lines.size(); ++i) {
         std::string result = calc_.CalcLine(lines[i]);
         if (calc_.LastOutcome() == TLineOutcome::Failed) {
-          ErrorAt(name, i + 1, "warning: " + std::string(AnswerOf(result)));
+          Note(name, i + 1, "warning: " + std::string(AnswerOf(result)));
         }
+        WarnRest(name, i + 1);
       }
     } catch (const EEngineError& e) {
-      ErrorAt(name, i + 1, e.what());
-      completed = false;
+      Note(name, i + 1, e.what());
+      return false;
     }
-    return completed;
+    return true;
   }
 
-  // Streams the lines: each is calculated and written before the next is read.
-  int CalcWorksheet(TLineReader& reader) {
+  // Each line is calculated and written before the next is read. At a terminal only the
+  // answers are shown, and a line that stops the calculation is reported and skipped, as Enter
+  // in the notebook would; elsewhere it stops as the notebook's Alt+Enter does, the lines after
+  // it written unchanged. A line that is not text ends the run.
+  int CalcStream(TLineSource& source, TTextDecoder& decoder, const std::string& name,
+                 bool terminal) {
     int status = kAllSucceeded;
     bool stopped = false;
-    std::string_view line;
-    while (reader.Next(line)) {
-      if (reader.LineNumber() == 1 && line.starts_with(kUtf8Bom)) {
-        line.remove_prefix(kUtf8Bom.size());
+    std::string_view raw;
+    for (std::size_t number = 1; source.Next(raw); ++number) {
+      std::string_view line;
+      TBadText bad;
+      if (!decoder.Decode(raw, line, bad)) {
+        Note(name, number, bad.Offset + 1, bad.Problem);
+        if (!terminal) return kStopped;
+        status = kStopped;
+        continue;
       }
       if (stopped) {
         out_.WriteLine(line);
@@ -260,15 +260,38 @@ class TBatch {
       try {
         result = calc_.CalcLine(line);
       } catch (const EEngineError& e) {
-        ErrorAt(reader.Name(), reader.LineNumber(), e.what());
+        Note(name, number, e.what());
+        status = kStopped;
+        if (terminal) continue;
         out_.WriteLine(line);
         stopped = true;
         continue;
       }
-      out_.WriteLine(result);  // outside the try: a failed write is no stop of the calculation
-      if (calc_.LastOutcome() == TLineOutcome::Failed) status = kSomeFailed;
+      if (!terminal) {
+        out_.WriteLine(result);  // outside the try: a failed write is no stop of the calculation
+      } else if (calc_.LastOutcome() != TLineOutcome::NotCalculated) {
+        out_.WriteLine(std::string_view(result).substr(result.find(kAnswerMark) + 1));
+        out_.Flush();
+      }
+      Tally(status, name, number);
     }
-    return stopped ? kStopped : status;
+    return status;
+  }
+
+  // Every line, as the notebook's Alt+Enter: a line that stops the calculation leaves it and
+  // the lines below it as they were.
+  int CalcSheet(std::vector<std::string>& lines, const std::string& name) {
+    int status = kAllSucceeded;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      try {
+        lines[i] = calc_.CalcLine(lines[i]);
+      } catch (const EEngineError& e) {
+        Note(name, i + 1, e.what());
+        return kStopped;
+      }
+      Tally(status, name, i + 1);
+    }
+    return status;
   }
 
   void WritePanes() {
@@ -278,6 +301,27 @@ class TBatch {
   }
 
  private:
+  // The status after a worksheet line: only lines that were calculated count.
+  void Tally(int& status, const std::string& name, std::size_t number) {
+    if (calc_.LastOutcome() == TLineOutcome::Failed && status == kAllSucceeded) {
+      status = kSomeFailed;
+    }
+    WarnRest(name, number);
+  }
+
+  void WarnRest(const std::string& name, std::size_t number) {
+    if (!warn_ || calc_.LastOutcome() == TLineOutcome::NotCalculated) return;
+    const std::string rest = evaluator_.GetRest();
+    if (!rest.empty()) Note(name, number, "not read: \"" + EscapeName(rest) + "\"");
+  }
+
+  // A message on standard error comes after the answers written before it.
+  template <typename... TArgs>
+  void Note(const TArgs&... args) {
+    out_.Flush();
+    ReportAt(args...);
+  }
+
   void WriteSection(std::string_view title, const std::vector<std::string>& lines) {
     out_.WriteLine(title);
     for (const auto& line : lines) out_.WriteLine(line);
@@ -286,16 +330,131 @@ class TBatch {
   TEvaluator evaluator_;
   TLineCalculator calc_;
   TOutputBuffer& out_;
+  bool warn_;
 };
+
+// A regular file read whole and decoded as the notebook decodes it, or none after reporting the
+// bytes that are not text; state receives the file's state as it was read.
+template <typename TDecoded>
+std::optional<TDecoded> ReadTextFile(const std::string& path, const std::string& name,
+                                     TDecoded (*decode)(std::string_view, const std::string&),
+                                     struct stat* state = nullptr) {
+  TInputFile file(path, name);
+  TLineReader reader(file.Fd(), name);
+  if (!reader.ReadWhole()) throw std::runtime_error(name + ": not a regular file");
+  if (state != nullptr && ::fstat(file.Fd(), state) != 0) {
+    throw std::system_error(errno, std::generic_category(), name);
+  }
+  try {
+    return decode(reader.Unread(), path);
+  } catch (const ETextError& e) {
+    ReportAt(name, e.Line, e.Column, e.Problem);
+    return std::nullopt;
+  }
+}
+
+// The predefinitions, or none after reporting why they cannot be read; cut lines are reported.
+std::optional<TDefinitions> ReadDefinitions(const std::string& path, const std::string& name) {
+  std::optional<TDefinitions> definitions = ReadTextFile(path, name, &DecodeDefinitions);
+  if (definitions) {
+    for (const TCutLine& cut : definitions->Cuts) {
+      ReportAt(name, cut.Line,
+               "warning: line of " + std::to_string(cut.Bytes) + " bytes cut to " +
+                   std::to_string(cut.Kept) + " bytes");
+    }
+  }
+  return definitions;
+}
+
+// Whether an open notebook owns the worksheet, under the name given or the file it leads to.
+bool OwnedByNotebook(const std::string& path) {
+  if (IsWorksheetLockHeld(WorksheetLockPath(path))) return true;
+  const std::string target = ResolveSaveTarget(path);  // the notebook locks the file it saves
+  return target != path && IsWorksheetLockHeld(WorksheetLockPath(target));
+}
+
+// The notebook's Alt+Enter and save: read as it reads, every line calculated, written back in
+// the same encoding and line breaks through an atomic replacement. A notebook that owns the
+// file, or a change to it while it was calculated, leaves it alone.
+int RunInPlace(TBatch& batch, const std::string& path) {
+  const std::string name = EscapeName(path);
+  const std::string refusal = name + ": open in the notebook; not changed";
+  if (OwnedByNotebook(path)) {
+    Report(refusal);
+    return kStopped;
+  }
+  struct stat atRead;
+  std::optional<TWorksheet> sheet = ReadTextFile(path, name, &DecodeWorksheet, &atRead);
+  if (!sheet) return kStopped;
+  const int status = batch.CalcSheet(sheet->Lines, name);
+  struct stat now;
+  if (::stat(path.c_str(), &now) != 0 || !IsUnchanged(atRead, now)) {
+    Report(name + ": changed while it was calculated; not written");
+    return kStopped;
+  }
+  if (OwnedByNotebook(path)) {
+    Report(refusal);
+    return kStopped;
+  }
+  try {
+    // An overwrite in place first copies the text to the per-user data folder, as the notebook's
+    // recovery copies are, never into the worksheet's own folder.
+    const std::string history = HistoryFilePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    const std::string safetyFolder = history.substr(0, history.rfind('/') + 1);
+    WriteFileAtomically(path, EncodeWorksheet(*sheet), safetyFolder);
+  } catch (const EFileError& e) {
+    Report(InMessageCase(e.what()));
+    return kStopped;
+  }
+  return status;
+}
+
+int RunStream(TBatch& batch, TOutputBuffer& out, const TOptions& options) {
+  if (!options.expressions.empty()) {
+    std::string text;
+    for (const std::string& line : options.expressions) text.append(line).append("\n");
+    TLineReader reader(text);
+    TTextDecoder decoder(DetectEncoding(text));
+    return batch.CalcStream(reader, decoder, std::string(kArguments), false);
+  }
+  const bool standardInput = options.file.empty() || options.file == "-";
+  const std::string name = standardInput ? std::string(kStandardInput) : EscapeName(options.file);
+  std::optional<TInputFile> file;
+  if (standardInput) {
+    if (!IsOpen(STDIN_FILENO)) throw std::runtime_error("standard input is closed");
+    if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+      TTerminalInput terminal(HistoryFilePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+      TTextDecoder decoder;
+      return batch.CalcStream(terminal, decoder, name, true);
+    }
+  } else {
+    file.emplace(options.file, name);
+  }
+  TLineReader reader(file ? file->Fd() : STDIN_FILENO, name);
+  // A regular file is read whole, so its encoding is that of the whole file, as the notebook
+  // reads it; anything else is decided by its lines as they come.
+  std::optional<TTextDecoder> decoder;
+  if (reader.ReadWhole()) {
+    decoder.emplace(DetectEncoding(reader.Unread()));
+  } else {
+    decoder.emplace();
+    reader.SetWaitHook([&out] { out.Flush(); });
+  }
+  return batch.CalcStream(reader, *decoder, name, false);
+}
 
 int Run(int argc, char** argv) {
   ApplyLocale();
   TOptions options;
   std::string problem = ParseOptions(argc, argv, options);
   if (!problem.empty()) {
-    Error(problem);
-    std::string usage = std::string(kUsage) + "Try 'tallybook-calc --help'.\n";
-    std::fwrite(usage.data(), 1, usage.size(), stderr);
+    Report(problem);
+    (void)WriteAll(STDERR_FILENO, std::string(kUsage.substr(0, kUsage.find('\n') + 1)) +
+                                      "Try 'tallybook-calc --help' for more information.\n");
+    return kStopped;
+  }
+  if (!IsOpen(STDOUT_FILENO)) {
+    Report("standard output is closed");
     return kStopped;
   }
   TOutputBuffer out(STDOUT_FILENO);
@@ -304,25 +463,26 @@ int Run(int argc, char** argv) {
       out.Write(kUsage);
       out.Write(kHelp);
     } else {
-      out.WriteLine("tallybook-calc " TALLYBOOK_VERSION);
+      out.Write(kVersion);
     }
     out.Flush();
     return kAllSucceeded;
   }
 
-  std::vector<std::string> definitions;
-  TWorksheetInput input(options.file);
-  if (options.hasDef) definitions = ReadDefinitionsFile(options.defFile);
-  if (!input.Check()) return kStopped;
-
-  TBatch batch(out);
-  bool definitionsCompleted =
-      !options.hasDef || batch.CalcDefinitions(options.defFile, definitions);
-  TLineReader reader = input.Reopen();
-  int status = batch.CalcWorksheet(reader);
+  TBatch batch(out, options.warn);
+  int definitions = kAllSucceeded;
+  if (options.defFile) {
+    const std::string name = EscapeName(*options.defFile);
+    const std::optional<TDefinitions> loaded = ReadDefinitions(*options.defFile, name);
+    if (!loaded) return kStopped;
+    if (!loaded->Cuts.empty()) definitions = kSomeFailed;
+    if (!batch.CalcDefinitions(name, loaded->Lines)) definitions = kStopped;
+  }
+  const int status =
+      options.inPlace ? RunInPlace(batch, options.file) : RunStream(batch, out, options);
   if (options.panes) batch.WritePanes();
   out.Flush();
-  return definitionsCompleted ? status : kStopped;
+  return std::max(status, definitions);
 }
 
 }  // namespace
@@ -331,8 +491,10 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return tallybook::Run(argc, argv);
+  } catch (const tallybook::EFileError& e) {
+    tallybook::Report(tallybook::InMessageCase(e.what()));
   } catch (const std::exception& e) {
-    tallybook::Error(e.what());
-    return tallybook::kStopped;
+    tallybook::Report(e.what());
   }
+  return tallybook::kStopped;
 }

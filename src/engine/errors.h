@@ -21,6 +21,13 @@ class EEngineError : public std::runtime_error {
   std::string message_;
 };
 
+// A calculation stopped from outside through the evaluator's stop flag. No answer: the statement
+// leaves the tables as they were before it.
+class EStopped : public std::exception {
+ public:
+  const char* what() const noexcept override { return "calculation stopped"; }
+};
+
 // ["subject" word], the form of every failure of the language and of its tables:
 // BracketedFailure("y", kVariableUndefined) is ["y" 変数未定義].
 std::string BracketedFailure(std::string_view subject, std::string_view word);

@@ -123,6 +123,8 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
     answer = value;
     variables_.SetValue(target, value);
     return true;
+  } catch (const EStopped&) {
+    throw;  // through every child evaluator, no answer anywhere
   } catch (const EDepthError& e) {
     if (callDepth_ > 0) throw;
     answer = FromText(tokenizer_.Taken() + " " + e.Message());
@@ -216,6 +218,7 @@ Variant TEvaluator::ReadTerm() {
 // unit = "[" text "]", read and ignored. A missing ")" is supplied; a number right before "(" or
 // a name is multiplied by it.
 Variant TEvaluator::ReadFactor() {
+  CheckStop();
   const int c = tokenizer_.PeekByte();
   if (nesting_ >= kMaxNesting) throw EDepthError(tokenizer_.PeekChar(), kNestingTooDeep);
   TNestingGuard guard(nesting_);
@@ -310,6 +313,7 @@ Variant TEvaluator::ReadCall(const std::string& name) {
 }
 
 Variant TEvaluator::CallUserFunction(const std::string& name, std::span<const Variant> args) {
+  CheckStop();
   const TFunction* function = functions_.Find(name);
   if (function == nullptr) RaiseError(name, kFunctionUndefined);
   if (function->Params.size() != args.size()) RaiseError(name, kArgumentCount);
@@ -329,6 +333,7 @@ Variant TEvaluator::CallUserFunction(const std::string& name, std::span<const Va
   } empty{child};
   child.nesting_ = nesting_;
   child.callDepth_ = callDepth_ + 1;
+  child.stop_ = stop_;
   child.variables_.CopyFrom(variables_);
   child.functions_.CopyFrom(functions_);
   for (std::size_t i = 0; i < args.size(); ++i) {

@@ -2,6 +2,7 @@
 // TEvaluator runs one statement at a time: an expression, an assignment or a definition.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <span>
 #include <string>
@@ -34,8 +35,13 @@ class TEvaluator {
   TEvaluator& operator=(const TEvaluator&) = delete;
 
   // True: answer holds the value (or kDefinitionAnswer for a definition). False: answer holds the
-  // failure text. Redefining a write-protected function is the one error that leaves here.
+  // failure text. Redefining a write-protected function is the one error that leaves here; a stop
+  // leaves as EStopped.
   bool Execute(std::string_view text, Variant& answer);
+
+  // Once *flag is true, the running statement ends with EStopped at its next factor or call of a
+  // user function. nullptr (the default) never stops; the flag must outlive the calculations.
+  void SetStopFlag(const std::atomic<bool>* flag) { stop_ = flag; }
 
   std::string GetTaken() const;
   std::string GetRest() const;
@@ -49,6 +55,9 @@ class TEvaluator {
   const TFunctionList& Functions() const { return functions_; }
 
  private:
+  void CheckStop() const {
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) throw EStopped();
+  }
   [[noreturn]] void RaiseError(std::string_view token, std::string_view msg) const;
   // Steps of a definition after the name; false when the line turns out to be no definition.
   bool TryDefinition(std::string_view text, const std::string& name, Variant& answer);
@@ -67,6 +76,7 @@ class TEvaluator {
   std::unique_ptr<TEvaluator> child_;  // runs the user functions this evaluator calls
   int nesting_ = 0;                    // factors open now, those of the calling evaluators included
   int callDepth_ = 0;  // user functions running around this evaluator; 0 at the outermost
+  const std::atomic<bool>* stop_ = nullptr;  // shared with the child evaluators
 };
 
 }  // namespace tallybook

@@ -49,7 +49,8 @@ class TLineCalculator {
 
   // The line without its old answer, with the new one appended; comments (first non-blank ";")
   // and empty lines come back without an answer and leave the panes alone. Redefining a
-  // write-protected function throws the table's EEngineError; panes and line stay as they were.
+  // write-protected function throws the table's EEngineError, a stop EStopped; panes and line
+  // stay as they were.
   std::string CalcLine(std::string_view line);
   // CalcLine over every line in order, each replaced in place. An error that CalcLine lets
   // through stops here: the lines above hold their new texts, that line and the rest keep theirs.

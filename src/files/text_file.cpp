@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
-// CP932 conversion through glibc iconv and line splitting.
+// Reading worksheets and predefinitions in their encoding, and line splitting.
 #include "files/text_file.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "files/fd_io.h"
@@ -17,129 +15,68 @@
 namespace tallybook {
 namespace {
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-class TIconv {
- public:
-  TIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw EFileError(std::string("iconv ") + from + " -> " + to + ": " + std::strerror(errno));
-    }
-  }
-  TIconv(const TIconv&) = delete;
-  TIconv& operator=(const TIconv&) = delete;
-  ~TIconv() { iconv_close(cd_); }
-
-  // Converts all of in into out. Returns npos, or the offset in `in` where conversion stopped
-  // on an invalid or incomplete sequence.
-  std::size_t Convert(std::string_view in, std::string& out, std::size_t reserve) {
-    out.assign(reserve, '\0');
-    char* src = const_cast<char*>(in.data());
-    std::size_t srcLeft = in.size();
-    std::size_t done = 0;
-    while (srcLeft > 0) {
-      char* dst = out.data() + done;
-      std::size_t dstLeft = out.size() - done;
-      std::size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-      done = out.size() - dstLeft;
-      if (r != static_cast<std::size_t>(-1)) break;
-      if (errno == E2BIG) {
-        out.resize(out.size() * 2 + 16);
-        continue;
-      }
-      out.resize(done);
-      return in.size() - srcLeft;  // EILSEQ or EINVAL (a character cut off at the end)
-    }
-    out.resize(done);
-    return std::string_view::npos;
-  }
-
- private:
-  iconv_t cd_;
-};
-
 std::string SystemError(const std::string& what, const std::string& path, int error) {
   return what + " \"" + path + "\": " + std::strerror(error);
 }
 
-// A lead byte of a CP932 double-byte character.
-bool IsCp932Lead(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+// The width of a character in CP932: one byte for ASCII and the half-width katakana, two for
+// every other character (a character without a CP932 form counts as two as well).
+std::size_t Cp932Width(char32_t c) {
+  return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) ? 1 : 2;
 }
 
-std::size_t Cp932CutPoint(std::string_view line, std::size_t maxBytes) {
-  if (line.size() <= maxBytes) return line.size();
-  std::size_t i = 0;
-  while (i < line.size()) {
-    std::size_t width = IsCp932Lead(static_cast<unsigned char>(line[i])) ? 2 : 1;
-    if (i + width > maxBytes) break;
-    i += width;
+// Decodes one UTF-8 character at text[i] (the text is valid) and moves i past it.
+char32_t NextCodePoint(std::string_view text, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i++]);
+  if (lead < 0x80) return lead;
+  const std::size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+  char32_t c = lead & (0x3F >> extra);
+  for (std::size_t k = 0; k < extra; ++k) {
+    c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
   }
-  return i;
+  return c;
 }
 
-}  // namespace
-
-std::string DecodeCp932(std::string_view bytes, std::string_view fileName) {
-  TIconv cd("UTF-8", "CP932");
-  std::string out;
-  std::size_t bad = cd.Convert(bytes, out, bytes.size() * 3 + 16);
-  if (bad != std::string_view::npos) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(bytes[bad]));
-    throw EFileError("\"" + std::string(fileName) + "\": not valid Shift-JIS (CP932): byte " + hex +
-                     " at offset " + std::to_string(bad));
+// Cuts the line after the last whole character that fits in maxBytes of its CP932 form; true
+// when it was cut, with its CP932 size and the size kept in cut. A character never takes more
+// bytes in CP932 than in UTF-8, so a line of at most maxBytes bytes needs no look.
+bool CutToCp932Bytes(std::string& line, std::size_t maxBytes, TCutLine& cut) {
+  if (line.size() <= maxBytes) return false;
+  std::size_t bytes = 0;
+  std::size_t end = std::string::npos;
+  for (std::size_t i = 0; i < line.size();) {
+    const std::size_t start = i;
+    const std::size_t width = Cp932Width(NextCodePoint(line, i));
+    if (end == std::string::npos && bytes + width > maxBytes) {
+      end = start;
+      cut.Kept = bytes;
+    }
+    bytes += width;
   }
-  return out;
-}
-
-bool EncodeCp932(std::string_view utf8, std::string& bytes) {
-  TIconv cd("CP932", "UTF-8");
-  std::string out;
-  if (cd.Convert(utf8, out, utf8.size() + 16) != std::string_view::npos) return false;
-  // iconv maps some characters one way only (U+00A5 -> 0x5C, U+301C -> 0x8160): reject them.
-  TIconv back("UTF-8", "CP932");
-  std::string again;
-  if (back.Convert(out, again, out.size() * 3 + 16) != std::string_view::npos || again != utf8) {
-    return false;
-  }
-  bytes = std::move(out);
+  if (end == std::string::npos) return false;
+  line.resize(end);
+  cut.Bytes = bytes;
   return true;
 }
 
-std::size_t FindBadUtf8(std::string_view text) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    unsigned char c = s[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
+// Every line decoded; ETextError at the first that is not text.
+std::vector<std::string> DecodeLines(const std::vector<std::string_view>& raw, TEncoding encoding,
+                                     const std::string& fileName) {
+  TTextDecoder decoder(encoding);
+  std::vector<std::string> lines;
+  lines.reserve(raw.size());
+  for (std::string_view line : raw) {
+    std::string_view text;
+    TBadText bad;
+    if (!decoder.Decode(line, text, bad)) {
+      throw ETextError(fileName, lines.size() + 1, bad.Offset + 1, bad.Problem);
     }
-    std::size_t len;
-    unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      if (c == 0xE0) lo = 0xA0;  // overlong
-      if (c == 0xED) hi = 0x9F;  // surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      if (c == 0xF0) lo = 0x90;  // overlong
-      if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
-    } else {
-      return i;
-    }
-    if (i + 1 >= n || s[i + 1] < lo || s[i + 1] > hi) return i;
-    for (std::size_t k = 2; k < len; ++k) {
-      if (i + k >= n || (s[i + k] & 0xC0) != 0x80) return i;
-    }
-    i += len;
+    lines.emplace_back(text);
   }
-  return std::string_view::npos;
+  return lines;
 }
+
+}  // namespace
 
 TLineBreak DetectLineBreak(std::string_view text) {
   bool cr = text.find('\r') != std::string_view::npos;
@@ -193,53 +130,51 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-TWorksheet ReadWorksheetFile(const std::string& path) {
-  std::string bytes = ReadFileBytes(path);
+TWorksheet DecodeWorksheet(std::string_view bytes, const std::string& fileName) {
   TWorksheet sheet;
-  std::string text;
-  if (std::string_view(bytes).starts_with(kUtf8Bom)) {
-    std::string_view body = std::string_view(bytes).substr(kUtf8Bom.size());
-    std::size_t bad = FindBadUtf8(body);
-    if (bad != std::string_view::npos) {
-      throw EFileError("\"" + path + "\": not valid UTF-8: byte at offset " +
-                       std::to_string(bad + kUtf8Bom.size()));
-    }
-    text = body;
-    sheet.Utf8 = true;
-  } else {
-    text = DecodeCp932(bytes, path);
-  }
-  sheet.LineBreak = DetectLineBreak(text);
-  sheet.Lines = SplitLines(text);
+  sheet.Encoding = DetectEncoding(bytes);
+  // CP932 trail bytes are 0x40 and above, so CR and LF are breaks in either encoding.
+  sheet.LineBreak = DetectLineBreak(bytes);
+  sheet.Lines = DecodeLines(SplitLineViews(bytes), sheet.Encoding, fileName);
   return sheet;
 }
 
-std::string EncodeWorksheet(const TWorksheet& sheet, bool* wroteUtf8) {
+TWorksheet ReadWorksheetFile(const std::string& path) {
+  return DecodeWorksheet(ReadFileBytes(path), path);
+}
+
+std::string EncodeWorksheet(const TWorksheet& sheet, TEncoding* written) {
   std::string text = JoinLines(sheet.Lines, sheet.LineBreak);
   std::string bytes;
-  bool utf8 = sheet.Utf8 || !EncodeCp932(text, bytes);
-  if (utf8) {
-    bytes.reserve(kUtf8Bom.size() + text.size());
-    bytes.assign(kUtf8Bom);
+  TEncoding encoding = sheet.Encoding;
+  if (encoding == TEncoding::Cp932 && !EncodeCp932(text, bytes)) encoding = TEncoding::Utf8Bom;
+  if (encoding != TEncoding::Cp932) {
+    const std::string_view mark = encoding == TEncoding::Utf8Bom ? kUtf8Bom : "";
+    bytes.reserve(mark.size() + text.size());
+    bytes.assign(mark);
     bytes += text;
   }
-  if (wroteUtf8 != nullptr) *wroteUtf8 = utf8;
+  if (written != nullptr) *written = encoding;
   return bytes;
 }
 
-std::vector<std::string> ReadDefinitionsFile(const std::string& path) {
-  std::string bytes = ReadFileBytes(path);
-  DecodeCp932(bytes, path);  // the whole file must be CP932, beyond any cut included
-  // CP932 trail bytes are 0x40 and above, so CR and LF are always breaks.
+TDefinitions DecodeDefinitions(std::string_view bytes, const std::string& fileName) {
   std::vector<std::string_view> raw = SplitLineViews(bytes);
   if (raw.back().empty()) raw.pop_back();  // a break at the end adds no line
-  std::vector<std::string> lines;
-  lines.reserve(raw.size());
-  for (std::string_view line : raw) {
-    lines.push_back(
-        DecodeCp932(line.substr(0, Cp932CutPoint(line, kMaxDefinitionLineBytes)), path));
+  TDefinitions definitions;
+  definitions.Lines = DecodeLines(raw, DetectEncoding(bytes), fileName);
+  for (std::size_t i = 0; i < definitions.Lines.size(); ++i) {
+    TCutLine cut;
+    cut.Line = i + 1;
+    if (CutToCp932Bytes(definitions.Lines[i], kMaxDefinitionLineBytes, cut)) {
+      definitions.Cuts.push_back(cut);
+    }
   }
-  return lines;
+  return definitions;
+}
+
+TDefinitions ReadDefinitionsFile(const std::string& path) {
+  return DecodeDefinitions(ReadFileBytes(path), path);
 }
 
 }  // namespace tallybook

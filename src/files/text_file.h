@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The worksheet and predefinitions files: Shift-JIS (CP932) text, lines ending at CR LF, LF or CR.
+// The worksheet and predefinitions files: CP932 or UTF-8 text, lines ending at CR LF, LF or CR.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/encoding.h"
 #include "files/file_error.h"
 
 namespace tallybook {
@@ -16,20 +17,8 @@ enum class TLineBreak { CrLf, Lf, Cr };
 struct TWorksheet {
   std::vector<std::string> Lines;  // UTF-8
   TLineBreak LineBreak = TLineBreak::CrLf;
-  bool Utf8 = false;  // read from (and to be written as) UTF-8 with a byte-order mark
+  TEncoding Encoding = TEncoding::Cp932;  // as read, and kept when written; new sheets are CP932
 };
-
-// CP932 <-> UTF-8 through iconv. Decoding a byte sequence that is not CP932 raises EFileError
-// naming the byte offset of the first bad byte; encoding returns false when a character has no
-// CP932 form.
-std::string DecodeCp932(std::string_view bytes, std::string_view fileName);
-// Also false for a character that iconv would store as a look-alike (U+00A5 as 0x5C, which reads
-// back as a backslash): whatever it encodes decodes to the same text.
-bool EncodeCp932(std::string_view utf8, std::string& bytes);
-
-// The offset of the first byte that does not belong to a well-formed UTF-8 sequence (overlong
-// forms, surrogates and code points above U+10FFFF included), or npos when the text is valid.
-std::size_t FindBadUtf8(std::string_view text);
 
 // The break style: CR without LF gives CR, LF without CR gives LF, anything else CR LF.
 TLineBreak DetectLineBreak(std::string_view text);
@@ -42,16 +31,34 @@ std::string JoinLines(const std::vector<std::string>& lines, TLineBreak lineBrea
 // The whole file as bytes; EFileError with the system's message and the path on failure.
 std::string ReadFileBytes(const std::string& path);
 
-// Reads a worksheet; a file that starts with a UTF-8 byte-order mark is read as UTF-8.
+// A worksheet's lines in the encoding DetectEncoding finds; ETextError names the file, the line
+// and the column of the first byte that is not text.
+TWorksheet DecodeWorksheet(std::string_view bytes, const std::string& fileName);
 TWorksheet ReadWorksheetFile(const std::string& path);
-// Encodes a worksheet: CP932 when every character has a CP932 form (and Utf8 is false),
-// otherwise UTF-8 with a byte-order mark.
-std::string EncodeWorksheet(const TWorksheet& sheet, bool* wroteUtf8 = nullptr);
-// The longest a predefinitions line may be, in bytes of its CP932 form.
+// Encodes a worksheet in its encoding: UTF-8 as read, with or without its mark; CP932 while every
+// character has a CP932 form, otherwise UTF-8 with a mark, so that nothing is lost.
+std::string EncodeWorksheet(const TWorksheet& sheet, TEncoding* written = nullptr);
+
+// The longest a predefinitions line may be, in bytes of its CP932 form (also for a UTF-8 file,
+// so that a line means the same however it is stored).
 inline constexpr std::size_t kMaxDefinitionLineBytes = 4096;
 
-// The predefinitions file: a break at the end adds no line; each line keeps at most 4,096 bytes
-// of CP932 (cut at a character boundary).
-std::vector<std::string> ReadDefinitionsFile(const std::string& path);
+// A predefinitions line that was longer and lost its end: Line counts from 1, and both sizes are
+// in bytes of the CP932 form.
+struct TCutLine {
+  std::size_t Line = 0;
+  std::size_t Bytes = 0;
+  std::size_t Kept = 0;
+};
+
+struct TDefinitions {
+  std::vector<std::string> Lines;  // UTF-8, each cut to kMaxDefinitionLineBytes
+  std::vector<TCutLine> Cuts;      // the lines that were cut, in order
+};
+
+// The predefinitions in the encoding DetectEncoding finds: a break at the end adds no line; each
+// line keeps at most 4,096 bytes (cut at a character boundary), but the whole file must be text.
+TDefinitions DecodeDefinitions(std::string_view bytes, const std::string& fileName);
+TDefinitions ReadDefinitionsFile(const std::string& path);
 
 }  // namespace tallybook

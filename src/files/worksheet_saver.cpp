@@ -15,7 +15,7 @@ TWorksheetSaver::TWorksheetSaver(std::string path, std::string recoveryFolder)
 
 void TWorksheetSaver::SetLoaded(const TWorksheet& sheet) {
   FLineBreak = sheet.LineBreak;
-  FUtf8 = sheet.Utf8;
+  FEncoding = sheet.Encoding;
   // Encoded, not as read: a CP932 text that iconv would write with other bytes (NEC and IBM
   // duplicate codes) still counts as unchanged, so the file keeps its bytes.
   FSavedBytes = EncodeWorksheet(sheet);
@@ -31,7 +31,7 @@ TSaveOutcome TWorksheetSaver::Save(const std::vector<std::string>& lines) {
     if (lines.size() == 1 && lines[0].empty()) return {};
     return Recover(lines, *FUnreadable);
   }
-  const std::string bytes = EncodeWorksheet({lines, FLineBreak, FUtf8});
+  const std::string bytes = EncodeWorksheet({lines, FLineBreak, FEncoding});
   if (FSavedBytes == bytes) return {};
   try {
     const std::string target = ResolveSaveTarget(FPath);
@@ -50,7 +50,7 @@ TSaveOutcome TWorksheetSaver::Save(const std::vector<std::string>& lines) {
 TSaveOutcome TWorksheetSaver::Recover(const std::vector<std::string>& lines, std::string problem) {
   TSaveOutcome outcome{TSaveResult::Recovered, std::move(problem), {}, {}};
   // UTF-8 with a byte-order mark holds every character and reads back as a worksheet.
-  const std::string bytes = EncodeWorksheet({lines, FLineBreak, true});
+  const std::string bytes = EncodeWorksheet({lines, FLineBreak, TEncoding::Utf8Bom});
   if (!FRecoveryPath.empty() && bytes == FRecoveryBytes) {
     outcome.RecoveryPath = FRecoveryPath;
     return outcome;

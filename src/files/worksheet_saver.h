@@ -49,7 +49,7 @@ class TWorksheetSaver {
   std::string FPath;
   std::string FRecoveryFolder;
   TLineBreak FLineBreak = TLineBreak::CrLf;
-  bool FUtf8 = false;
+  TEncoding FEncoding = TEncoding::Cp932;
   std::optional<std::string> FUnreadable;  // the reason the worksheet is never written
   std::optional<std::string> FSavedBytes;  // what the file holds as far as this run knows
   std::string FRecoveryPath;               // this run's copy, rewritten by later failures

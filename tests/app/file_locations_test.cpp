@@ -69,6 +69,67 @@ class TFileLocationsTest : public QObject {
     QCOMPARE(locations.RecoveryFolder, QStringLiteral("/home/u/.local/share/tallybook"));
     QCOMPARE(locations.Portable, portable);
   }
+
+  void worksheetLocations_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("worksheet");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("relative") << "sums.txt"
+                              << "/w/a/sums.txt" << true;
+    QTest::newRow("up a folder") << "../b/./sums.txt"
+                                 << "/w/b/sums.txt" << true;
+    QTest::newRow("absolute") << "/tmp//x.txt"
+                              << "/tmp/x.txt" << true;
+    QTest::newRow("no extension kept") << "notes"
+                                       << "/w/a/notes" << true;
+    QTest::newRow("the default by its path") << "/d/tallybook.txt"
+                                             << "/d/tallybook.txt" << false;
+    QTest::newRow("the default by a way round") << "../../d/x/../tallybook.txt"
+                                                << "/d/tallybook.txt" << false;
+  }
+  void worksheetLocations() {
+    QFETCH(QString, file);
+    QFETCH(QString, worksheet);
+    QFETCH(bool, named);
+    const tallybook::TFileLocations defaults{"/d/tallybook.txt", "/d/tallybook.def", "/d", true};
+    const auto locations = tallybook::WorksheetLocations(defaults, file, QStringLiteral("/w/a"));
+    QCOMPARE(locations.TextFileName, worksheet);
+    QCOMPARE(locations.Named, named);
+    // Every worksheet runs the same predefinitions and leaves copies in the same folder.
+    QCOMPARE(locations.DefFileName, defaults.DefFileName);
+    QCOMPARE(locations.RecoveryFolder, defaults.RecoveryFolder);
+    QCOMPARE(locations.Portable, defaults.Portable);
+  }
+
+  void worksheetCaptionName_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("under home") << "/home/u/notes/sums.txt"
+                                << "/home/u"
+                                << "sums.txt (~/notes)";
+    QTest::newRow("in home") << "/home/u/sums.txt"
+                             << "/home/u/"
+                             << "sums.txt (~)";
+    QTest::newRow("another user's home") << "/home/u2/sums.txt"
+                                         << "/home/u"
+                                         << "sums.txt (/home/u2)";
+    QTest::newRow("outside home") << "/tmp/sums.txt"
+                                  << "/home/u"
+                                  << "sums.txt (/tmp)";
+    QTest::newRow("root's home is /") << "/srv/sums.txt"
+                                      << "/"
+                                      << "sums.txt (/srv)";
+    QTest::newRow("at the top") << "/sums.txt"
+                                << "/home/u"
+                                << "sums.txt (/)";
+  }
+  void worksheetCaptionName() {
+    QFETCH(QString, path);
+    QFETCH(QString, home);
+    QFETCH(QString, expected);
+    QCOMPARE(tallybook::WorksheetCaptionName(path, home), expected);
+  }
 };
 
 QTEST_GUILESS_MAIN(TFileLocationsTest)

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -31,6 +34,7 @@
 
 #include "app/error_report.h"
 #include "app/worksheet_editor.h"
+#include "app/worksheet_launcher.h"
 #include "app/worksheet_lexer.h"
 #include "engine/builtins.h"
 #include "engine/values.h"
@@ -71,6 +75,30 @@ QByteArray Cp932(const std::string& utf8) {
   if (!tallybook::EncodeCp932(utf8, bytes)) return QByteArray("<not cp932>");
   return QByteArray::fromStdString(bytes);
 }
+
+// Predefinitions f1(x)=x+1 and fk(x)=f(k-1)(x)+f(k-1)(x): fk(1) makes 2^k calls. f19 runs about
+// a second; f40 runs for days, so a test ends it or the test fails on its own time limit.
+QByteArray DoublingChain() {
+  QByteArray lines = "f1(x)=x+1\n";
+  for (int k = 2; k <= 40; ++k) {
+    const QByteArray inner = "f" + QByteArray::number(k - 1) + "(x)";
+    lines += "f" + QByteArray::number(k) + "(x)=" + inner + "+" + inner + "\n";
+  }
+  return lines;
+}
+
+// Counts the paint events a widget receives.
+class TPaintCounter : public QObject {
+ public:
+  explicit TPaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Count;
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 }  // namespace
 
@@ -116,6 +144,22 @@ class TMainFormTest : public QObject {
   void CheckReports(const QStringList& expected) {
     QCOMPARE(reports_, expected);
     reports_.clear();
+  }
+  // Drags the files over the widget and lets go: the action the drop was taken with, or
+  // IgnoreAction. The modifier asks for a move, as a file manager's drag proposes one.
+  static Qt::DropAction Drop(QWidget& target, const QStringList& files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+    data.setUrls(urls);
+    const QPoint centre = target.rect().center();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(centre, actions, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(&target, &enter);
+    if (!enter.isAccepted()) return Qt::IgnoreAction;
+    QDropEvent drop(centre, actions, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(&target, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
   }
   QStringList RecoveryFiles() {
     return QDir(Path("recovery")).entryList({"tallybook-recovery-*.txt"}, QDir::Files);
@@ -237,6 +281,12 @@ class TMainFormTest : public QObject {
     QCOMPARE(Editor().Lines(), expected);
     CheckCaret(caretLine, caretColumn);
     CheckReports({});
+    // A short calculation shows no sign of the worker.
+    QVERIFY(!form_->IsCalculating());
+    QVERIFY(!Editor().isReadOnly());
+    const auto held = Qt::KeyboardModifiers(modifiers) &
+                      (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(form_->StatusText(), held ? tallybook::StatusHint(held) : QString());
     // The whole command is one undo step.
     Editor().undo();
     QCOMPARE(Editor().Lines(), lines);
@@ -253,6 +303,27 @@ class TMainFormTest : public QObject {
     QCOMPARE(Pane("MemFunctions", 2), QString::fromUtf8("h(x)=x+1"));
   }
 
+  // A pane shows a start of a long line, cut at a character; the editor keeps the whole line.
+  void longLinesAreCutInThePanes() {
+    Open();
+    std::string rest;
+    while (rest.size() <= tallybook::kPaneLineBytes) rest += "\xE3\x81\x82";  // "あ"
+    const std::string line = "1 " + rest;
+    Editor().SetLines({line});
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QCOMPARE(Editor().LineText(0), Answered(line, "1"));
+    const QStringList pane = Pane("MemResults", 0).split(u'\n');
+    QCOMPARE(pane.size(), 3);
+    QCOMPARE(pane[0], QString::fromUtf8("[式] 1 "));
+    QCOMPARE(pane[2], QString::fromUtf8("[答] 1"));
+    const QByteArray cut = pane[1].toUtf8();
+    QVERIFY(cut.startsWith("[\xE6\xAE\x8B] \xE3\x81\x82"));  // "[残] あ"
+    QVERIFY(cut.endsWith("\xE3\x81\x82\xE2\x80\xA6"));       // "あ…", no broken character
+    QVERIFY(!pane[1].contains(QChar::ReplacementCharacter));
+    QVERIFY(cut.size() <= qsizetype(tallybook::kPaneLineBytes + 3));
+    QVERIFY(cut.size() > qsizetype(tallybook::kPaneLineBytes - 3));
+  }
+
   void altUsesValuesFromBefore() {
     Open();
     Editor().SetLines({"x=y", "y=5"});
@@ -262,6 +333,122 @@ class TMainFormTest : public QObject {
     QCOMPARE(first[1], Answered("y=5", "5"));
     QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
     QCOMPARE(Editor().Lines(), (TLines{Answered("x=y", "5"), Answered("y=5", "5")}));
+  }
+
+  void escStopsALongCalculation_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("escIn");  // the object name of the widget that takes the Esc
+    QTest::addColumn<int>("line");
+    QTest::addColumn<TLines>("stopped");
+    QTest::addColumn<QString>("variables");
+    const TLines sheet{"a=2", Answered("q=f40(2)", "old"), "b=a*3"};
+    const TLines firstDone{Answered("a=2", "2"), sheet[1], sheet[2]};
+    const QString editor = QStringLiteral("SynEdit1");
+    QTest::newRow("enter") << int(Qt::NoModifier) << editor << 1 << sheet << "@=0";
+    QTest::newRow("ctrl+enter") << int(Qt::ControlModifier) << editor << 1 << sheet << "@=0";
+    QTest::newRow("alt+enter") << int(Qt::AltModifier) << editor << 2 << firstDone << "@=0\na=2";
+    QTest::newRow("alt+enter, Esc in the search box")
+        << int(Qt::AltModifier) << QStringLiteral("Edit1") << 2 << firstDone << "@=0\na=2";
+    QTest::newRow("alt+enter, Esc in the variables pane")
+        << int(Qt::AltModifier) << QStringLiteral("MemVariables") << 2 << firstDone << "@=0\na=2";
+  }
+  // The window stays responsive and the editor read-only; the stopped line keeps its text and
+  // its old answer, the lines done before it keep their new ones.
+  void escStopsALongCalculation() {
+    QFETCH(int, modifiers);
+    QFETCH(QString, escIn);
+    QFETCH(int, line);
+    QFETCH(TLines, stopped);
+    QFETCH(QString, variables);
+    WriteBytes(Path("tallybook.def"), DoublingChain());
+    TMainForm& form = OpenShown();
+    const TLines sheet{"a=2", Answered("q=f40(2)", "old"), "b=a*3"};
+    Editor().SetLines(sheet);
+    Caret(line, 1);
+    const bool allLines = modifiers == Qt::AltModifier;
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+    QVERIFY(form.IsCalculating());
+    QVERIFY(Editor().isReadOnly());
+    QTRY_COMPARE(form.StatusText(), tallybook::CalcStatusText(allLines, 1, 3, false));
+    QCOMPARE(Editor().viewport()->cursor().shape(), Qt::WaitCursor);
+    // Painting, tabs and keys are served meanwhile; no key changes the text.
+    TPaintCounter paints(Editor().viewport());
+    Editor().viewport()->update();
+    QTRY_VERIFY(paints.Count > 0);
+    form_->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    QTest::keyClicks(&Editor(), QStringLiteral("zz"));
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(Editor().Lines(), sheet);
+    QVERIFY(form.IsCalculating());
+
+    Caret(line, 1);
+    auto* escTarget = form.findChild<QWidget*>(escIn);
+    QVERIFY(escTarget);
+    escTarget->setFocus();
+    QTest::keyClick(escTarget, Qt::Key_Escape);
+    QTRY_VERIFY(!form.IsCalculating());
+    QCOMPARE(Editor().Lines(), stopped);
+    CheckCaret(line, 1);
+    QCOMPARE(form.StatusText(), tallybook::CalcStatusText(allLines, 1, 3, true));
+    QVERIFY(!Editor().isReadOnly());
+    QVERIFY(Editor().viewport()->cursor().shape() != Qt::WaitCursor);
+    QCOMPARE(form_->findChild<QPlainTextEdit*>("MemVariables")->toPlainText(), variables);
+    CheckReports({});
+    Editor().undo();
+    QCOMPARE(Editor().Lines(), sheet);
+  }
+
+  // Past the quiet time the answer comes back as it would have at once.
+  void longCalculationEndsAsAShortOneWould() {
+    WriteBytes(Path("tallybook.def"), DoublingChain());
+    TMainForm& form = OpenShown();
+    Editor().SetLines({"f19(1)"});
+    Caret(0, 2);
+    QTest::keyClick(&Editor(), Qt::Key_Control);
+    const QString hint = form.StatusText();
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(form.IsCalculating());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.IsCalculating(), 120000);
+    QCOMPARE(Editor().Lines(), TLines{Answered("f19(1)", "524288")});
+    CheckCaret(0, 2);
+    QCOMPARE(form.StatusText(), hint);
+    QVERIFY(!Editor().isReadOnly());
+    QVERIFY(Editor().viewport()->cursor().shape() != Qt::WaitCursor);
+    QCOMPARE(Pane("MemResults", 0), QString::fromUtf8("[式] f19(1)\n[残] \n[答] 524288"));
+    Editor().undo();
+    QCOMPARE(Editor().Lines(), TLines{"f19(1)"});
+  }
+
+  void exitDuringALongCalculationSavesTheText_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("window closed") << "close";
+    QTest::newRow("window destroyed, as after the loop's end") << "destroy";
+    QTest::newRow("session end's save, the calculation going on") << "session";
+  }
+  void exitDuringALongCalculationSavesTheText() {
+    QFETCH(QString, way);
+    WriteBytes(Path("tallybook.def"), DoublingChain());
+    WriteBytes(Path("tallybook.txt"), "x=1");
+    TMainForm& form = OpenShown();
+    Editor().SetLines({"x=2", "f40(x)"});
+    Caret(1, 0);
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
+    QVERIFY(form.IsCalculating());
+    if (way == "close") {
+      QVERIFY(form.close());
+      QVERIFY(!form.IsCalculating());
+    } else if (way == "destroy") {
+      Close();
+    } else {
+      form.SaveAtExit();
+      QVERIFY(form.IsCalculating());
+    }
+    // The text as it stands: the answer of the line done first is not written back.
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("x=2\r\nf40(x)"));
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("x=2\r\nf40(x)"));
+    CheckReports({});
   }
 
   void statusHints_data() {
@@ -434,6 +621,20 @@ class TMainFormTest : public QObject {
     QCOMPARE(lines[1], Answered("pi*2", "6.28318"));
   }
 
+  // "a= 1+1+…" of 4,202 bytes keeps 4,096 of them, 2,047 ones, and start-up says so.
+  void cutPredefinitionIsReported() {
+    std::string ones = "1";
+    while (ones.size() < 4199) ones += "+1";
+    WriteBytes(Path("tallybook.def"), QByteArray::fromStdString("k=1\r\na= " + ones + "\r\n"));
+    Open();
+    CheckReports({Path("tallybook.def") +
+                  QString::fromUtf8(" の 2 行目は 4202 バイトあり、4096 バイトを超えるため 4096 "
+                                    "バイトまで読みました.")});
+    Editor().SetLines({"a"});
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(Editor().LineText(0), Answered("a", "2047"));
+  }
+
   void keywordsDropCaseDuplicates() {
     WriteBytes(Path("tallybook.def"), "Sin2=1\nsqrt(x)=x\nABS=3\nzeta=0");
     TMainForm& form = Open();
@@ -493,6 +694,7 @@ class TMainFormTest : public QObject {
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("CP932") << Cp932("円周率 π=3.14\t＝ 3.14\r\n半角ｶﾅ　\\ 2");
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFx=\xE2\x84\xB5\n");
+    QTest::newRow("UTF-8") << QByteArray("x = 47\xCE\xBC\t\xEF\xBC\x9D 4.7E-5\n\xE2\x84\xB5");
     // Nothing after a NUL byte may be lost on the way through the editor.
     QTest::newRow("NUL byte") << QByteArray("a=1\0b\r\nc=2", 10);
   }
@@ -529,6 +731,18 @@ class TMainFormTest : public QObject {
     Editor().SetLines(lines);
     Close();
     QCOMPARE(ReadBytes(Path("tallybook.txt")), bytes);
+  }
+
+  // A worksheet any Linux editor wrote: UTF-8 without a mark, calculated and saved as such.
+  void utf8WorksheetStaysUtf8() {
+    WriteBytes(Path("tallybook.txt"), "x = 47\xCE\xBC\n2x");
+    Open();
+    CheckReports({});
+    QCOMPARE(Editor().Lines(), (TLines{"x = 47μ", "2x"}));
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")),
+             QByteArray("x = 47\xCE\xBC\t\xEF\xBC\x9D 4.7E-5\n2x\t\xEF\xBC\x9D 9.4E-5"));
   }
 
   void characterOutsideCp932IsKeptAsUtf8() {
@@ -827,6 +1041,72 @@ class TMainFormTest : public QObject {
       QVERIFY(!tabBar->child(i)->text(QAccessible::Name).isEmpty());
       QVERIFY(!tabBar->child(i)->text(QAccessible::Description).isEmpty());
     }
+  }
+
+  // The default worksheet's caption stays as it was; another one's begins with its name.
+  void captionNamesAnotherWorksheet() {
+    tallybook::TFileLocations locations = Locations();
+    locations.Named = true;
+    const QString caption = "tallybook.txt (" + dir_.path() + ") - main_form_test Ver. - MainForm";
+    form_ = std::make_unique<TMainForm>(locations);
+    QCOMPARE(form_->windowTitle(), caption);
+    Close();
+    form_ = std::make_unique<TMainForm>(locations, tallybook::TWorksheetAccess::ReadOnly);
+    QCOMPARE(form_->windowTitle(), caption + QString::fromUtf8(tallybook::kReadOnlyMark));
+  }
+
+  void droppedFileOpensInAWindowOfItsOwn_data() {
+    QTest::addColumn<QString>("part");
+    QTest::newRow("editor") << "SynEdit1";
+    QTest::newRow("search box") << "Edit1";
+    QTest::newRow("results pane") << "MemResults";
+    QTest::newRow("status bar") << "StatusText1";
+    QTest::newRow("tabs") << "PageControl1";
+  }
+  // Wherever it lands, a file is taken as a copy (a move would let a file manager delete it)
+  // and opened by its own notebook; the worksheet and the search box stay as they were.
+  void droppedFileOpensInAWindowOfItsOwn() {
+    QFETCH(QString, part);
+    WriteBytes(Path("tallybook.txt"), "a=1");
+    WriteBytes(Path("other.txt"), "b=2");
+    QStringList launched;
+    const auto previous = tallybook::SetWorksheetLauncher([&launched](const QString& file) {
+      launched << file;
+      return true;
+    });
+    TMainForm& form = Open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* target = form.findChild<QWidget*>(part);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
+    QCOMPARE(Drop(*target, {Path("other.txt")}), Qt::CopyAction);
+    tallybook::SetWorksheetLauncher(previous);
+    QCOMPARE(launched, QStringList{Path("other.txt")});
+    QCOMPARE(Editor().Lines(), TLines{"a=1"});
+    QVERIFY(SearchBox().text().isEmpty());
+  }
+
+  // The window's own worksheet, by whatever path, comes to the front instead of a second
+  // window; a notebook that cannot be started is reported.
+  void droppedOwnWorksheetComesToTheFront() {
+    WriteBytes(Path("tallybook.txt"), "a=1");
+    WriteBytes(Path("other.txt"), "b=2");
+    QCOMPARE(::symlink("tallybook.txt", QFile::encodeName(Path("link.txt")).constData()), 0);
+    QStringList launched;
+    const auto previous = tallybook::SetWorksheetLauncher([&launched](const QString& file) {
+      launched << file;
+      return false;
+    });
+    TMainForm& form = OpenShown();
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(Drop(*Editor().viewport(), {Path("link.txt"), Path("other.txt")}), Qt::CopyAction);
+    tallybook::SetWorksheetLauncher(previous);
+    QTRY_VERIFY(form.isActiveWindow());
+    QCOMPARE(launched, QStringList{Path("other.txt")});
+    CheckReports({Path("other.txt") + QStringLiteral(" を別の窓で開けませんでした.")});
   }
 
   // 13 pixels at 96 dpi, given in points so the desktop's DPI enlarges the text.

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 // End-to-end runs of the built notebook: exit signals, typing saved on every way out (autosave
 // then SIGKILL, a signal, the display killed), one owner per worksheet, where the worksheet
-// lives, --help and the order of a save's calls as the preloaded shim sees them.
+// lives, the command line and its worksheets, and the order of a save's calls as the preloaded
+// shim sees them.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +61,18 @@ bool WaitUntilRunning(QProcess& process) {
              20000);
 }
 
+// The CPU time the process has used so far, all its threads together, from /proc.
+double CpuSeconds(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return -1;
+  // After the command's name in parentheses: state is field 3, utime and stime fields 14 and 15.
+  const QByteArray text = stat.readAll();
+  const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+  if (fields.size() < 13) return -1;
+  return (fields[11].toDouble() + fields[12].toDouble()) /
+         static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 bool Signal(const QProcess& process, int signalNumber) {
   return ::kill(static_cast<pid_t>(process.processId()), signalNumber) == 0;
 }
@@ -88,14 +103,25 @@ struct TPlace {
     return environment;
   }
   void Start(QProcess& process, const QProcessEnvironment& environment,
-             const QStringList& prefix = {}) const {
+             const QStringList& prefix = {}, const QStringList& arguments = {}) const {
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     if (prefix.isEmpty()) {
-      process.start(Exe, {});
+      process.start(Exe, arguments);
     } else {
-      process.start(prefix.first(), prefix.mid(1) + QStringList{Exe});
+      process.start(prefix.first(), prefix.mid(1) + QStringList{Exe} + arguments);
     }
+  }
+  // A folder of its own to start in, so relative FILEs land there.
+  QString Work() const { return Dir.filePath(QStringLiteral("work")); }
+  void StartIn(QProcess& process, const QProcessEnvironment& environment,
+               const QStringList& arguments) const {
+    QDir().mkpath(Work());
+    process.setWorkingDirectory(Work());
+    Start(process, environment, {}, arguments);
+  }
+  QString DefaultSheet() const {
+    return Dir.filePath(QStringLiteral("data/tallybook/tallybook.txt"));
   }
 };
 
@@ -278,6 +304,48 @@ class TTallybookTest : public QObject {
     }
   }
 
+  void longCalculationEndsOnEveryWayOut_data() {
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("SIGTERM") << "term";
+    QTest::newRow("SIGHUP") << "hup";
+    QTest::newRow("SIGINT") << "int";
+    QTest::newRow("display killed") << "display";
+  }
+  // Alt+Enter reaches a line of 2^40 calls: the way out stops it and saves the text as it stands.
+  void longCalculationEndsOnEveryWayOut() {
+    QFETCH(QString, ending);
+    TXvfb xvfb;
+    if (!xvfb.Start()) QSKIP("needs Xvfb and xdotool");
+    TPlace place;
+    QVERIFY(place.Prepare());
+    QByteArray chain = "f1(x)=x+1\n";
+    for (int k = 2; k <= 40; ++k) {
+      const QByteArray inner = "f" + QByteArray::number(k - 1) + "(x)";
+      chain += "f" + QByteArray::number(k) + "(x)=" + inner + "+" + inner + "\n";
+    }
+    QVERIFY(WriteBytes(place.Dir.filePath(QStringLiteral("tallybook.def")), chain));
+    QVERIFY(WriteBytes(place.Sheet, "a=1\nf40(2)"));
+    QProcess process;
+    place.Start(process, place.Environment(xvfb.Display()));
+    QVERIFY(WaitUntilRunning(process));
+    const QString window = xvfb.WindowOf(process);
+    QVERIFY(!window.isEmpty());
+    xvfb.Type(window, QStringLiteral("x=2;"));
+    const double idle = CpuSeconds(process.processId());
+    xvfb.Xdotool({QStringLiteral("key"), QStringLiteral("alt+Return")});
+    // Calculating: an idle window would use next to no CPU time.
+    QTRY_VERIFY_WITH_TIMEOUT(CpuSeconds(process.processId()) > idle + 1.0, 60000);
+    if (ending == "display") {
+      xvfb.Kill();
+    } else {
+      QVERIFY(Signal(process, ending == "term" ? SIGTERM : ending == "hup" ? SIGHUP : SIGINT));
+    }
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), ending == "display" ? 1 : 0);
+    QCOMPARE(ReadBytes(place.Sheet), QByteArray("x=2;a=1\nf40(2)"));
+  }
+
   void secondStartRaisesTheOwnerAndEnds() {
     TPlace place;
     QVERIFY(place.Prepare());
@@ -384,6 +452,141 @@ class TTallybookTest : public QObject {
                    : place.Dir.filePath(QStringLiteral("data/tallybook/tallybook.txt"));
       QVERIFY2(text.contains(QStringLiteral("Worksheet:       ") + sheet), qPrintable(text));
       QVERIFY(text.contains(QStringLiteral("portable copy")));
+    }
+  }
+
+  void commandLineAnswersWithoutAWindow_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("display");  // the toolkit starts before an unknown option is known
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");  // the beginning of standard output
+    QTest::addColumn<QString>("err");  // all of standard error
+    const QString version = QStringLiteral(
+        "tallybook 0.8.9.29\nCopyright (C) 2026 The Tallybook developers\nLicense MIT: ");
+    const QString tryHelp = QStringLiteral("\nTry 'tallybook --help' for more information.\n");
+    QTest::newRow("--version") << QStringList{"--version"} << false << 0 << version << "";
+    QTest::newRow("--version after a file")
+        << QStringList{"a.txt", "--version"} << false << 0 << version << "";
+    QTest::newRow("unknown long option") << QStringList{"--bogus", "a.txt"} << true << 2 << ""
+                                         << "tallybook: unknown option '--bogus'" + tryHelp;
+    QTest::newRow("unknown short option") << QStringList{"a.txt", "-x"} << true << 2 << ""
+                                          << "tallybook: unknown option '-x'" + tryHelp;
+    QTest::newRow("a folder") << QStringList{"a.txt", "."} << true << 2 << ""
+                              << "tallybook: '.' is a folder, not a worksheet" + tryHelp;
+    QTest::newRow("a folder that is not there")
+        << QStringList{"missing/a.txt"} << true << 2 << ""
+        << "tallybook: cannot open 'missing/a.txt': no folder '<work>/missing'" + tryHelp;
+  }
+  // Nothing is opened, created or locked.
+  void commandLineAnswersWithoutAWindow() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, display);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    TPlace place;
+    QVERIFY(place.Prepare());
+    QProcessEnvironment environment = place.Environment();
+    if (!display) {
+      environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+      environment.remove(QStringLiteral("DISPLAY"));
+    }
+    QVERIFY(QDir().mkpath(place.Work()));
+    QProcess process;
+    process.setWorkingDirectory(place.Work());
+    process.setProcessEnvironment(environment);
+    process.start(place.Exe, arguments);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).left(out.size()), out);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QString(err).replace(QStringLiteral("<work>"), place.Work()));
+    QCOMPARE(QDir(place.Work()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(!QFile::exists(place.DefaultSheet()));
+  }
+
+  void fileArgumentOpensThatWorksheet_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("sheet");  // in the place's folder
+    QTest::newRow("relative to the current folder") << QStringList{"sums.txt"} << "work/sums.txt";
+    QTest::newRow("up a folder") << QStringList{"../up.txt"} << "up.txt";
+    QTest::newRow("a name like an option, after --")
+        << QStringList{"--", "-dash.txt"} << "work/-dash.txt";
+    QTest::newRow("the launchers' start argument")
+        << QStringList{"/starup"} << "data/tallybook/tallybook.txt";
+  }
+  // Locked while it runs, created by the exit save; the default worksheet stays untouched.
+  void fileArgumentOpensThatWorksheet() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, sheet);
+    TPlace place;
+    QVERIFY(place.Prepare());
+    const QString path = place.Dir.filePath(sheet);
+    const QString lock = QFileInfo(path).dir().filePath("." + QFileInfo(path).fileName() + ".lock");
+    QProcess process;
+    place.StartIn(process, place.Environment(), arguments);
+    QVERIFY(WaitUntilRunning(process));
+    QCOMPARE(ReadBytes(lock).split('\n').value(0), QByteArray::number(process.processId()));
+    QVERIFY(Signal(process, SIGTERM));
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(ReadBytes(path), QByteArray(""));
+    QVERIFY(!QFile::exists(lock));
+    if (path != place.DefaultSheet()) QVERIFY(!QFile::exists(place.DefaultSheet()));
+  }
+
+  // A file manager's selection: the first FILE in this run, the others each in a notebook of
+  // their own; a later start on one of them raises its window and ends.
+  void severalFilesOpenInWindowsOfTheirOwn() {
+    TPlace place;
+    QVERIFY(place.Prepare());
+    QProcess first;
+    place.StartIn(first, place.Environment(), {"a.txt", "b.txt"});
+    QVERIFY(WaitUntilRunning(first));
+    const QString lockA = place.Work() + QStringLiteral("/.a.txt.lock");
+    const QString lockB = place.Work() + QStringLiteral("/.b.txt.lock");
+    QCOMPARE(ReadBytes(lockA).split('\n').value(0), QByteArray::number(first.processId()));
+    // The other notebook is no child of this test: its pid is in its lock.
+    QTRY_VERIFY_WITH_TIMEOUT(ReadBytes(lockB).split('\n').value(0).toLongLong() > 0, 20000);
+    const qint64 other = ReadBytes(lockB).split('\n').value(0).toLongLong();
+    QVERIFY(other != first.processId());
+    // Should a check fail, the notebook that still holds its lock is ended all the same.
+    const auto endOther = qScopeGuard([&lockB, other] {
+      if (QFile::exists(lockB)) ::kill(static_cast<pid_t>(other), SIGTERM);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(CatchesSignal(other, SIGTERM), 20000);
+    QProcess again;
+    place.StartIn(again, place.Environment(), {QStringLiteral("b.txt")});
+    QVERIFY(again.waitForFinished(20000));
+    QCOMPARE(again.exitCode(), 0);
+    QVERIFY(::kill(static_cast<pid_t>(other), SIGTERM) == 0);
+    QVERIFY(Signal(first, SIGTERM));
+    QVERIFY(first.waitForFinished(20000));
+    QCOMPARE(first.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(lockB), 20000);
+    QCOMPARE(ReadBytes(place.Work() + QStringLiteral("/a.txt")), QByteArray(""));
+    QCOMPARE(ReadBytes(place.Work() + QStringLiteral("/b.txt")), QByteArray(""));
+    QVERIFY(!QFile::exists(place.DefaultSheet()));
+  }
+
+  // The default worksheet's caption is the program's; another worksheet's begins with its name.
+  void captionNamesTheWorksheet() {
+    TXvfb xvfb;
+    if (!xvfb.Start()) QSKIP("needs Xvfb and xdotool");
+    TPlace place;
+    QVERIFY(place.Prepare());
+    const QString caption = QStringLiteral("tallybook Ver.0.8.9.29 - MainForm");
+    for (const QString& file : {QString(), QStringLiteral("sums.txt")}) {
+      QProcess process;
+      place.StartIn(process, place.Environment(xvfb.Display()),
+                    file.isEmpty() ? QStringList() : QStringList{file});
+      QVERIFY(WaitUntilRunning(process));
+      const QString name = xvfb.Xdotool({QStringLiteral("getwindowname"), xvfb.WindowOf(process)});
+      QCOMPARE(name, file.isEmpty() ? caption : "sums.txt (" + place.Work() + ") - " + caption);
+      QVERIFY(Signal(process, SIGTERM));
+      QVERIFY(process.waitForFinished(20000));
     }
   }
 

@@ -156,7 +156,8 @@ class TTypedTextTest : public QObject {
     QTest::keyClick(&Editor(), Qt::Key_Return);
     Editor().undo();
     QCOMPARE(Editor().Lines(), TLines{Answered("1+2", "5")});
-    QCOMPARE(Typed().TypedRuns(0), (TRuns{{0, 3}}));
+    // Enter rewrote only the answer, so undo brings back "5" alone, behind the marker.
+    QCOMPARE(Typed().TypedRuns(0), TRuns{});
     Editor().SetCaret(0, 0);
     QTest::keyClick(&Editor(), Qt::Key_Return);
     QCOMPARE(Editor().Lines(), (TLines{Answered("1+2", "3"), ""}));

@@ -2,6 +2,10 @@
 // Runs the built tallybook-calc on small inputs and checks its output and exit status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,7 +30,9 @@ struct TRun {
   int status = -1;
 };
 
-enum class TInputKind { File, Pipe };
+// How standard input or output is given to the program.
+enum class TInputKind { File, Pipe, Closed };
+enum class TOutputKind { File, Closed, ClosedPipe };
 
 class CalcTest : public ::testing::Test {
  protected:
@@ -51,17 +60,26 @@ class CalcTest : public ::testing::Test {
     std::string outPath = stdoutPath_.empty() ? (dir_ / "stdout").string() : stdoutPath_;
     std::string errPath = (dir_ / "stderr").string();
     int pipeFds[2] = {-1, -1};
+    int outPipe[2] = {-1, -1};
     if (kind == TInputKind::Pipe && ::pipe(pipeFds) != 0) return {};
+    if (output_ == TOutputKind::ClosedPipe && ::pipe(outPipe) != 0) return {};
     pid_t pid = ::fork();
     if (pid == 0) {
       int in = kind == TInputKind::Pipe ? pipeFds[0] : ::open(inPath.c_str(), O_RDONLY);
-      int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int out = output_ == TOutputKind::ClosedPipe
+                    ? outPipe[1]
+                    : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(in, 0);
       ::dup2(out, 1);
       ::dup2(err, 2);
       if (kind == TInputKind::Pipe) ::close(pipeFds[1]);
+      if (kind == TInputKind::Closed) ::close(0);
+      if (output_ == TOutputKind::Closed) ::close(1);
+      if (output_ == TOutputKind::ClosedPipe) ::close(outPipe[0]);
+      ::signal(SIGPIPE, SIG_DFL);
       ::setenv("LC_ALL", locale.c_str(), 1);
+      ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
       if (!locPath_.empty()) ::setenv("LOCPATH", locPath_.c_str(), 1);
       std::vector<char*> argv{const_cast<char*>(TALLYBOOK_CALC)};
       for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -69,8 +87,17 @@ class CalcTest : public ::testing::Test {
       ::execv(TALLYBOOK_CALC, argv.data());
       ::_exit(127);
     }
+    if (output_ == TOutputKind::ClosedPipe) {
+      ::close(outPipe[0]);  // nobody reads: the first write meets a closed pipe
+      ::close(outPipe[1]);
+    }
     if (kind == TInputKind::Pipe) {
       ::close(pipeFds[0]);
+      // The program may stop reading early; a write to the closed pipe then fails quietly.
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      struct sigaction previous {};
+      ::sigaction(SIGPIPE, &ignore, &previous);
       const char* p = input.data();
       std::size_t left = input.size();
       while (left > 0) {
@@ -80,19 +107,33 @@ class CalcTest : public ::testing::Test {
         left -= static_cast<std::size_t>(n);
       }
       ::close(pipeFds[1]);
+      ::sigaction(SIGPIPE, &previous, nullptr);
     }
     int wstatus = 0;
     ::waitpid(pid, &wstatus, 0);
     TRun run;
-    if (stdoutPath_.empty()) run.out = Slurp(outPath);
+    if (stdoutPath_.empty() && output_ == TOutputKind::File) run.out = Slurp(outPath);
     run.err = Slurp(errPath);
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     return run;
   }
 
+  // Puts the test's folder in place of the first "DIR" in each text.
+  std::vector<std::string> InDir(const std::vector<std::string>& texts) const {
+    std::vector<std::string> result;
+    for (std::string text : texts) {
+      if (std::size_t at = text.find("DIR"); at != std::string::npos) {
+        text.replace(at, 3, dir_.string());
+      }
+      result.push_back(text);
+    }
+    return result;
+  }
+
   fs::path dir_;
   std::string locPath_;
   std::string stdoutPath_;  // empty: a file in dir_
+  TOutputKind output_ = TOutputKind::File;
 };
 
 // The worksheet line with its answer, as the program writes it.
@@ -253,6 +294,30 @@ TEST_F(CalcTest, FailedDefinitionIsNotedButDoesNotStop) {
   ExpectStderrHas(run, {def + ":2:", "zz"});
 }
 
+// Only the worksheet's own lines count for the status, whatever the predefinitions did last.
+TEST_F(CalcTest, StatusComesFromTheWorksheetLines) {
+  std::string def = Put("last-fails.def", "a=1\nb=zz\n");
+  for (const char* sheet : {";note\n1\n", ";note\n", "\n", ""}) {
+    TRun run = Run({"--def", def}, sheet);
+    EXPECT_EQ(run.status, 0) << sheet;
+  }
+  EXPECT_EQ(Run({"--def", def}, ";note\nq\n").status, 1);
+}
+
+// 4,202 bytes, "a= " and 2,100 ones: cut to 4,096 bytes, it keeps 2,047 of them.
+TEST_F(CalcTest, CutPredefinitionIsReported) {
+  std::string ones = "1";
+  while (ones.size() < 4199) ones += "+1";
+  std::string def = Put("long.def", "k=1\r\na= " + ones + "\r\n");
+  TRun run = Run({"--def", def}, "a\nk\n");
+  EXPECT_EQ(run.out, Answered("a", "2047") + Answered("k", "1"));
+  EXPECT_EQ(run.err,
+            "tallybook-calc: " + def + ":2: warning: line of 4202 bytes cut to 4096 bytes\n");
+  EXPECT_EQ(run.status, 1);
+  // A stop is still a stop.
+  EXPECT_EQ(Run({"--def", def}, "f(x)=1\n\xFF\n").status, 2);
+}
+
 struct TRefusal {
   const char* name;
   std::vector<std::string> args;  // "DIR" stands for the test's folder
@@ -265,42 +330,111 @@ class RefusalTest : public CalcTest, public ::testing::WithParamInterface<TRefus
 TEST_P(RefusalTest, WritesNothingAndExitsWithTwo) {
   const TRefusal& c = GetParam();
   Put("bad.def", "a=\x80\n");
-  Put("bad.txt", "1\n2\n\xC3\n");
-  std::vector<std::string> args;
-  for (const auto& arg : c.args) {
-    args.push_back(arg.starts_with("DIR") ? dir_.string() + arg.substr(3) : arg);
-  }
+  Put("sheet.txt", "1\n");
   for (TInputKind kind : {TInputKind::File, TInputKind::Pipe}) {
-    TRun run = Run(args, c.input, kind);
+    TRun run = Run(InDir(c.args), c.input, kind);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.status, 2);
-    std::vector<std::string> message;
-    for (const auto& m : c.message)
-      message.push_back(m.starts_with("DIR") ? dir_.string() + m.substr(3) : m);
-    ExpectStderrHas(run, message);
+    ExpectStderrHas(run, InDir(c.message));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Input, RefusalTest,
     ::testing::Values(
-        TRefusal{"NotUtf8OnStdin", {}, "1+1\nx=\xFF\n", {"standard input:2:", "UTF-8"}},
-        TRefusal{"Cp932OnStdin", {}, "1\r\n2\r\n\x83\xCA\r\n", {"standard input:3:", "UTF-8"}},
-        TRefusal{"NotUtf8InFile", {"DIR/bad.txt"}, "", {"DIR/bad.txt:3:", "UTF-8"}},
-        TRefusal{"MissingFile", {"DIR/none.txt"}, "", {"DIR/none.txt", "No such file"}},
+        TRefusal{
+            "MissingFile", {"DIR/none.txt"}, "", {"tallybook-calc: DIR/none.txt: No such file"}},
         TRefusal{"FolderAsFile", {"DIR"}, "", {"Is a directory"}},
-        TRefusal{"MissingDefinitions", {"--def", "DIR/none.def"}, "1", {"DIR/none.def"}},
-        TRefusal{"DefinitionsNotCp932", {"--def", "DIR/bad.def"}, "1", {"DIR/bad.def", "offset 2"}},
+        TRefusal{"CapitalisedName", {"Missing.txt"}, "", {"tallybook-calc: Missing.txt: No such"}},
+        TRefusal{"MissingDefinitions", {"--def", "DIR/none.def"}, "1", {"DIR/none.def: No such"}},
+        TRefusal{
+            "DefinitionsNotText",
+            {"--def", "DIR/bad.def"},
+            "1",
+            {"tallybook-calc: DIR/bad.def:1:3: neither UTF-8 nor Shift-JIS (CP932) (byte 0x80)"}},
         TRefusal{"UnknownOption", {"--bogus"}, "1", {"--bogus", "Usage"}},
         TRefusal{"LongerThanAnyOption", {"--panesx"}, "1", {"unknown option --panesx", "Usage"}},
         TRefusal{"ArgumentToAFlag", {"--pan=1"}, "1", {"unknown option --pan=1", "Usage"}},
         TRefusal{"UnknownShortOption", {"-hx"}, "1", {"unknown option -x", "Usage"}},
         TRefusal{"AbbreviatedDefWithoutFile", {"--de"}, "1", {"--def needs a FILE", "Usage"}},
         TRefusal{"EmptyDef", {"--def="}, "1", {"--def needs a FILE", "Usage"}},
-        TRefusal{"TwoFiles", {"a", "b"}, "1", {"Usage"}},
+        TRefusal{"TwoFiles", {"a", "b"}, "1", {"more than one FILE", "Usage"}},
         TRefusal{"DefWithoutFile", {"--def"}, "1", {"--def", "Usage"}},
-        TRefusal{"DefTwice", {"--def", "a", "--def", "b"}, "1", {"Usage"}}),
+        TRefusal{"DefTwice", {"--def", "a", "--def", "b"}, "1", {"Usage"}},
+        TRefusal{"ExpressionWithoutLine", {"-e"}, "1", {"-e needs a LINE", "Usage"}},
+        TRefusal{"ExpressionsAndFile", {"-e", "1", "DIR/sheet.txt"}, "1", {"-e and FILE", "Usage"}},
+        TRefusal{"InPlaceWithoutFile", {"-i"}, "1", {"--in-place needs a FILE", "Usage"}},
+        TRefusal{"InPlaceOnStandardInput", {"--in-place", "-"}, "1", {"--in-place needs a FILE"}},
+        TRefusal{
+            "InPlaceAndExpressions", {"-i", "-e", "1", "DIR/sheet.txt"}, "", {"-e and --in-place"}},
+        // Names are shown with their control characters escaped.
+        TRefusal{"ControlCharactersInAName",
+                 {"DIR/a\nb\x1B[2J\t\xFF.txt"},
+                 "",
+                 {"tallybook-calc: DIR/a\\nb\\x1B[2J\\t\\xFF.txt: No such file or directory\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct TEncodingCase {
+  const char* name;
+  std::string input;
+  std::string output;  // the answers written before the run ended
+  int status;
+  std::string error = {};  // after "tallybook-calc: NAME:"
+};
+
+class EncodingTest : public CalcTest, public ::testing::WithParamInterface<TEncodingCase> {};
+
+// A file, standard input redirected from it and a pipe read the same; a line that is not text
+// stops the run after the answers before it.
+TEST_P(EncodingTest, ReadsEveryWorksheetTheNotebookSaves) {
+  const TEncodingCase& c = GetParam();
+  const std::string sheet = Put("sheet.txt", c.input);
+  const std::pair<std::vector<std::string>, TInputKind> runs[] = {
+      {{sheet}, TInputKind::File}, {{}, TInputKind::File}, {{}, TInputKind::Pipe}};
+  for (const auto& [args, kind] : runs) {
+    TRun run = Run(args, c.input, kind);
+    EXPECT_EQ(run.out, c.output);
+    EXPECT_EQ(run.status, c.status);
+    const std::string name = args.empty() ? "standard input" : sheet;
+    EXPECT_EQ(run.err, c.error.empty() ? "" : "tallybook-calc: " + name + ":" + c.error + "\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, EncodingTest,
+    ::testing::Values(
+        TEncodingCase{"Cp932WithAnswers", "x = 47\x83\xCA\t\x81\x81 0\r\n2x\t\x81\x81 0\r\n",
+                      Answered("x = 47\u03BC", "4.7E-5") + Answered("2x", "9.4E-5"), 0},
+        TEncodingCase{"Cp932WithoutAnswers", "; \x8A\xBF\r\nx = 47\x83\xCA\r\n",
+                      "; \u6F22\n" + Answered("x = 47\u03BC", "4.7E-5"), 0},
+        TEncodingCase{"Utf8", "x = 47\xCE\xBC\n2x\n",
+                      Answered("x = 47\u03BC", "4.7E-5") + Answered("2x", "9.4E-5"), 0},
+        TEncodingCase{"Utf8WithMark", "\xEF\xBB\xBFx = 47\xCE\xBC\n",
+                      Answered("x = 47\u03BC", "4.7E-5"), 0},
+        TEncodingCase{"BadCp932", "x = 47\x83\xCA\r\n1+\x81\r\n3\r\n",
+                      Answered("x = 47\u03BC", "4.7E-5"), 2,
+                      "2:3: neither UTF-8 nor Shift-JIS (CP932) (byte 0x81)"},
+        TEncodingCase{"BadUtf8", "1\n\xCE\xBC\xFF\n3\n", Answered("1", "1"), 2,
+                      "2:3: neither UTF-8 nor Shift-JIS (CP932) (byte 0xFF)"},
+        TEncodingCase{"BadUtf8WithMark",
+                      "\xEF\xBB\xBF"
+                      "1\n2\n\xC3(\n4\n",
+                      Answered("1", "1") + Answered("2", "2"), 2,
+                      "3:1: not valid UTF-8 (byte 0xC3)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A regular file is read whole, so its encoding is the whole file's, as in the notebook; a pipe
+// cannot wait for its end, so the first line that is not ASCII decides.
+TEST_F(CalcTest, PipeDecidesByTheFirstLineThatIsNotAscii) {
+  const std::string input = "x = 47\xCE\xBC\n1\t\x81\x81 2\n";  // UTF-8, then a CP932 answer
+  TRun file = Run({Put("mixed.txt", input)});
+  EXPECT_EQ(file.out, Answered("x = 47\uFF8E\uFF7C", "47") + Answered("1", "1"));
+  EXPECT_EQ(file.status, 0);
+  TRun pipe = Run({}, input, TInputKind::Pipe);
+  EXPECT_EQ(pipe.out, Answered("x = 47\u03BC", "4.7E-5"));
+  EXPECT_EQ(pipe.status, 2);
+  EXPECT_EQ(pipe.err, "tallybook-calc: standard input:2:3: not valid UTF-8 (byte 0x81)\n");
+}
 
 TEST_F(CalcTest, AbbreviatedOptionsActAsTheWholeOnes) {
   std::string def = Put("tallybook.def", kDefinitions);
@@ -338,14 +472,46 @@ TEST_F(CalcTest, FailedWriteIsNoSuccess) {
   ExpectStderrHas(run, {"No space left on device"});
 }
 
-TEST_F(CalcTest, HelpAndVersion) {
+TEST_F(CalcTest, ClosedStandardStreamsAreRefused) {
+  output_ = TOutputKind::Closed;
+  TRun run = Run({}, "1+1\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "tallybook-calc: standard output is closed\n");
+  output_ = TOutputKind::File;
+  run = Run({}, "", TInputKind::Closed);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "tallybook-calc: standard input is closed\n");
+  // Standard input that is not read may be closed.
+  run = Run({"-e", "1+1"}, "", TInputKind::Closed);
+  EXPECT_EQ(run.out, Answered("1+1", "2"));
+  EXPECT_EQ(run.status, 0);
+}
+
+// As other filters, the program ends by SIGPIPE when its reader goes away.
+TEST_F(CalcTest, ClosedPipeEndsTheRunBySigpipe) {
+  output_ = TOutputKind::ClosedPipe;
+  TRun run = Run({}, "1+1\n");
+  EXPECT_EQ(run.status, 128 + SIGPIPE);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(CalcTest, HelpAndVersionInGnuForm) {
   TRun run = Run({"--version"});
-  EXPECT_EQ(run.out, std::string("tallybook-calc ") + TALLYBOOK_VERSION + "\n");
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
+            std::string("tallybook-calc (Tallybook) ") + TALLYBOOK_VERSION + "\n");
+  for (const char* part :
+       {"Copyright (C) 2026 The Tallybook developers\n", "License MIT", "NO WARRANTY"}) {
+    EXPECT_NE(run.out.find(part), std::string::npos) << part;
+  }
   EXPECT_EQ(run.status, 0);
   run = Run({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* part : {"Usage: tallybook-calc [--def FILE] [--panes] [FILE]", "tallybook.txt",
-                           "tallybook.def", "~/.local/share/tallybook"}) {
+  EXPECT_TRUE(run.out.starts_with("Usage: tallybook-calc [OPTION]... [FILE]\n")) << run.out;
+  for (const char* part :
+       {"--def=FILE", "--panes", "-e, --expression=LINE", "-i, --in-place", "-W, --warn",
+        "--version", "Shift-JIS (CP932)", "Exit status:", "calc_history", "tallybook.txt",
+        "tallybook.def", "~/.local/share/tallybook", "Report bugs to: <https://",
+        "home page: <https://"}) {
     EXPECT_NE(run.out.find(part), std::string::npos) << part;
   }
 }
@@ -364,6 +530,213 @@ TEST_F(CalcTest, DecimalSeparatorFollowsTheLocale) {
   // Input numbers keep the point; only answers use the locale's separator.
   EXPECT_EQ(Run({}, "1/4\n2.5*2", TInputKind::File, "de_DE.UTF-8").out,
             Answered("1/4", "0,25") + Answered("2.5*2", "5"));
+}
+
+TEST_F(CalcTest, ExpressionsAreLinesInOrder) {
+  TRun run = Run({"-e", "r = 4.7k", "--expression=2r", "-e", "q"}, "ignored=1\n");
+  EXPECT_EQ(run.out, Answered("r = 4.7k", "4700") + Answered("2r", "9400") +
+                         Answered("q", "q [\"q\" \u5909\u6570\u672A\u5B9A\u7FA9]"));
+  EXPECT_EQ(run.status, 1);
+  // With the predefinitions and the panes, as for a file.
+  std::string def = Put("tallybook.def", kDefinitions);
+  run = Run({"--def", def, "-e", "pi*2", "--panes", "-e", "f(x)=x"});
+  EXPECT_EQ(run.out.substr(0, run.out.find("-- ")), Answered("pi*2", "6.28318") + "f(x)=x\n");
+  EXPECT_NE(run.out.find("-- \u5909\u6570 --\n@=6.28318\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.status, 2);
+  ExpectStderrHas(run, {"tallybook-calc: -e:2: [\"f\" \u4E0A\u66F8\u7981\u6B62]"});
+}
+
+TEST_F(CalcTest, WarnNamesTheTextLeftUnread) {
+  const std::string sheet = "1,5+1\n3.2\u4E07\n;x,y\n2+2\nq,1\n";
+  TRun run = Run({"-W"}, sheet);
+  EXPECT_EQ(run.out, Answered("1,5+1", "1") + Answered("3.2\u4E07", "3.2") + ";x,y\n" +
+                         Answered("2+2", "4") +
+                         Answered("q,1", "q [\"q\" \u5909\u6570\u672A\u5B9A\u7FA9]"));
+  EXPECT_EQ(run.err,
+            "tallybook-calc: standard input:1: not read: \",5+1\"\n"
+            "tallybook-calc: standard input:2: not read: \"\u4E07\"\n"
+            "tallybook-calc: standard input:5: not read: \",1\"\n");
+  EXPECT_EQ(run.status, 1);  // as without --warn
+  EXPECT_EQ(Run({}, sheet).err, "");
+  EXPECT_EQ(Run({"--warn", "-e", "7\x01+1"}).err, "tallybook-calc: -e:1: not read: \"\\x01+1\"\n");
+}
+
+// Answers come out while the pipe is still open: the next line is sent only after the answer to
+// the one before has been read back.
+TEST_F(CalcTest, AnswersComeAsLinesArrive) {
+  int in[2];
+  int out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ::close(in[1]);
+    ::close(out[0]);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    ::execl(TALLYBOOK_CALC, TALLYBOOK_CALC, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  // Reads until the text holds `until`; a generous limit keeps a broken build from hanging.
+  std::string got;
+  auto readUntil = [&](const std::string& until) {
+    while (got.find(until) == std::string::npos) {
+      pollfd ready{out[0], POLLIN, 0};
+      if (::poll(&ready, 1, 60000) != 1) return false;
+      char buffer[256];
+      ssize_t n = ::read(out[0], buffer, sizeof buffer);
+      if (n <= 0) return false;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+  };
+  ASSERT_EQ(::write(in[1], "1+1\n", 4), 4);
+  EXPECT_TRUE(readUntil(Answered("1+1", "2"))) << got;
+  ASSERT_EQ(::write(in[1], "2+2\n", 4), 4);
+  EXPECT_TRUE(readUntil(Answered("2+2", "4"))) << got;
+  ::close(in[1]);
+  readUntil("never");
+  ::close(out[0]);
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  EXPECT_EQ(got, Answered("1+1", "2") + Answered("2+2", "4"));
+  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
+}
+
+// A pipe is never held whole: 48 MiB of lines pass through a few MiB of memory. The lines are
+// written one by one, since a child's peak memory counts what its parent held when it forked.
+TEST_F(CalcTest, PipeMemoryIsBoundedByTheLongestLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's shadow memory outweighs what is measured";
+#endif
+  int in[2];
+  ASSERT_EQ(::pipe(in), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in[0], 0);
+    ::close(in[1]);
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::execl(TALLYBOOK_CALC, TALLYBOOK_CALC, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  const std::string line = ";" + std::string(99, 'x') + "\n";
+  for (std::size_t written = 0; written < (48u << 20); written += line.size()) {
+    ASSERT_EQ(::write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  }
+  ::close(in[1]);
+  int wstatus = 0;
+  struct rusage usage {};
+  ::wait4(pid, &wstatus, 0, &usage);
+  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
+  EXPECT_LT(usage.ru_maxrss, 16 * 1024);
+}
+
+struct TInPlaceCase {
+  const char* name;
+  std::string before;
+  std::string after;
+};
+
+class InPlaceTest : public CalcTest, public ::testing::WithParamInterface<TInPlaceCase> {};
+
+// Written back as the notebook saves after Alt+Enter: same encoding, breaks and final break.
+TEST_P(InPlaceTest, RecalculatesAndKeepsTheForm) {
+  const TInPlaceCase& c = GetParam();
+  const std::string sheet = Put("sheet.txt", c.before);
+  ASSERT_EQ(::chmod(sheet.c_str(), 0640), 0);
+  TRun run = Run({"-i", sheet});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Slurp(sheet), c.after);
+  struct stat st;
+  ASSERT_EQ(::stat(sheet.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  // Once calculated, a worksheet is reproduced byte for byte.
+  EXPECT_EQ(Run({"--in-place", sheet}).status, 0);
+  EXPECT_EQ(Slurp(sheet), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, InPlaceTest,
+    ::testing::Values(
+        TInPlaceCase{"Cp932CrLf", "x = 47\x83\xCA\r\n2x\t\x81\x81 1\r\n; \x8A\xBF\r\n",
+                     "x = 47\x83\xCA\t\x81\x81 4.7E-5\r\n2x\t\x81\x81 9.4E-5\r\n; \x8A\xBF\r\n"},
+        TInPlaceCase{"AsciiLfWithoutFinalBreak", "a=2\nb=a*3\na+b",
+                     "a=2\t\x81\x81 2\nb=a*3\t\x81\x81 6\na+b\t\x81\x81 8"},
+        TInPlaceCase{"Utf8Cr", "x = 47\xCE\xBC\r2x\r",
+                     "x = 47\xCE\xBC\t\xEF\xBC\x9D 4.7E-5\r2x\t\xEF\xBC\x9D 9.4E-5\r"},
+        TInPlaceCase{"Utf8WithMark",
+                     "\xEF\xBB\xBF"
+                     "1+1\n; \xE2\x82\xAC\n",
+                     "\xEF\xBB\xBF"
+                     "1+1\t\xEF\xBC\x9D 2\n; \xE2\x82\xAC\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CalcTest, InPlaceLeavesAFileItMustNotChange) {
+  const std::string bad = "1\r\n\x81\r\n";
+  const std::string sheet = Put("sheet.txt", bad);
+  TRun run = Run({"-i", sheet});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "tallybook-calc: " + sheet + ":2:1: neither UTF-8 nor Shift-JIS (CP932) (byte 0x81)\n");
+  EXPECT_EQ(Slurp(sheet), bad);
+
+  // A live notebook (this test, by its pid) holds the worksheet's lock.
+  Put("good.txt", "1+1\n");
+  char host[256] = {};
+  ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+  Put(".good.txt.lock", std::to_string(::getpid()) + "\ntallybook\n" + host + "\n");
+  run = Run({"-i", (dir_ / "good.txt").string()});
+  EXPECT_EQ(run.status, 2);
+  ExpectStderrHas(run, {"good.txt: open in the notebook; not changed"});
+  EXPECT_EQ(Slurp((dir_ / "good.txt").string()), "1+1\n");
+  // Through a link, the lock beside the file it leads to counts as well.
+  fs::create_directory(dir_ / "links");
+  fs::create_symlink(dir_ / "good.txt", dir_ / "links" / "alias.txt");
+  EXPECT_EQ(Run({"-i", (dir_ / "links" / "alias.txt").string()}).status, 2);
+  EXPECT_EQ(Slurp((dir_ / "good.txt").string()), "1+1\n");
+}
+
+// As Alt+Enter: the lines above the stop get their answers, that line and the rest stay.
+TEST_F(CalcTest, InPlaceStopsAtARedefinition) {
+  std::string def = Put("tallybook.def", kDefinitions);
+  const std::string sheet = Put("sheet.txt", "1+1\nf(x)=2\n2+2\n");
+  TRun run = Run({"--def", def, "-i", sheet, "--panes"});
+  EXPECT_EQ(run.status, 2);
+  ExpectStderrHas(run, {sheet + ":2: [\"f\" \u4E0A\u66F8\u7981\u6B62]"});
+  EXPECT_EQ(Slurp(sheet), "1+1\t\x81\x81 2\nf(x)=2\n2+2\n");
+  EXPECT_TRUE(run.out.starts_with("-- \u7D50\u679C --\n[\u5F0F] 1+1\n")) << run.out;
+}
+
+// The bash completion offers the long options --help lists, no more and no fewer.
+TEST_F(CalcTest, BashCompletionOffersEveryOption) {
+  const char* const kBashCompletion = "/usr/share/bash-completion/bash_completion";
+  if (!fs::exists(kBashCompletion)) GTEST_SKIP() << "bash-completion is not installed";
+  const std::string script = Put("complete.sh", std::string("source ") + kBashCompletion +
+                                                    "\nsource " + TALLYBOOK_BASH_COMPLETION +
+                                                    "\nCOMP_WORDS=(tallybook-calc --)\n"
+                                                    "COMP_CWORD=1\nCOMP_LINE='tallybook-calc --'\n"
+                                                    "COMP_POINT=17\n_tallybook_calc 2>/dev/null\n"
+                                                    "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
+  const std::string listed = (dir_ / "listed").string();
+  ASSERT_EQ(std::system(("bash " + script + " >" + listed).c_str()), 0);
+  std::set<std::string> offered;
+  std::istringstream lines(Slurp(listed));
+  for (std::string line; std::getline(lines, line);) offered.insert(line.substr(0, line.find('=')));
+  std::set<std::string> documented;
+  const std::string help = Run({"--help"}).out;
+  const std::regex option("--[a-z][a-z-]*");
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
+       it != std::sregex_iterator(); ++it) {
+    documented.insert(it->str());
+  }
+  EXPECT_EQ(offered, documented);
 }
 
 }  // namespace

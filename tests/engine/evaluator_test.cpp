@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tallybook {
@@ -455,6 +458,90 @@ TEST_F(DepthTest, DeepestAllowedChainFitsASmallStack) {
   // One more call is too many.
   before.push_back("g(x)=" + outer);
   Run(before, {"g(0)", false, "g(0) [\"f0\" 再帰が深すぎます]"});
+}
+
+// f1(x)=x+1 and fk(x)=f(k-1)(x)+f(k-1)(x): fk(1) makes 2^k calls, which no test waits for.
+std::vector<std::string> DoublingChain(int count) {
+  std::vector<std::string> lines = {"f1(x)=x+1"};
+  for (int k = 2; k <= count; ++k) {
+    const std::string inner = "f" + std::to_string(k - 1) + "(x)";
+    lines.push_back("f" + std::to_string(k) + "(x)=" + inner + "+" + inner);
+  }
+  return lines;
+}
+
+// A stop leaves no answer and no trace in the tables: the statement is as if it never ran.
+class StopTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const std::string& line : DoublingChain(40))
+      ExpectStatement(evaluator_, {line, true, "[関数定義]"});
+    ExpectStatement(evaluator_, {"y=1", true, "1"});
+    ExpectStatement(evaluator_, {"7", true, "7"});
+    evaluator_.SetStopFlag(&stop_);
+  }
+  // Execute must end with EStopped, with the answer and the tables untouched.
+  void ExpectStopped(const std::string& statement) {
+    SCOPED_TRACE("statement: " + statement);
+    Variant answer = FromText("untouched");
+    EXPECT_THROW(evaluator_.Execute(statement, answer), EStopped);
+    EXPECT_EQ(ToText(answer), "untouched");
+    EXPECT_EQ(AtText(evaluator_), "7");
+    EXPECT_EQ(ToText(Value("y")), "1");
+    EXPECT_EQ(evaluator_.Variables().Find("q"), nullptr);
+  }
+  Variant Value(std::string_view name) {
+    Variant value;
+    evaluator_.Variables().GetValue(name, value);
+    return value;
+  }
+
+  std::atomic<bool> stop_{false};
+  TEvaluator evaluator_;
+};
+
+TEST_F(StopTest, SetFlagStopsEveryStatementThatReadsAFactor) {
+  // Each row starts from @ = 7 and y = 1.
+  const TStatement rows[] = {
+      {"1+2", true, "3", {}, {}, "3"},       {"y=5", true, "5", {}, {}, "7"},
+      {"@=9", true, "9", {}, {}, "9"},       {"*2", true, "14", "@*2", {}, "14"},
+      {"y=f3(2)", true, "12", {}, {}, "7"},  {"sqrt(16)", true, "4", {}, {}, "4"},
+      {"((1)", true, "1", "((1))", {}, "1"},
+  };
+  for (const TStatement& row : rows) {
+    stop_ = true;
+    ExpectStopped(row.Text);
+    stop_ = false;
+    ExpectStatement(evaluator_, row);
+    evaluator_.Variables().SetValue("@", FromInteger(7, VarKind::Byte));
+    evaluator_.Variables().SetValue("y", FromInteger(1, VarKind::Byte));
+  }
+}
+
+TEST_F(StopTest, DefinitionIsNeverStoppedHalfway) {
+  // It reads no factor: the body is stored unread, whole or not at all.
+  stop_ = true;
+  ExpectStatement(evaluator_, {"g(a,b)=a*f2(b)", true, "[関数定義]"});
+  const TFunction* g = evaluator_.Functions().Find("g");
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->Params, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(g->Body, "a*f2(b)");
+  ExpectStopped("g(1,2)");
+}
+
+TEST_F(StopTest, StopInsideNestedCallsLeavesThroughEveryLevel) {
+  // Set while f40 runs 2^40 calls deep in child evaluators; none may turn it into an answer.
+  std::thread stopper([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stop_ = true;
+  });
+  ExpectStopped("q=f40(1)");
+  stopper.join();
+  // The nesting and call counts unwound with it: the deepest line and chain still run.
+  stop_ = false;
+  const int n = TEvaluator::kMaxNesting - 1;
+  ExpectStatement(evaluator_, {Repeat("(", n) + "1" + Repeat(")", n), true, "1"});
+  ExpectStatement(evaluator_, {"q=f3(1)", true, "8"});
 }
 
 }  // namespace

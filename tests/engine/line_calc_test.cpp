@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -220,6 +221,27 @@ TEST_F(LineCalcTest, RedefinitionStopsCalcLinesAtThatLine) {
   EXPECT_EQ(lines[3], before[3]);
   EXPECT_EQ(calc_.Results(), (TLines{"[式] a=1", "[残] ", "[答] 1"}));
   EXPECT_EQ(calc_.Variables(), (TLines{"@=0", "a=1"}));
+}
+
+TEST_F(LineCalcTest, StopPassesThroughAndLeavesLinesAndPanes) {
+  calc_.CalcLine("v=2");
+  const TLines results = calc_.Results();
+  const TLines variables = calc_.Variables();
+  const std::uint64_t generation = calc_.Generation();
+  std::atomic<bool> stop{true};
+  evaluator_.SetStopFlag(&stop);
+
+  EXPECT_THROW(calc_.CalcLine(Answered("w=v*3", "old")), EStopped);
+  TLines lines = {"; note", "", Answered("v+1", "old"), "w=4"};
+  const TLines before = lines;
+  EXPECT_THROW(calc_.CalcLines(lines), EStopped);
+  EXPECT_EQ(lines, before);
+  EXPECT_EQ(calc_.Results(), results);
+  EXPECT_EQ(calc_.Variables(), variables);
+  EXPECT_EQ(calc_.Generation(), generation);
+  EXPECT_EQ(calc_.LastOutcome(), TLineOutcome::NotCalculated);
+  stop = false;
+  EXPECT_EQ(calc_.CalcLine(Answered("w=v*3", "old")), Answered("w=v*3", "6"));
 }
 
 TEST_F(LineCalcTest, ProtectedVariableGetsAFailureAnswer) {

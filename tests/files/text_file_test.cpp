@@ -68,10 +68,10 @@ TEST_P(WorksheetRoundTrip, ReadsLinesAndStyleAndWritesBack) {
   TWorksheet sheet = ReadWorksheetFile(Put("sheet.txt", c.bytes));
   EXPECT_EQ(sheet.Lines, c.lines);
   EXPECT_EQ(sheet.LineBreak, c.lineBreak);
-  EXPECT_FALSE(sheet.Utf8);
-  bool utf8 = true;
-  std::string written = EncodeWorksheet(sheet, &utf8);
-  EXPECT_FALSE(utf8);
+  EXPECT_EQ(sheet.Encoding, TEncoding::Cp932);
+  TEncoding encoding = TEncoding::Utf8;
+  std::string written = EncodeWorksheet(sheet, &encoding);
+  EXPECT_EQ(encoding, TEncoding::Cp932);
   if (c.reproduced) {
     EXPECT_EQ(written, c.bytes);
   }
@@ -100,70 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct TCharCase {
-  std::string cp932;
-  std::string utf8;
-};
-
-TEST(Cp932Test, CharactersMapBothWays) {
-  const TCharCase cases[] = {
-      {"a=1; ~x", "a=1; ~x"},
-      {"7\\2", "7\\2"},  // 0x5C stays the backslash operator, not the yen sign
-      {"\x81\x81", "\uFF1D"},
-      {"\x81\x40", "\u3000"},
-      {"\x83\xCA", "\u03BC"},
-      {"\x8A\xBF", "\u6F22"},
-      {"\xB1\xDF", "\uFF71\uFF9F"},
-      {"\x87\x40", "\u2460"},  // a vendor extension: circled digit one
-      {std::string("\0", 1), std::string("\0", 1)},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(DecodeCp932(c.cp932, "f"), c.utf8) << c.utf8;
-    std::string bytes;
-    ASSERT_TRUE(EncodeCp932(c.utf8, bytes)) << c.utf8;
-    EXPECT_EQ(bytes, c.cp932) << c.utf8;
-  }
-}
-
-TEST(Cp932Test, CharactersWithoutAFaithfulFormDoNotEncode) {
-  const char* const cases[] = {
-      "\u20AC",       // euro sign: no form at all
-      "\u00A9",       // copyright sign
-      "x=\u00A5100",  // yen sign: iconv would write 0x5C, which reads back as "\"
-      "1\u301C2",     // wave dash: iconv would write the full-width tilde
-      "\u203E",       // overline: iconv would write "~"
-      "\xFF\xFE",     // not UTF-8 to begin with
-      "\U0001F600",   // outside the BMP
-  };
-  for (const char* text : cases) {
-    std::string bytes = "untouched";
-    EXPECT_FALSE(EncodeCp932(text, bytes)) << text;
-    EXPECT_EQ(bytes, "untouched");
-  }
-}
-
-TEST(Cp932Test, BadByteNamesFileAndOffset) {
-  struct {
-    std::string bytes;
-    std::string where;
-  } const cases[] = {
-      {"abc\x80", "byte 0x80 at offset 3"},
-      {"\xA0", "byte 0xA0 at offset 0"},
-      {"ok\x81\x81\xFD", "byte 0xFD at offset 4"},
-      {"12\x85\x9F", "byte 0x85 at offset 2"},  // lead byte with an unassigned trail
-      {"1+\x81", "byte 0x81 at offset 2"},      // a double-byte character cut off at the end
-      {"\x81\n2", "byte 0x81 at offset 0"},     // a line break is never a trail byte
-  };
-  for (const auto& c : cases) {
-    EXPECT_ERROR(DecodeCp932(c.bytes, "/x/sheet.txt"), EFileError,
-                 Has{"\"/x/sheet.txt\"", c.where});
-  }
-}
-
 TEST_F(TextFileTest, BadWorksheetIsRefusedAndLeftAlone) {
   const std::string bytes = "a=1\r\nb=\xFF";
   std::string path = Put("bad.txt", bytes);
-  EXPECT_ERROR(ReadWorksheetFile(path), EFileError, Has{path, "offset 7"});
+  EXPECT_ERROR(
+      ReadWorksheetFile(path), ETextError,
+      "\"" + path + "\": line 2, column 3: neither UTF-8 nor Shift-JIS (CP932) (byte 0xFF)");
   EXPECT_EQ(Slurp(path), bytes);
 }
 
@@ -173,64 +115,64 @@ TEST_F(TextFileTest, MissingFileNamesPathAndReason) {
   EXPECT_ERROR(ReadDefinitionsFile(path), EFileError, Has{path, "No such file or directory"});
 }
 
-TEST_F(TextFileTest, ByteOrderMarkMeansUtf8) {
-  std::string path = Put("u.txt", "\xEF\xBB\xBFx=\u20AC\nx\u301C");
-  TWorksheet sheet = ReadWorksheetFile(path);
-  EXPECT_TRUE(sheet.Utf8);
-  EXPECT_EQ(sheet.Lines, (Lines{"x=\u20AC", "x\u301C"}));
-  EXPECT_EQ(sheet.LineBreak, TLineBreak::Lf);
-  EXPECT_EQ(EncodeWorksheet(sheet), Slurp(path));
+struct TEncodingCase {
+  const char* name;
+  std::string bytes;
+  TEncoding encoding;
+  Lines lines;
+};
 
-  std::string bad = Put("bad.txt",
-                        "\xEF\xBB\xBF"
-                        "ab\xC3(");
-  EXPECT_ERROR(ReadWorksheetFile(bad), EFileError, Has{bad, "UTF-8", "offset 5"});
+class WorksheetEncoding : public TextFileTest,
+                          public ::testing::WithParamInterface<TEncodingCase> {};
+
+// Read in its encoding and written back unedited, a worksheet keeps every byte.
+TEST_P(WorksheetEncoding, IsReadAndKept) {
+  const TEncodingCase& c = GetParam();
+  const std::string path = Put("sheet.txt", c.bytes);
+  TWorksheet sheet = ReadWorksheetFile(path);
+  EXPECT_EQ(sheet.Encoding, c.encoding);
+  EXPECT_EQ(sheet.Lines, c.lines);
+  TEncoding written = TEncoding::Cp932;
+  EXPECT_EQ(EncodeWorksheet(sheet, &written), c.bytes);
+  EXPECT_EQ(written, c.encoding);
 }
 
-TEST(EncodeWorksheetTest, ChoosesCp932OnlyWhenEveryCharacterFits) {
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, WorksheetEncoding,
+    ::testing::Values(
+        TEncodingCase{"Cp932WithAnswers",
+                      "x=47\x83\xCA\t\x81\x81 4.7E-5\r\nx",
+                      TEncoding::Cp932,
+                      {"x=47\u03BC\t\uFF1D 4.7E-5", "x"}},
+        TEncodingCase{"Cp932WithoutAnswers", "; \x8A\xBF\n", TEncoding::Cp932, {"; \u6F22", ""}},
+        TEncodingCase{"Utf8WithoutMark",
+                      "x = 47\xCE\xBC\nx\t\xEF\xBC\x9D 4.7E-5",
+                      TEncoding::Utf8,
+                      {"x = 47\u03BC", "x\t\uFF1D 4.7E-5"}},
+        TEncodingCase{"Utf8WithMark",
+                      "\xEF\xBB\xBFx=\xE2\x82\xAC\nx\xE3\x80\x9C",
+                      TEncoding::Utf8Bom,
+                      {"x=\u20AC", "x\u301C"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextFileTest, TextThatIsNotValidNamesLineAndColumn) {
   struct {
-    Lines lines;
-    bool utf8Flag;
-    bool expectUtf8;
+    std::string bytes;
+    std::string where;
   } const cases[] = {
-      {{"a=1", "\u6F22=2"}, false, false},
-      {{"a=1", "p=\u20AC"}, false, true},
-      {{"a=1", "y=\u00A5"}, false, true},
-      {{"a=1"}, true, true},  // read as UTF-8, kept so
+      {"a=1\r\n\x83\xCA\r\nb=\x80",
+       "line 3, column 3: neither UTF-8 nor Shift-JIS (CP932) (byte 0x80)"},
+      {"\xEF\xBB\xBF"
+       "ab\n\xC3(",
+       "line 2, column 1: not valid UTF-8 (byte 0xC3)"},
+      // Not UTF-8 (the answer's 0x81 0x81), so CP932, in which line 3 is not text either.
+      {"\xCE\xBC=1\n\t\x81\x81 1\n\x80",
+       "line 3, column 1: neither UTF-8 nor Shift-JIS (CP932) (byte 0x80)"},
   };
   for (const auto& c : cases) {
-    TWorksheet sheet{c.lines, TLineBreak::Lf, c.utf8Flag};
-    bool utf8 = !c.expectUtf8;
-    std::string bytes = EncodeWorksheet(sheet, &utf8);
-    EXPECT_EQ(utf8, c.expectUtf8) << c.lines.back();
-    std::string text = JoinLines(c.lines, TLineBreak::Lf);
-    if (c.expectUtf8) {
-      EXPECT_EQ(bytes, "\xEF\xBB\xBF" + text);
-    } else {
-      EXPECT_EQ(DecodeCp932(bytes, "f"), text);
-    }
+    const std::string path = Put("bad.txt", c.bytes);
+    EXPECT_ERROR(ReadWorksheetFile(path), ETextError, "\"" + path + "\": " + c.where);
   }
-}
-
-TEST(FindBadUtf8Test, FindsFirstMalformedSequence) {
-  const std::size_t npos = std::string_view::npos;
-  struct {
-    std::string text;
-    std::size_t offset;
-  } const cases[] = {
-      {"", npos},
-      {"plain \\ text", npos},
-      {"\u00B5\u6F22\U0001F600\uFF1D", npos},
-      {"ab\x80", 2},             // stray continuation byte
-      {"a\xC3", 1},              // cut off
-      {"a\xC0\xAF", 1},          // overlong "/"
-      {"a\xE0\x80\xAF", 1},      // overlong, three bytes
-      {"a\xED\xA0\x80", 1},      // a surrogate
-      {"a\xF4\x90\x80\x80", 1},  // above U+10FFFF
-      {"\xE6\xBC\xA2\xE6\xBC", 3},
-      {"x\xFFy", 1},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FindBadUtf8(c.text), c.offset) << c.text;
 }
 
 TEST_F(TextFileTest, DefinitionsEndingWithBreakAddNoLine) {
@@ -244,33 +186,50 @@ TEST_F(TextFileTest, DefinitionsEndingWithBreakAddNoLine) {
       {"a=1\n\nf(x)=x\r", {"a=1", "", "f(x)=x"}},
       {"a=1\r\rb=2", {"a=1", "", "b=2"}},
       {"\x83\xCA=1e-6\n", {"\u03BC=1e-6"}},
+      {"\xCE\xBC=1e-6\n", {"\u03BC=1e-6"}},  // UTF-8
+      {"\xEF\xBB\xBFk=1\r\n", {"k=1"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ReadDefinitionsFile(Put("t.def", c.bytes)), c.lines) << c.bytes;
+    EXPECT_EQ(ReadDefinitionsFile(Put("t.def", c.bytes)).Lines, c.lines) << c.bytes;
   }
 }
 
 TEST_F(TextFileTest, DefinitionLinesAreCutAtACharacterBoundary) {
   const std::string kanji = "\x8A\xBF";  // two bytes in CP932, three in UTF-8
   struct {
-    std::string line;      // CP932
+    std::string line;      // CP932, or UTF-8 where it says so
     std::string expected;  // UTF-8
+    std::size_t bytes;     // the line's size in CP932
+    std::size_t kept;
   } const cases[] = {
-      {std::string(4096, 'a'), std::string(4096, 'a')},
-      {std::string(5000, 'a'), std::string(4096, 'a')},
-      {std::string(4094, 'a') + kanji + "b", std::string(4094, 'a') + "\u6F22"},
-      {std::string(4095, 'a') + kanji, std::string(4095, 'a')},  // never half a character
-      {std::string(4095, 'a') + "\xB1\xB1", std::string(4095, 'a') + "\uFF71"},
+      {std::string(4096, 'a'), std::string(4096, 'a'), 4096, 4096},
+      {std::string(5000, 'a'), std::string(4096, 'a'), 5000, 4096},
+      {std::string(4094, 'a') + kanji + "b", std::string(4094, 'a') + "\u6F22", 4097, 4096},
+      {std::string(4095, 'a') + kanji, std::string(4095, 'a'), 4097, 4095},  // no half character
+      {std::string(4095, 'a') + "\xB1\xB1", std::string(4095, 'a') + "\uFF71", 4097, 4096},
+      // In UTF-8 the same text is cut where its CP932 form would be.
+      {"\u6F22" + std::string(4094, 'a'), "\u6F22" + std::string(4094, 'a'), 4096, 4096},
+      {"\u6F22" + std::string(4095, 'a'), "\u6F22" + std::string(4094, 'a'), 4097, 4096},
+      {std::string(4095, 'a') + "\uFF71\uFF71", std::string(4095, 'a') + "\uFF71", 4097, 4096},
   };
   for (const auto& c : cases) {
-    Lines lines = ReadDefinitionsFile(Put("long.def", c.line + "\r\nx=1"));
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], c.expected) << c.line.size();
-    EXPECT_EQ(lines[1], "x=1");
+    const TDefinitions definitions =
+        ReadDefinitionsFile(Put("long.def", "x=1\r\n" + c.line + "\r\ny=2"));
+    ASSERT_EQ(definitions.Lines.size(), 3u);
+    EXPECT_EQ(definitions.Lines[1], c.expected) << c.line.size();
+    EXPECT_EQ(definitions.Lines[2], "y=2");
+    if (c.bytes == c.kept) {
+      EXPECT_TRUE(definitions.Cuts.empty()) << c.line.size();
+      continue;
+    }
+    ASSERT_EQ(definitions.Cuts.size(), 1u) << c.line.size();
+    EXPECT_EQ(definitions.Cuts[0].Line, 2u);
+    EXPECT_EQ(definitions.Cuts[0].Bytes, c.bytes);
+    EXPECT_EQ(definitions.Cuts[0].Kept, c.kept);
   }
   // A bad byte past the cut still makes the file unreadable.
   std::string bad = Put("bad.def", std::string(4100, 'a') + "\x80");
-  EXPECT_ERROR(ReadDefinitionsFile(bad), EFileError, Has{bad, "offset 4100"});
+  EXPECT_ERROR(ReadDefinitionsFile(bad), ETextError, Has{bad, "line 1, column 4101"});
 }
 
 TEST_F(TextFileTest, AtomicWriteCreatesAndReplaces) {

@@ -548,6 +548,11 @@
         <translation>The worksheet %1, which could not be read at start-up, is not overwritten</translation>
     </message>
     <message>
+        <location filename="../main_form.cpp" line="459"/>
+        <source>%1 を別の窓で開けませんでした</source>
+        <translation>%1 could not be opened in a window of its own</translation>
+    </message>
+    <message>
         <location filename="../main_form.cpp" line="692"/>
         <source>
 編集内容は %1 に保存しました</source>

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// TCalcWorker: the window's line calculations on a thread of their own, so that a line running
+// for minutes leaves the window free, with a stop that the engine checks as it goes.
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/line_calc.h"
+
+class QThread;
+
+namespace tallybook {
+
+// How a job ended: Before holds the job's lines, Lines the first Done of them calculated anew. A
+// stop or an error ended the job at line Done, which keeps its text like the lines after it.
+struct TCalcOutcome {
+  std::vector<std::string> Before;
+  std::vector<std::string> Lines;
+  std::size_t Done = 0;
+  bool Stopped = false;
+  std::string Error;  // the engine error that ended the job (a redefinition), or empty
+};
+
+// The calculator and its tables belong to the worker's thread while a job runs, and to the
+// owner's thread otherwise: the owner touches them only while Running() is false.
+class TCalcWorker : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TCalcWorker(TLineCalculator& calculator, QObject* parent = nullptr);
+  TCalcWorker(const TCalcWorker&) = delete;
+  TCalcWorker& operator=(const TCalcWorker&) = delete;
+  // Stops a running job and ends the thread.
+  ~TCalcWorker() override;
+
+  // Calculates the lines in order, each as CalcLine does, on the worker's thread. Not while
+  // Running().
+  void Start(std::vector<std::string> lines);
+  // True when the job has ended within timeout. False: it goes on, and Finished is emitted once
+  // it ends.
+  bool Wait(std::chrono::milliseconds timeout);
+  // The running job ends at the engine's next check; returns at once.
+  void RequestStop() { FStop.store(true, std::memory_order_relaxed); }
+  // RequestStop, then waits for the job to end: for the ways out of the program.
+  void StopAndWait();
+  bool Running() const;
+  // The index of the line the running job calculates.
+  std::size_t Progress() const { return FProgress.load(std::memory_order_relaxed); }
+  // The outcome of the job that ended last; taken once.
+  TCalcOutcome TakeOutcome();
+
+ signals:
+  void Finished();
+
+ private:
+  void Run();
+  TCalcOutcome Calculate(std::vector<std::string> lines);
+
+  TLineCalculator& FCalculator;
+  std::atomic<bool> FStop{false};
+  std::atomic<std::size_t> FProgress{0};
+  mutable std::mutex FMutex;
+  std::condition_variable FWake;  // a job or the end for the thread
+  std::condition_variable FDone;  // a job ended
+  std::vector<std::string> FJob;
+  TCalcOutcome FOutcome;
+  bool FHasJob = false;
+  bool FRunning = false;
+  bool FNotify = false;  // a Wait gave up: Finished is owed
+  bool FQuit = false;
+  std::unique_ptr<QThread> FThread;
+};
+
+}  // namespace tallybook

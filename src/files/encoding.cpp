@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+// CP932 through glibc iconv, UTF-8 validation, and the choice between the two.
+#include "files/encoding.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "files/file_error.h"
+
+namespace tallybook {
+
+class TIconv {
+ public:
+  TIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+      throw EFileError(std::string("iconv ") + from + " -> " + to + ": " + std::strerror(errno));
+    }
+  }
+  TIconv(const TIconv&) = delete;
+  TIconv& operator=(const TIconv&) = delete;
+  ~TIconv() { iconv_close(cd_); }
+
+  // Appends the conversion of in to out. Returns npos, or the offset in `in` where conversion
+  // stopped on an invalid or incomplete sequence (out then holds what came before it).
+  std::size_t Convert(std::string_view in, std::string& out, std::size_t reserve) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::size_t done = out.size();
+    out.resize(done + reserve);
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    while (srcLeft > 0) {
+      char* dst = out.data() + done;
+      std::size_t dstLeft = out.size() - done;
+      std::size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      done = out.size() - dstLeft;
+      if (r != static_cast<std::size_t>(-1)) break;
+      if (errno == E2BIG) {
+        out.resize(out.size() * 2 + 16);
+        continue;
+      }
+      out.resize(done);
+      return in.size() - srcLeft;  // EILSEQ or EINVAL (a character cut off at the end)
+    }
+    out.resize(done);
+    return std::string_view::npos;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+namespace {
+
+// The length of the run of ASCII bytes at the start, eight bytes at a time.
+std::size_t AsciiPrefix(std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    if ((word & 0x8080808080808080ull) != 0) break;
+  }
+  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+  return i;
+}
+
+std::string ByteProblem(std::string_view what, unsigned char byte) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02X", byte);
+  return std::string(what) + " (byte " + hex + ")";
+}
+
+}  // namespace
+
+std::string DecodeCp932(std::string_view bytes, std::string_view fileName) {
+  TIconv cd("UTF-8", "CP932");
+  std::string out;
+  std::size_t bad = cd.Convert(bytes, out, bytes.size() * 3 + 16);
+  if (bad != std::string_view::npos) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(bytes[bad]));
+    throw EFileError("\"" + std::string(fileName) + "\": not valid Shift-JIS (CP932): byte " + hex +
+                     " at offset " + std::to_string(bad));
+  }
+  return out;
+}
+
+bool EncodeCp932(std::string_view utf8, std::string& bytes) {
+  TIconv cd("CP932", "UTF-8");
+  std::string out;
+  if (cd.Convert(utf8, out, utf8.size() + 16) != std::string_view::npos) return false;
+  // iconv maps some characters one way only (U+00A5 -> 0x5C, U+301C -> 0x8160): reject them.
+  TIconv back("UTF-8", "CP932");
+  std::string again;
+  if (back.Convert(out, again, out.size() * 3 + 16) != std::string_view::npos || again != utf8) {
+    return false;
+  }
+  bytes = std::move(out);
+  return true;
+}
+
+std::size_t FindBadUtf8(std::string_view text) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    unsigned char c = s[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      if (c == 0xE0) lo = 0xA0;  // overlong
+      if (c == 0xED) hi = 0x9F;  // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      if (c == 0xF0) lo = 0x90;  // overlong
+      if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
+    } else {
+      return i;
+    }
+    if (i + 1 >= n || s[i + 1] < lo || s[i + 1] > hi) return i;
+    for (std::size_t k = 2; k < len; ++k) {
+      if (i + k >= n || (s[i + k] & 0xC0) != 0x80) return i;
+    }
+    i += len;
+  }
+  return std::string_view::npos;
+}
+
+TEncoding DetectEncoding(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Bom)) return TEncoding::Utf8Bom;
+  const std::size_t ascii = AsciiPrefix(bytes);
+  if (ascii == bytes.size()) return TEncoding::Cp932;
+  return FindBadUtf8(bytes.substr(ascii)) == std::string_view::npos ? TEncoding::Utf8
+                                                                    : TEncoding::Cp932;
+}
+
+TTextDecoder::TTextDecoder() = default;
+TTextDecoder::TTextDecoder(TEncoding encoding) : encoding_(encoding) {}
+TTextDecoder::~TTextDecoder() = default;
+
+bool TTextDecoder::Decode(std::string_view line, std::string_view& text, TBadText& bad) {
+  std::size_t mark = 0;
+  if (firstLine_) {
+    firstLine_ = false;
+    if (encoding_ != TEncoding::Cp932 && line.starts_with(kUtf8Bom)) {
+      encoding_ = TEncoding::Utf8Bom;
+      mark = kUtf8Bom.size();
+      line.remove_prefix(mark);
+    }
+  }
+  const std::size_t ascii = AsciiPrefix(line);
+  if (ascii == line.size()) {
+    text = line;
+    return true;
+  }
+  if (!encoding_) {
+    encoding_ = FindBadUtf8(line.substr(ascii)) == std::string_view::npos ? TEncoding::Utf8
+                                                                          : TEncoding::Cp932;
+  }
+  if (*encoding_ == TEncoding::Cp932) {
+    if (DecodeCp932Line(line, ascii, text, bad)) return true;
+    bad.Offset += mark;
+    return false;
+  }
+  const std::size_t at = FindBadUtf8(line.substr(ascii));
+  if (at == std::string_view::npos) {
+    text = line;
+    return true;
+  }
+  bad.Offset = mark + ascii + at;
+  bad.Problem = ByteProblem("not valid UTF-8", static_cast<unsigned char>(line[ascii + at]));
+  return false;
+}
+
+bool TTextDecoder::DecodeCp932Line(std::string_view line, std::size_t ascii, std::string_view& text,
+                                   TBadText& bad) {
+  if (!cp932_) cp932_ = std::make_unique<TIconv>("UTF-8", "CP932");
+  converted_.assign(line.substr(0, ascii));
+  const std::string_view rest = line.substr(ascii);
+  const std::size_t at = cp932_->Convert(rest, converted_, rest.size() * 3 + 16);
+  if (at == std::string_view::npos) {
+    text = converted_;
+    return true;
+  }
+  bad.Offset = ascii + at;
+  // Both encodings are named when the line is not UTF-8 either, as in a UTF-8 file with a
+  // stray byte.
+  const bool utf8 = FindBadUtf8(rest) == std::string_view::npos;
+  bad.Problem =
+      ByteProblem(utf8 ? "not valid Shift-JIS (CP932)" : "neither UTF-8 nor Shift-JIS (CP932)",
+                  static_cast<unsigned char>(rest[at]));
+  return false;
+}
+
+}  // namespace tallybook
