@@ -29,8 +29,8 @@ TModificationRelay::TModificationRelay(QsciScintillaBase* editor)
       QsciScintillaBase::SCI_SETMODEVENTMASK,
       static_cast<unsigned long>(QsciScintillaBase::SC_MODEVENTMASKALL & ~kTextEdits));
   connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
-          [this](int position, int modificationType, const char* text, int length, int, int, int,
-                 int, int, int) { OnModified(position, modificationType, text, length); });
+          [this](int position, int modificationType, const char*, int length, int, int, int, int, int,
+                 int) { OnModified(position, modificationType, length); });
   // Notifications that Scintilla sends after an edit, before control comes back.
   connect(editor, &QsciScintillaBase::SCN_CHARADDED, this, &TModificationRelay::Flush);
   connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, &TModificationRelay::Flush);
@@ -38,8 +38,7 @@ TModificationRelay::TModificationRelay(QsciScintillaBase* editor)
   connect(editor, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, &TModificationRelay::Flush);
 }
 
-void TModificationRelay::OnModified(int position, int modificationType, const char* text,
-                                    int length) {
+void TModificationRelay::OnModified(int position, int modificationType, int length) {
   if ((modificationType & kTextEdits) != 0) return;  // the relay's own
   // Whatever else Scintilla reports comes after the waiting edit was made, or before it starts.
   Flush();
@@ -53,17 +52,20 @@ void TModificationRelay::OnModified(int position, int modificationType, const ch
                    insert ? size + length : size - length,
                    FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT),
                    std::string()};
-  if (insert && text != nullptr) {
-    pending.Text.assign(text, static_cast<std::size_t>(length));
-  } else if (length > 0) {
-    // Scintilla hands a deletion's text only afterwards; with room for its NUL.
-    pending.Text.assign(static_cast<std::size_t>(length) + 1, '\0');
-    FEditor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, static_cast<long>(position),
-                           static_cast<long>(position) + length, pending.Text.data());
-    pending.Text.resize(static_cast<std::size_t>(length));
-  }
+  // QScintilla passes no text with the "before" notifications: a deletion's text is read now,
+  // an insertion's once it is in.
+  if (!insert) pending.Text = TextRange(position, length);
   FPending = std::move(pending);
   FLate->start();
+}
+
+std::string TModificationRelay::TextRange(int position, int length) const {
+  if (length <= 0) return std::string();
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');  // with room for Scintilla's NUL
+  FEditor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, static_cast<long>(position),
+                         static_cast<long>(position) + length, text.data());
+  text.resize(static_cast<std::size_t>(length));
+  return text;
 }
 
 void TModificationRelay::Flush() {
@@ -71,8 +73,9 @@ void TModificationRelay::Flush() {
       FEditor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) != FPending->SizeAfter) {
     return;
   }
-  const TPending edit = std::move(*FPending);
+  TPending edit = std::move(*FPending);
   FPending.reset();
+  if (edit.Insert) edit.Text = TextRange(edit.Position, edit.Length);
   const long linesAdded =
       FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - edit.LinesBefore;
   const int type =

@@ -39,7 +39,8 @@ class TModificationRelay : public QObject {
     std::string Text;
   };
 
-  void OnModified(int position, int modificationType, const char* text, int length);
+  void OnModified(int position, int modificationType, int length);
+  std::string TextRange(int position, int length) const;
 
   QsciScintillaBase* FEditor;
   std::optional<TPending> FPending;

@@ -72,9 +72,9 @@ class TWorksheetEditor::TProgrammaticEdit {
 };
 
 TWorksheetEditor::TWorksheetEditor(QWidget* parent)
-    : QsciScintilla(parent),
-      FRelay(new TModificationRelay(this)),
-      FLexer(new TWorksheetLexer(this)) {
+    : QsciScintilla(parent), FLexer(new TWorksheetLexer(this)) {
+  // Adding the relay as a child sends this editor an event, which looks at FRelay.
+  FRelay = new TModificationRelay(this);
   InstallWorksheetAccessibleFactory();
   new TAccessibleNotifier(this);
   setUtf8(true);

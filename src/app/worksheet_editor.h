@@ -102,7 +102,7 @@ class TWorksheetEditor : public QsciScintilla {
   void UpdateGutterWidth();
   void ShowScrollHint();
 
-  TModificationRelay* FRelay;  // first of the editor's listeners, see modification_relay.h
+  TModificationRelay* FRelay = nullptr;  // first of the editor's listeners, see modification_relay.h
   TWorksheetLexer* FLexer;
   int FProgrammaticEdits = 0;  // open TProgrammaticEdit scopes; above 0 an edit is the program's
   int FEditedLine = -1;        // a line the user changed and the caret has not left yet
