@@ -16,6 +16,12 @@ constexpr int kTextEdits =
 constexpr int kPerformed = QsciScintillaBase::SC_PERFORMED_USER |
                            QsciScintillaBase::SC_PERFORMED_UNDO |
                            QsciScintillaBase::SC_PERFORMED_REDO;
+// Scintilla passes a notification on when any of its bits is in the mask, so the flags that come
+// with an insertion or deletion are left out of the mask too.
+constexpr int kEditFlags = kTextEdits | kPerformed | QsciScintillaBase::SC_MULTISTEPUNDOREDO |
+                           QsciScintillaBase::SC_LASTSTEPINUNDOREDO |
+                           QsciScintillaBase::SC_MULTILINEUNDOREDO |
+                           QsciScintillaBase::SC_STARTACTION;
 
 }  // namespace
 
@@ -27,15 +33,15 @@ TModificationRelay::TModificationRelay(QsciScintillaBase* editor)
   connect(FLate, &QTimer::timeout, this, &TModificationRelay::Flush);
   editor->SendScintilla(
       QsciScintillaBase::SCI_SETMODEVENTMASK,
-      static_cast<unsigned long>(QsciScintillaBase::SC_MODEVENTMASKALL & ~kTextEdits));
+      static_cast<unsigned long>(QsciScintillaBase::SC_MODEVENTMASKALL & ~kEditFlags));
   connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
           [this](int position, int modificationType, const char*, int length, int, int, int, int, int,
                  int) { OnModified(position, modificationType, length); });
-  // Notifications that Scintilla sends after an edit, before control comes back.
+  // Notifications that Scintilla sends once an edit is done. The save point ones are not: they
+  // come between the change of the text and Scintilla's own bookkeeping of it, such as moving
+  // the indicators behind an insertion.
   connect(editor, &QsciScintillaBase::SCN_CHARADDED, this, &TModificationRelay::Flush);
   connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, &TModificationRelay::Flush);
-  connect(editor, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, &TModificationRelay::Flush);
-  connect(editor, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, &TModificationRelay::Flush);
 }
 
 void TModificationRelay::OnModified(int position, int modificationType, int length) {

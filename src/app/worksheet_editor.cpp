@@ -148,6 +148,55 @@ bool TWorksheetEditor::viewportEvent(QEvent* event) {
   return handled;
 }
 
+void TWorksheetEditor::append(const QString& text) {
+  QsciScintilla::append(text);
+  FlushEdits();
+}
+void TWorksheetEditor::clear() {
+  QsciScintilla::clear();
+  FlushEdits();
+}
+void TWorksheetEditor::cut() {
+  QsciScintilla::cut();
+  FlushEdits();
+}
+void TWorksheetEditor::insert(const QString& text) {
+  QsciScintilla::insert(text);
+  FlushEdits();
+}
+void TWorksheetEditor::insertAt(const QString& text, int line, int index) {
+  QsciScintilla::insertAt(text, line, index);
+  FlushEdits();
+}
+void TWorksheetEditor::paste() {
+  QsciScintilla::paste();
+  FlushEdits();
+}
+void TWorksheetEditor::redo() {
+  QsciScintilla::redo();
+  FlushEdits();
+}
+void TWorksheetEditor::removeSelectedText() {
+  QsciScintilla::removeSelectedText();
+  FlushEdits();
+}
+void TWorksheetEditor::replace(const QString& replaceStr) {
+  QsciScintilla::replace(replaceStr);
+  FlushEdits();
+}
+void TWorksheetEditor::replaceSelectedText(const QString& text) {
+  QsciScintilla::replaceSelectedText(text);
+  FlushEdits();
+}
+void TWorksheetEditor::setText(const QString& text) {
+  QsciScintilla::setText(text);
+  FlushEdits();
+}
+void TWorksheetEditor::undo() {
+  QsciScintilla::undo();
+  FlushEdits();
+}
+
 void TWorksheetEditor::ApplyFont(const QFont& windowFont) {
   // Scintilla sizes its styles in points; a pixel-sized font would come out at the minimum.
   QFont font = windowFont;

@@ -35,6 +35,20 @@ class TWorksheetEditor : public QsciScintilla {
     return result;
   }
 
+  // QScintilla's editing slots, each with its edits reported before it returns.
+  void append(const QString& text) override;
+  void clear() override;
+  void cut() override;
+  void insert(const QString& text) override;
+  void insertAt(const QString& text, int line, int index) override;
+  void paste() override;
+  void redo() override;
+  void removeSelectedText() override;
+  void replace(const QString& replaceStr) override;
+  void replaceSelectedText(const QString& text) override;
+  void setText(const QString& text) override;
+  void undo() override;
+
   // Applies the window's font to the text, the lexer's styles and the line numbers.
   void ApplyFont(const QFont& windowFont);
   TWorksheetLexer& Lexer() { return *FLexer; }
