@@ -835,13 +835,17 @@ void TMainForm::FindText(const QString& text) {
 
 // Each line on its own, from the caret on, so "^" and "$" are the line's ends and no match
 // takes in a line break. Scintilla counts UTF-8 bytes, QString UTF-16 units.
+// The lines are read from the editor one at a time from the caret's, rather than the whole text
+// first, so a match near the caret costs the same in any size of worksheet.
 bool TMainForm::FindInLines(const QRegularExpression& pattern) {
-  const std::vector<std::string> lines = SynEdit1->Lines();
+  const int count = SynEdit1->WrittenLineCount();
   const int caretLine = SynEdit1->CaretLine();
   int fromByte = SynEdit1->CaretPosition() - SynEdit1->LineStartPosition(caretLine);
-  for (int i = caretLine; i < static_cast<int>(lines.size()); ++i, fromByte = 0) {
-    const QString line = QString::fromStdString(lines[i]);
-    const qsizetype from = QString::fromUtf8(lines[i].data(), fromByte).size();
+  for (int i = caretLine; i < count; ++i, fromByte = 0) {
+    const std::string bytes = SynEdit1->LineText(i);
+    const QString line = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const qsizetype from =
+        QString::fromUtf8(bytes.data(), std::min<qsizetype>(fromByte, bytes.size())).size();
     QRegularExpressionMatch match = pattern.match(line, from);
     // An empty match at the caret would stop every later search there: look one character
     // further, both halves of a UTF-16 pair, since an offset between them matches nothing.

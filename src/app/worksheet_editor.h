@@ -59,6 +59,8 @@ class TWorksheetEditor : public QsciScintilla {
   int LineCount() const;
   std::string LineText(int line) const;
   std::vector<std::string> Lines() const;
+  // The lines Lines() gives, without the empty ones only the caret has visited.
+  int WrittenLineCount() const { return LineCount() - FCaretLines; }
   void SetLines(const std::vector<std::string>& lines);
   // Rewrites one line in place (no-op when unchanged); the caret is not moved on purpose.
   void ReplaceLine(int line, const std::string& text);
