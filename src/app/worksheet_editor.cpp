@@ -399,6 +399,9 @@ void TWorksheetEditor::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TWorksheetEditor::AddCaretLines(int line) {
+  // A read-only text takes no line breaks, so none may be counted; and switching the undo
+  // collection would drop the undo group a calculation keeps open meanwhile.
+  if (isReadOnly()) return;
   const int last = LineCount() - 1;
   const int lastWritten = last - FCaretLines;
   line = std::min(line, lastWritten + static_cast<int>(SendScintilla(SCI_LINESONSCREEN)) - 1);
@@ -415,6 +418,7 @@ void TWorksheetEditor::AddCaretLines(int line) {
 }
 
 void TWorksheetEditor::DropCaretLines(int line) {
+  if (isReadOnly()) return;  // as in AddCaretLines: the breaks stay the caret's
   const int lastWritten = LineCount() - 1 - FCaretLines;
   if (FCaretLines == 0 || line > lastWritten) return;
   TProgrammaticEdit guard(*this);

@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
+#include "cli/stop_signal.h"
 #include "files/fd_io.h"
 
 namespace tallybook {
@@ -88,11 +90,16 @@ bool TLineReader::Fill() {
     begin_ = 0;
   }
   if (capacity_ - end_ < kChunk / 2) Reserve(std::max(end_ + kChunk, capacity_ * 2));
-  if (pollable_ && waitHook_) {
+  std::optional<TWaitingForInput> waiting;
+  if (pollable_) {
     pollfd ready{fd_, POLLIN, 0};
-    if (::poll(&ready, 1, 0) != 1) waitHook_();
+    if (::poll(&ready, 1, 0) != 1) {
+      if (waitHook_) waitHook_();
+      waiting.emplace();  // the output is written out: a stop signal may end the program here
+    }
   }
   ssize_t n = ReadSome(fd_, buffer_.get() + end_, capacity_ - end_);
+  waiting.reset();
   if (n < 0) throw std::system_error(errno, std::generic_category(), name_);
   if (n == 0) {
     eof_ = true;

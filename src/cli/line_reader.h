@@ -40,7 +40,9 @@ class TLineReader : public TLineSource {
   // Everything read so far that Next has not returned; the whole input after ReadWhole.
   std::string_view Unread() const { return {buffer_.get() + begin_, end_ - begin_}; }
 
-  // Called before a read that would wait for more input, to write out what is pending.
+  // Called before a read that would wait for more input, to write out what is pending: during
+  // such a read a stop signal ends the program (TWaitingForInput), so whoever reads a pipe or a
+  // terminal without a hook keeps no output pending.
   void SetWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
 
   bool Next(std::string_view& line) override;

@@ -21,7 +21,9 @@
 #include "cli/diagnostics.h"
 #include "cli/line_reader.h"
 #include "cli/output_buffer.h"
+#include "cli/stop_signal.h"
 #include "cli/terminal_input.h"
+#include "engine/errors.h"
 #include "engine/evaluator.h"
 #include "engine/line_calc.h"
 #include "engine/values.h"
@@ -35,7 +37,7 @@ namespace {
 
 constexpr int kAllSucceeded = 0;
 constexpr int kSomeFailed = 1;
-constexpr int kStopped = 2;  // also bad usage and input or output that failed
+constexpr int kStopped = 2;  // also bad usage, input or output that failed, and a stop signal
 
 constexpr std::string_view kUsage =
     "Usage: tallybook-calc [OPTION]... [FILE]\n"
@@ -74,6 +76,9 @@ constexpr std::string_view kHelp =
     "    was cut\n"
     " 2  the calculation stopped: a line redefined a write-protected function, or a line is\n"
     "    not text; also bad usage, and a file that could not be read or written\n"
+    "SIGINT (Ctrl+C), SIGTERM and SIGHUP stop at once, even in the middle of a line or while\n"
+    "waiting for input, with status 2: the answers written before are kept whole, nothing\n"
+    "after them is written, and a file given to --in-place is left as it was.\n"
     "The decimal separator of answers follows the locale (LC_NUMERIC).\n"
     "\n"
     "Files of the notebook: the worksheet tallybook.txt and the predefinitions tallybook.def lie\n"
@@ -189,8 +194,13 @@ bool IsOpen(int fd) {
 // A file opened for reading, closed with it.
 class TInputFile {
  public:
-  TInputFile(const std::string& path, const std::string& name)
-      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+  // Nothing is pending on the output yet, so a stop signal may end the program while the open
+  // waits (for a FIFO's writer, say).
+  TInputFile(const std::string& path, const std::string& name) {
+    {
+      const TWaitingForInput waiting;
+      fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
     if (fd_ < 0) throw std::system_error(errno, std::generic_category(), name);
   }
   TInputFile(const TInputFile&) = delete;
@@ -200,8 +210,11 @@ class TInputFile {
   int Fd() const { return fd_; }
 
  private:
-  int fd_;
+  int fd_ = -1;
 };
+
+// Leaves the run after a stop signal, its message already on standard error.
+struct TRunStopped {};
 
 std::string_view AnswerOf(std::string_view line) {
   std::size_t mark = line.find(kAnswerMark);
@@ -211,7 +224,9 @@ std::string_view AnswerOf(std::string_view line) {
 
 class TBatch {
  public:
-  TBatch(TOutputBuffer& out, bool warn) : calc_(evaluator_), out_(out), warn_(warn) {}
+  TBatch(TOutputBuffer& out, bool warn) : calc_(evaluator_), out_(out), warn_(warn) {
+    evaluator_.SetStopFlag(&StopFlag());
+  }
 
   // Calculated under write protection as the notebook's start-up does; the answers are not
   // written, but failed lines are noted on standard error. False when a redefinition stopped
@@ -221,6 +236,7 @@ class TBatch {
     std::size_t i = 0;
     try {
       for (; i < lines.size(); ++i) {
+        if (StopRequested()) Stopped();
         std::string result = calc_.CalcLine(lines[i]);
         if (calc_.LastOutcome() == TLineOutcome::Failed) {
           Note(name, i + 1, "warning: " + std::string(AnswerOf(result)));
@@ -230,6 +246,8 @@ class TBatch {
     } catch (const EEngineError& e) {
       Note(name, i + 1, e.what());
       return false;
+    } catch (const EStopped&) {
+      Stopped(name, i + 1);
     }
     return true;
   }
@@ -240,10 +258,12 @@ class TBatch {
   // it written unchanged. A line that is not text ends the run.
   int CalcStream(TLineSource& source, TTextDecoder& decoder, const std::string& name,
                  bool terminal) {
+    terminal_ = terminal;
     int status = kAllSucceeded;
     bool stopped = false;
     std::string_view raw;
     for (std::size_t number = 1; source.Next(raw); ++number) {
+      if (StopRequested()) Stopped();
       std::string_view line;
       TBadText bad;
       if (!decoder.Decode(raw, line, bad)) {
@@ -266,6 +286,8 @@ class TBatch {
         out_.WriteLine(line);
         stopped = true;
         continue;
+      } catch (const EStopped&) {
+        Stopped(name, number);
       }
       if (!terminal) {
         out_.WriteLine(result);  // outside the try: a failed write is no stop of the calculation
@@ -275,6 +297,7 @@ class TBatch {
       }
       Tally(status, name, number);
     }
+    if (StopRequested()) Stopped();
     return status;
   }
 
@@ -283,15 +306,33 @@ class TBatch {
   int CalcSheet(std::vector<std::string>& lines, const std::string& name) {
     int status = kAllSucceeded;
     for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (StopRequested()) Stopped(name, i + 1, "; not changed");
       try {
         lines[i] = calc_.CalcLine(lines[i]);
       } catch (const EEngineError& e) {
         Note(name, i + 1, e.what());
         return kStopped;
+      } catch (const EStopped&) {
+        Stopped(name, i + 1, "; not changed");
       }
       Tally(status, name, i + 1);
     }
     return status;
+  }
+
+  // The answers written so far go out whole, then the stop is reported: at the line it
+  // interrupted, or without one between lines.
+  [[noreturn]] void Stopped(const std::string& name = {}, std::size_t number = 0,
+                            std::string_view after = {}) {
+    const std::string message = StopMessage() + std::string(after);
+    if (terminal_) out_.Write("\n");  // after the "^C" the terminal shows
+    if (number == 0) {
+      out_.Flush();
+      Report(name.empty() ? message : name + ": " + message);
+    } else {
+      Note(name, number, message);
+    }
+    throw TRunStopped();
   }
 
   void WritePanes() {
@@ -331,6 +372,7 @@ class TBatch {
   TLineCalculator calc_;
   TOutputBuffer& out_;
   bool warn_;
+  bool terminal_ = false;  // lines typed at a terminal, answers shown alone
 };
 
 // A regular file read whole and decoded as the notebook decodes it, or none after reporting the
@@ -396,6 +438,12 @@ int RunInPlace(TBatch& batch, const std::string& path) {
     Report(refusal);
     return kStopped;
   }
+  // The last moment a stop signal leaves the file as it was; one that comes while the new text
+  // is written waits for the atomic replacement to finish.
+  if (StopRequested()) {
+    Report(name + ": " + StopMessage() + "; not changed");
+    throw TRunStopped();
+  }
   try {
     // An overwrite in place first copies the text to the per-user data folder, as the notebook's
     // recovery copies are, never into the worksheet's own folder.
@@ -405,6 +453,10 @@ int RunInPlace(TBatch& batch, const std::string& path) {
   } catch (const EFileError& e) {
     Report(InMessageCase(e.what()));
     return kStopped;
+  }
+  if (StopRequested()) {
+    Report(name + ": written whole; " + StopMessage());
+    throw TRunStopped();
   }
   return status;
 }
@@ -444,6 +496,7 @@ int RunStream(TBatch& batch, TOutputBuffer& out, const TOptions& options) {
 }
 
 int Run(int argc, char** argv) {
+  InstallStopSignals();
   ApplyLocale();
   TOptions options;
   std::string problem = ParseOptions(argc, argv, options);
@@ -480,8 +533,12 @@ int Run(int argc, char** argv) {
   }
   const int status =
       options.inPlace ? RunInPlace(batch, options.file) : RunStream(batch, out, options);
-  if (options.panes) batch.WritePanes();
+  if (options.panes && !StopRequested()) batch.WritePanes();
   out.Flush();
+  if (StopRequested()) {
+    Report(StopMessage());
+    return kStopped;
+  }
   return std::max(status, definitions);
 }
 
@@ -491,6 +548,8 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return tallybook::Run(argc, argv);
+  } catch (const tallybook::TRunStopped&) {
+    return tallybook::kStopped;
   } catch (const tallybook::EFileError& e) {
     tallybook::Report(tallybook::InMessageCase(e.what()));
   } catch (const std::exception& e) {

@@ -15,9 +15,15 @@ TOutputBuffer::TOutputBuffer(int fd) : fd_(fd) {
 }
 
 void TOutputBuffer::Flush() {
+  if (buffer_.empty()) return;
   int error = WriteAll(fd_, buffer_);
   buffer_.clear();
   if (error != 0)
+    throw std::system_error(error, std::generic_category(), "cannot write the output");
+}
+
+void TOutputBuffer::WriteDirectly(std::string_view text) {
+  if (int error = WriteAll(fd_, text); error != 0)
     throw std::system_error(error, std::generic_category(), "cannot write the output");
 }
 

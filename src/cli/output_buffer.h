@@ -14,7 +14,14 @@ class TOutputBuffer {
   TOutputBuffer(const TOutputBuffer&) = delete;
   TOutputBuffer& operator=(const TOutputBuffer&) = delete;
 
+  // A text as long as a chunk goes out directly, after what is pending, instead of being copied
+  // into the buffer: a line of 100 MB is not held twice.
   void Write(std::string_view text) {
+    if (text.size() >= kFlushAt) {
+      Flush();
+      WriteDirectly(text);
+      return;
+    }
     buffer_.append(text);
     if (buffer_.size() >= kFlushAt) Flush();
   }
@@ -25,6 +32,8 @@ class TOutputBuffer {
   void Flush();
 
  private:
+  void WriteDirectly(std::string_view text);
+
   static constexpr std::size_t kFlushAt = 1 << 18;
 
   int fd_;

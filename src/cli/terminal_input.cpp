@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "cli/diagnostics.h"
+#include "cli/stop_signal.h"
 #include "files/fd_io.h"
 
 namespace tallybook {
@@ -73,7 +74,10 @@ std::string HistoryFilePath(const char* xdgDataHome, const char* home) {
 
 TTerminalInput::TTerminalInput(const std::string& historyPath) : historyPath_(historyPath) {
   auto edit = std::make_unique<TEditLine>();
-  edit->Library = ::dlopen(TALLYBOOK_LIBEDIT_SONAME, RTLD_NOW | RTLD_LOCAL);
+  // Kept mapped after dlclose: the terminal library it brings keeps its terminal description in
+  // its own globals for the rest of the process, and an unmapped one would leave that memory
+  // unreachable (a leak report under the leak checker, and nothing a later load could reuse).
+  edit->Library = ::dlopen(TALLYBOOK_LIBEDIT_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   bool loaded = edit->Library != nullptr && Resolve(edit->Library, "el_init", edit->Init) &&
                 Resolve(edit->Library, "el_end", edit->End) &&
                 Resolve(edit->Library, "el_set", edit->Set) &&
@@ -108,10 +112,17 @@ TTerminalInput::~TTerminalInput() = default;
 bool TTerminalInput::Next(std::string_view& line) {
   if (plain_) {
     (void)WriteAll(STDOUT_FILENO, kPrompt);
+    const TWaitingForInput waiting(true);
     if (plain_->Next(line)) return true;
   } else {
     int count = 0;
-    const char* text = edit_->Gets(edit_->Editor, &count);
+    const char* text;
+    {
+      // During el_gets libedit's own handlers take the stop signals: they put the terminal back
+      // in its normal mode and raise the signal again for the program's handler.
+      const TWaitingForInput waiting(true);
+      text = edit_->Gets(edit_->Editor, &count);
+    }
     if (text != nullptr && count > 0) {
       line_.assign(text, static_cast<std::size_t>(count));
       if (!line_.empty() && line_.back() == '\n') line_.pop_back();

@@ -427,7 +427,15 @@ class TMainFormTest : public QObject {
     QTest::keyClicks(&Editor(), QStringLiteral("zz"));
     QTest::keyClick(&Editor(), Qt::Key_Return);
     QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ShiftModifier);
+    // Below the last line, neither a key nor a click adds the caret's lines to the text.
+    Caret(2, 0);
+    QTest::keyClick(&Editor(), Qt::Key_Down);
+    QTest::keyClick(&Editor(), Qt::Key_PageDown);
+    QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {},
+                      QPoint(40, Editor().viewport()->height() - 4));
     QCOMPARE(Editor().Lines(), sheet);
+    QCOMPARE(Editor().TextBytes(),
+             QByteArray::fromStdString(sheet[0] + "\n" + sheet[1] + "\n" + sheet[2]));
     QVERIFY(form.IsCalculating());
 
     Caret(line, 1);

@@ -740,3 +740,205 @@ TEST_F(CalcTest, BashCompletionOffersEveryOption) {
 }
 
 }  // namespace
+
+// Twenty-odd functions that each call the one before twice: f40(1) makes 2^40 calls, a line
+// that runs for hours.
+std::string DoublingChain(int count) {
+  std::string lines = "f1(x)=x+1\n";
+  for (int i = 2; i <= count; ++i) {
+    const std::string before = "f" + std::to_string(i - 1) + "(x)";
+    lines += "f" + std::to_string(i) + "(x)=" + before + "+" + before + "\n";
+  }
+  return lines;
+}
+
+std::string DoublingChainAnswered(int count) {
+  std::string answered;
+  std::istringstream lines(DoublingChain(count));
+  for (std::string line; std::getline(lines, line);) {
+    answered += Answered(line, "[\u95A2\u6570\u5B9A\u7FA9]");
+  }
+  return answered;
+}
+
+// What /proc tells of a running process: its state letter and the processor time it used.
+struct TProcessState {
+  char State = '?';
+  long Ticks = 0;
+};
+
+TProcessState ProcessState(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  TProcessState state;
+  std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return state;
+  std::istringstream fields(text.substr(close + 2));
+  std::vector<std::string> field;
+  for (std::string f; fields >> f;) field.push_back(f);
+  if (field.size() > 12) {
+    state.State = field[0][0];
+    state.Ticks = std::stol(field[11]) + std::stol(field[12]);
+  }
+  return state;
+}
+
+struct TStopCase {
+  const char* name;
+  std::vector<std::string> args;  // "DIR" stands for the test's folder, which holds chain.def
+  std::string input;              // on a pipe left open, so that a read waits after it
+  int signal;
+  std::string out;
+  std::string err;
+};
+
+class StopSignalTest : public CalcTest, public ::testing::WithParamInterface<TStopCase> {
+ protected:
+  // Starts the program with standard input a pipe that holds input and stays open; with
+  // ignoreInterrupt, it starts with SIGINT ignored, as a background job of a script does.
+  pid_t Start(const std::vector<std::string>& args, const std::string& input,
+              bool ignoreInterrupt = false) {
+    int in[2];
+    if (::pipe(in) != 0) return -1;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      int out = ::open((dir_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int err = ::open((dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(in[0], 0);
+      ::dup2(out, 1);
+      ::dup2(err, 2);
+      ::close(in[1]);
+      if (ignoreInterrupt) ::signal(SIGINT, SIG_IGN);
+      ::setenv("LC_ALL", "C.UTF-8", 1);
+      ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+      std::vector<char*> argv{const_cast<char*>(TALLYBOOK_CALC)};
+      for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      ::execv(TALLYBOOK_CALC, argv.data());
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    input_ = in[1];
+    if (!input.empty() && ::write(input_, input.data(), input.size()) != ssize_t(input.size())) {
+      ADD_FAILURE() << "input not written";
+    }
+    return pid;
+  }
+
+  // Until the program is deep in a calculation (a fifth of a second of processor time), or
+  // waits for input after writing out what it was to write.
+  bool WaitUntilBusyOrWaiting(pid_t pid, const std::string& written) const {
+    for (int i = 0; i < 6000; ++i) {
+      const TProcessState state = ProcessState(pid);
+      if (state.Ticks >= ::sysconf(_SC_CLK_TCK) / 5) return true;
+      if (state.State == 'S' && Slurp((dir_ / "stdout").string()) == written) return true;
+      ::usleep(10000);
+    }
+    return false;
+  }
+
+  // The run's end; a program that does not end within a generous limit fails the test.
+  TRun Finish(pid_t pid) {
+    int wstatus = 0;
+    for (int i = 0; ::waitpid(pid, &wstatus, WNOHANG) == 0; ++i) {
+      if (i == 3000) {
+        ADD_FAILURE() << "still running 30 s after the signal";
+        ::kill(pid, SIGKILL);
+      }
+      ::usleep(10000);
+    }
+    ::close(input_);
+    TRun run;
+    run.out = Slurp((dir_ / "stdout").string());
+    run.err = Slurp((dir_ / "stderr").string());
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    return run;
+  }
+
+  int input_ = -1;
+};
+
+// A stop signal ends the run at once with status 2: the answers before it are all written,
+// whole, and nothing after them, whether it comes in the middle of a line of 2^40 calls or
+// while the program waits for the next line.
+TEST_P(StopSignalTest, EndsAtOnceAfterTheAnswersBefore) {
+  const TStopCase& c = GetParam();
+  Put("chain.def", DoublingChain(40));
+  Put("busy.def", DoublingChain(40) + "f40(1)\n");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  pid_t pid = Start(InDir(c.args), c.input);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitUntilBusyOrWaiting(pid, c.out));
+  ASSERT_EQ(::kill(pid, c.signal), 0);
+  TRun run = Finish(pid);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, c.out);
+  EXPECT_EQ(run.err, InDir({c.err}).front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, StopSignalTest,
+    ::testing::Values(TStopCase{"InALineOfExpressions",
+                                {"--def", "DIR/chain.def", "-e", "1+1", "-e", "f40(1)", "-e", "2+2",
+                                 "--panes"},
+                                "",
+                                SIGINT,
+                                Answered("1+1", "2"),
+                                "tallybook-calc: -e:2: stopped by SIGINT\n"},
+                      TStopCase{"InADefinition",
+                                {"--def", "DIR/busy.def", "-e", "1"},
+                                "",
+                                SIGTERM,
+                                "",
+                                "tallybook-calc: DIR/busy.def:41: stopped by SIGTERM\n"},
+                      TStopCase{"InALineFromAPipe",
+                                {},
+                                "1+1\n" + DoublingChain(40) + "f40(1)\n2+2\n",
+                                SIGTERM,
+                                Answered("1+1", "2") + DoublingChainAnswered(40),
+                                "tallybook-calc: standard input:42: stopped by SIGTERM\n"},
+                      TStopCase{"WaitingForTheNextLine",
+                                {},
+                                "1+1\n2*3\n4*",
+                                SIGTERM,
+                                Answered("1+1", "2") + Answered("2*3", "6"),
+                                "tallybook-calc: stopped by SIGTERM\n"},
+                      TStopCase{"WaitingForAFifoToOpen",
+                                {"DIR/fifo"},
+                                "",
+                                SIGHUP,
+                                "",
+                                "tallybook-calc: stopped by SIGHUP\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Recalculating in place, a stop leaves the worksheet as it was and no file beside it.
+TEST_F(StopSignalTest, InPlaceLeavesTheWorksheetAsItWas) {
+  const std::string text = "1+1\n" + DoublingChain(40) + "f40(1)\n";
+  const std::string sheet = Put("sheet.txt", text);
+  pid_t pid = Start({"-i", sheet}, "");
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitUntilBusyOrWaiting(pid, "\x01never\x01"));
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  TRun run = Finish(pid);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "tallybook-calc: " + sheet + ":42: stopped by SIGTERM; not changed\n");
+  EXPECT_EQ(Slurp(sheet), text);
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"sheet.txt", "stderr", "stdout"}));
+}
+
+// A signal ignored when the program started stays ignored; the others still stop it.
+TEST_F(StopSignalTest, SignalIgnoredAtTheStartStaysIgnored) {
+  pid_t pid = Start({}, "1+1\n", true);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitUntilBusyOrWaiting(pid, Answered("1+1", "2")));
+  ASSERT_EQ(::kill(pid, SIGINT), 0);
+  ASSERT_EQ(::write(input_, "2+2\n", 4), 4);
+  ASSERT_TRUE(WaitUntilBusyOrWaiting(pid, Answered("1+1", "2") + Answered("2+2", "4")));
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  TRun run = Finish(pid);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, Answered("1+1", "2") + Answered("2+2", "4"));
+  EXPECT_EQ(run.err, "tallybook-calc: stopped by SIGTERM\n");
+}

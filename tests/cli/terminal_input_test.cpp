@@ -6,13 +6,16 @@
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +70,20 @@ class TerminalTest : public ::testing::Test {
     }
   }
 
+  // The prompt, and then the line editor's own terminal mode. The prompt can show a moment
+  // before the editor leaves cooked mode; a Ctrl+D typed in that moment is taken by the terminal
+  // driver as an empty read, where no person's hand is fast enough to land.
+  bool ExpectPrompt() {
+    if (!Expect("> ")) return false;
+    for (int waited = 0; waited < 10000; ++waited) {
+      termios mode{};
+      if (::tcgetattr(master_, &mode) != 0) return false;
+      if ((mode.c_lflag & ICANON) == 0) return true;
+      ::usleep(1000);
+    }
+    return false;
+  }
+
   void Type(const std::string& keys) {
     ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
@@ -100,6 +117,23 @@ class TerminalTest : public ::testing::Test {
     return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   }
 
+  // Until the program has used a fifth of a second of processor time.
+  bool BusyForAWhile() const {
+    for (int i = 0; i < 6000; ++i) {
+      std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+      std::string text(std::istreambuf_iterator<char>(in), {});
+      std::istringstream fields(text.substr(text.rfind(')') + 2));
+      std::string field;
+      long ticks = 0;
+      for (int n = 0; n < 13 && fields >> field; ++n) {
+        if (n >= 11) ticks += std::stol(field);  // user and system time
+      }
+      if (ticks >= ::sysconf(_SC_CLK_TCK) / 5) return true;
+      ::usleep(10000);
+    }
+    return false;
+  }
+
   static std::string Slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -118,20 +152,20 @@ class TerminalTest : public ::testing::Test {
 
 TEST_F(TerminalTest, PromptEditingAndHistoryAcrossSessions) {
   Start();
-  ASSERT_TRUE(Expect("> ")) << shown_;
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
   Type("r = 4.7\r");
   ASSERT_TRUE(Expect("\uFF1D 4.7")) << shown_;
-  ASSERT_TRUE(Expect("> ")) << shown_;
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
   // Line editing: the caret moves back over "r" and "*" goes in before it.
   Type("2r\x1B[D*\r");
   ASSERT_TRUE(Expect("\uFF1D 9.4")) << shown_;
-  ASSERT_TRUE(Expect("> ")) << shown_;
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
   Type("g(1\r");  // a failure is an answer too
   ASSERT_TRUE(Expect("\u95A2\u6570\u672A\u5B9A\u7FA9]")) << shown_;
-  ASSERT_TRUE(Expect("> ")) << shown_;
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
   Type(kUp + kUp + kUp + "\r");  // "r = 4.7" again
   ASSERT_TRUE(Expect("\uFF1D 4.7")) << shown_;
-  ASSERT_TRUE(Expect("> ")) << shown_;
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
   EndSession();
   EXPECT_EQ(Finish(), 1);  // one answer failed
 
@@ -144,10 +178,10 @@ TEST_F(TerminalTest, PromptEditingAndHistoryAcrossSessions) {
 
   // A new session starts with that history.
   Start();
-  ASSERT_TRUE(Expect("> ")) << shown_;
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
   Type(kUp + kUp + kUp + "\r");  // "2*r", and r is not defined in this session
   ASSERT_TRUE(Expect("\"r\" \u5909\u6570\u672A\u5B9A\u7FA9]")) << shown_;
-  ASSERT_TRUE(Expect("> ")) << shown_;
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
   EndSession();
   EXPECT_EQ(Finish(), 1);
 }
@@ -162,6 +196,43 @@ TEST_F(TerminalTest, OutputElsewhereGetsTheAnsweredLines) {
   EXPECT_EQ(Finish(), 0);
   EXPECT_EQ(Slurp(out), "1+1\t\uFF1D 2\n");
   EXPECT_FALSE(fs::exists(dir_ / "data"));
+}
+
+// Ctrl+C ends the session with status 2, at the prompt as in the middle of a line of 2^40 calls;
+// the terminal is back in its normal mode, and the history holds the lines typed.
+TEST_F(TerminalTest, InterruptEndsTheSession) {
+  std::vector<std::string> chain{"f1(x)=x+1"};
+  for (int i = 2; i <= 40; ++i) {
+    const std::string before = "f" + std::to_string(i - 1) + "(x)";
+    chain.push_back("f" + std::to_string(i) + "(x)=" + before + "+" + before);
+  }
+  for (bool inALine : {false, true}) {
+    SCOPED_TRACE(inALine ? "in a line" : "at the prompt");
+    Start();
+    ASSERT_TRUE(Expect("> ")) << shown_;
+    Type("1+1\r");
+    ASSERT_TRUE(Expect("\uFF1D 2")) << shown_;
+    ASSERT_TRUE(Expect("> ")) << shown_;
+    if (inALine) {
+      for (const std::string& line : chain) {
+        Type(line + "\r");
+        ASSERT_TRUE(Expect("\uFF1D [\u95A2\u6570\u5B9A\u7FA9]")) << shown_;
+        ASSERT_TRUE(Expect("> ")) << shown_;
+      }
+      Type("f40(1)\r");
+      ASSERT_TRUE(Expect("f40(1)\r\n")) << shown_;
+      ASSERT_TRUE(BusyForAWhile());  // in the line, past the reading of it
+    }
+    Type("\x03");
+    ASSERT_TRUE(Expect(inALine ? "\r\ntallybook-calc: standard input:42: stopped by SIGINT\r\n"
+                               : "\r\ntallybook-calc: stopped by SIGINT\r\n"))
+        << shown_;
+    termios mode{};
+    ASSERT_EQ(::tcgetattr(master_, &mode), 0);
+    EXPECT_EQ(mode.c_lflag & (ICANON | ECHO), tcflag_t{ICANON | ECHO});
+    EXPECT_EQ(Finish(), 2);
+    EXPECT_NE(Slurp(dir_ / "data" / "tallybook" / "calc_history").find("1+1"), std::string::npos);
+  }
 }
 
 }  // namespace
