@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/worksheet_editor.h"
+#include "app/worksheet_lexer.h"
 
 namespace tallybook {
 
@@ -402,14 +403,16 @@ QString TWorksheetAccessible::attributes(int offset, int* startOffset, int* endO
       editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
   const long lineEnd =
       editor.SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-  const auto styleAt = [&editor](long at) {
-    return static_cast<unsigned long>(
-        editor.SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(at)));
+  // A style and its twin look the same, so the run goes on over both.
+  const auto lookAt = [&editor](long at) {
+    return TWorksheetLexer::Look(static_cast<int>(
+        editor.SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(at))));
   };
+  const int look = TWorksheetLexer::Look(static_cast<int>(style));
   long start = position;
-  while (start > lineStart && styleAt(start - 1) == style) --start;
+  while (start > lineStart && lookAt(start - 1) == look) --start;
   long end = position;
-  while (end < lineEnd && styleAt(end) == style) ++end;
+  while (end < lineEnd && lookAt(end) == look) ++end;
   if (end == position)
     end = editor.SendScintilla(Sci::SCI_POSITIONAFTER, static_cast<unsigned long>(position));
   *startOffset = OffsetFromPosition(editor, start);

@@ -108,6 +108,9 @@ TWorksheetEditor::TWorksheetEditor(QWidget* parent)
   // The layouts of the lines on show stay cached. With only the caret's line kept, painting
   // any other line threw it away, and every caret blink measured the caret's line anew.
   SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
+  // Room in the position cache for the pieces of a long line (see TWorksheetLexer::Twin): a
+  // column of sums holds a thousand different numbers, Scintilla keeps 1024 pieces by default.
+  SendScintilla(SCI_SETPOSITIONCACHE, 8192UL);
   // Every character from "!" upward belongs to a word, so words are runs of non-blanks.
   QByteArray wordChars;
   for (int c = 0x21; c <= 0xFF; ++c) {
@@ -203,11 +206,10 @@ void TWorksheetEditor::ApplyFont(const QFont& windowFont) {
   if (font.pixelSize() > 0) font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
   setFont(font);
   FLexer->setDefaultFont(font);
-  for (int style : {TWorksheetLexer::Default, TWorksheetLexer::Comment, TWorksheetLexer::Keyword,
-                    TWorksheetLexer::Answer}) {
+  for (int style = 0; style < 2 * TWorksheetLexer::kStyleCount; ++style) {
     QFont styleFont = font;
     styleFont.setItalic(false);
-    styleFont.setBold(style == TWorksheetLexer::Keyword);
+    styleFont.setBold(TWorksheetLexer::Look(style) == TWorksheetLexer::Keyword);
     FLexer->setFont(styleFont, style);
   }
   setMarginsFont(font);
@@ -322,26 +324,33 @@ void TWorksheetEditor::AppendEmptyLine() {
   SendScintilla(SCI_APPENDTEXT, 1UL, "\n");
 }
 
+// QScintilla's line and index of a position step through the line a character at a time with a
+// message each; Scintilla's own messages do the same in one, which matters on a long line.
 int TWorksheetEditor::CaretLine() const {
-  int line = 0;
-  int index = 0;
-  getCursorPosition(&line, &index);
-  return line;
+  return static_cast<int>(
+      SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(CaretPosition())));
 }
 
 int TWorksheetEditor::CaretColumn() const {
-  int line = 0;
-  int index = 0;
-  getCursorPosition(&line, &index);
-  return index;
+  const long caret = CaretPosition();
+  return static_cast<int>(
+      SendScintilla(SCI_COUNTCHARACTERS, LineStartPosition(CaretLine()), caret));
 }
 
 void TWorksheetEditor::SetCaret(int line, int column) {
   line = std::clamp(line, 0, LineCount() - 1);
   const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
   const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-  const int length = static_cast<int>(SendScintilla(SCI_COUNTCHARACTERS, start, end));
-  setCursorPosition(line, std::clamp(column, 0, length));
+  // Past the line's end POSITIONRELATIVE gives 0 or runs into the next line: clamp first.
+  long position = end;
+  if (column <= 0) {
+    position = start;
+  } else if (static_cast<long>(column) < end - start) {
+    position = SendScintilla(SCI_POSITIONRELATIVE, static_cast<unsigned long>(start),
+                             static_cast<long>(column));
+    if (position <= 0 || position > end) position = end;
+  }
+  SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(position));
   ensureCursorVisible();
 }
 

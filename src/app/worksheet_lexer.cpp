@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <algorithm>
 
 namespace tallybook {
 
@@ -62,6 +63,12 @@ void Append(std::vector<TWorksheetLexer::TRun>& runs, int length, int style) {
   }
 }
 
+// Bytes measured together: a name, a number, a non-ASCII character; the rest go in pieces of
+// their own, so no character is ever cut.
+bool IsWordByte(char c) {
+  return IsIdentifierPart(c) || c == '.' || (static_cast<unsigned char>(c) & 0x80) != 0;
+}
+
 }  // namespace
 
 TWorksheetLexer::TWorksheetLexer(QObject* parent) : QsciLexerCustom(parent) {}
@@ -110,12 +117,29 @@ std::vector<TWorksheetLexer::TRun> TWorksheetLexer::Runs(const QByteArray& text)
   return runs;
 }
 
+std::vector<TWorksheetLexer::TRun> TWorksheetLexer::StyledRuns(const QByteArray& text) const {
+  std::vector<TRun> pieces;
+  int at = 0;
+  for (const TRun& run : Runs(text)) {
+    const int end = at + run.Length;
+    while (at < end) {
+      const bool word = IsWordByte(text[at]);
+      int next = at + 1;
+      while (next < end && IsWordByte(text[next]) == word) ++next;
+      pieces.push_back({next - at, word ? run.Style : Twin(run.Style)});
+      at = next;
+    }
+  }
+  return pieces;
+}
+
 const char* TWorksheetLexer::language() const {
   return "Tallybook";
 }
 
 QString TWorksheetLexer::description(int style) const {
-  switch (style) {
+  if (style >= 2 * kStyleCount) return QString();
+  switch (Look(style)) {
     case Default:
       return QStringLiteral("Default");
     case Comment:
@@ -130,7 +154,7 @@ QString TWorksheetLexer::description(int style) const {
 }
 
 QColor TWorksheetLexer::defaultColor(int style) const {
-  switch (style) {
+  switch (Look(style)) {
     case Comment:
       return QColor(0, 128, 0);
     case Keyword:
@@ -145,7 +169,7 @@ QColor TWorksheetLexer::defaultColor(int style) const {
 QFont TWorksheetLexer::defaultFont(int style) const {
   QFont font = QsciLexer::defaultFont(style);
   font.setItalic(false);
-  font.setBold(style == Keyword);
+  font.setBold(Look(style) == Keyword);
   return font;
 }
 
@@ -158,8 +182,15 @@ void TWorksheetLexer::styleText(int start, int end) {
   QByteArray text(end - start + 1, '\0');
   sci->SendScintilla(QsciScintilla::SCI_GETTEXTRANGE, start, end, text.data());
   text.resize(end - start);
+  // One style byte per text byte, handed over in one message: a long line has a run every few
+  // bytes, and a message per run cost more than the rest of the key.
+  QByteArray styles(text.size(), '\0');
+  char* at = styles.data();
+  for (const TRun& run : StyledRuns(text))
+    at = std::fill_n(at, run.Length, static_cast<char>(run.Style));
   startStyling(start);
-  for (const TRun& run : Runs(text)) setStyling(run.Length, run.Style);
+  sci->SendScintilla(QsciScintilla::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()),
+                     styles.constData());
 }
 
 }  // namespace tallybook

@@ -17,6 +17,17 @@ class TWorksheetLexer : public QsciLexerCustom {
 
  public:
   enum TStyle { Default = 0, Comment = 1, Keyword = 2, Answer = 3 };
+  static constexpr int kStyleCount = 4;
+
+  // Each style has a twin that looks the same. Scintilla measures a line in pieces of one style
+  // and keeps only pieces shorter than 30 bytes in its position cache; longer ones go through
+  // Qt's text layout, whose cost per character grows with the piece (quadratic where the text
+  // has no letters, as in a column of sums). styleText therefore gives the blanks and operators
+  // within a run the twin style, so numbers, names and operators are measured each on its own
+  // and a long line costs cache lookups rather than a layout of the whole line.
+  static constexpr int Twin(int style) { return style + kStyleCount; }
+  // The style a twin stands for; a style stands for itself.
+  static constexpr int Look(int style) { return style % kStyleCount; }
 
   struct TRun {
     int Length;  // in bytes of UTF-8
@@ -35,6 +46,9 @@ class TWorksheetLexer : public QsciLexerCustom {
   // An identifier is [A-Za-z_][A-Za-z0-9_]*: "2pi" highlights pi, "x2sin" is one name; the
   // exponent of a number such as 1E-5 is no name. An answer runs from the marker to the line end.
   std::vector<TRun> Runs(const QByteArray& text) const;
+  // The runs as styleText writes them: those of Runs, each cut where letters, digits, "." and
+  // bytes of non-ASCII characters meet other bytes, the others in the twin style.
+  std::vector<TRun> StyledRuns(const QByteArray& text) const;
 
   const char* language() const override;
   QString description(int style) const override;
