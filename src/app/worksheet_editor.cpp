@@ -122,8 +122,21 @@ TWorksheetEditor::TWorksheetEditor(QWidget* parent)
       this, &QsciScintillaBase::SCN_MODIFIED, this,
       [this](int position, int modificationType, const char*, int length, int linesAdded, int, int,
              int, int, int) { OnModified(position, modificationType, length, linesAdded); });
-  connect(this, &QsciScintilla::cursorPositionChanged, this,
-          [this](int line, int) { OnCaretMoved(line); });
+  // On every caret move QScintilla counts the characters from the line start to the caret, a
+  // message per character, for the index of cursorPositionChanged: milliseconds on a long line.
+  // Nothing here wants the index, so the editor follows the caret's line itself; should the
+  // handler ever be missing, the signal still serves.
+  if (disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)))) {
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+      const int position = CaretPosition();
+      if (position == FUpdatedCaret) return;
+      FUpdatedCaret = position;
+      OnCaretMoved(CaretLine());
+    });
+  } else {
+    connect(this, &QsciScintilla::cursorPositionChanged, this,
+            [this](int line, int) { OnCaretMoved(line); });
+  }
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ShowScrollHint(); });
   verticalScrollBar()->setStyle(TScrollArrowStyle::Shared());
   horizontalScrollBar()->setStyle(TScrollArrowStyle::Shared());

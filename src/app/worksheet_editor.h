@@ -118,13 +118,15 @@ class TWorksheetEditor : public QsciScintilla {
   void UpdateGutterWidth();
   void ShowScrollHint();
 
-  TModificationRelay* FRelay = nullptr;  // first of the editor's listeners, see modification_relay.h
+  TModificationRelay* FRelay =
+      nullptr;  // first of the editor's listeners, see modification_relay.h
   TWorksheetLexer* FLexer;
   int FProgrammaticEdits = 0;  // open TProgrammaticEdit scopes; above 0 an edit is the program's
   int FEditedLine = -1;        // a line the user changed and the caret has not left yet
   int FCaretLines = 0;         // empty lines at the end that only the caret has visited
   bool FMovingCaretLines = false;  // adding or dropping those lines, outside the undo history
   int FGutterDigits = 0;
+  int FUpdatedCaret = -1;  // the caret's position at the last SCN_UPDATEUI
 };
 
 }  // namespace tallybook

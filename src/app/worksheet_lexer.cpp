@@ -173,12 +173,48 @@ QFont TWorksheetLexer::defaultFont(int style) const {
   return font;
 }
 
+namespace {
+
+// Where restyling for an edit at styled, all before it styled, may begin: right behind the
+// nearest blank or operator of the default style, as Runs passes such a byte as a step of its
+// own and goes on from behind it as from a line start, or else the line's start. A "+" or "-"
+// behind an "E" may be a number's exponent and is passed over. Only a short stretch before the
+// edit is looked at, so typing late in a long line restyles from near the edit.
+long ResumePosition(QsciScintilla& sci, long lineStart, long styled) {
+  constexpr long kLookBack = 256;
+  const long from = std::max(lineStart, styled - kLookBack);
+  QByteArray text(static_cast<qsizetype>(styled - from) + 1, '\0');
+  sci.SendScintilla(QsciScintilla::SCI_GETTEXTRANGE, from, styled, text.data());
+  const auto byteAt = [&](long at) { return text[static_cast<qsizetype>(at - from)]; };
+  for (long at = styled; at > from; --at) {
+    const long style =
+        sci.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(at - 1));
+    if (style != TWorksheetLexer::Twin(TWorksheetLexer::Default)) continue;
+    const char c = byteAt(at - 1);
+    if (c == '+' || c == '-') {
+      if (at - 1 == lineStart) return at;
+      if (at - 2 < from || byteAt(at - 2) == 'E' || byteAt(at - 2) == 'e') continue;
+    }
+    return at;
+  }
+  return lineStart;
+}
+
+}  // namespace
+
 void TWorksheetLexer::styleText(int start, int end) {
   QsciScintilla* sci = editor();
   if (sci == nullptr || end <= start) return;
-  // Always restyle from a line start so an identifier or comment is never cut in two.
+  // Always restyle from a line start, or a point that acts as one, so an identifier or comment
+  // is never cut in two.
   const long line = sci->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, start);
-  start = static_cast<int>(sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line));
+  long from = sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
+  const long styled = sci->SendScintilla(QsciScintilla::SCI_GETENDSTYLED);
+  if (styled > from && styled <= end &&
+      sci->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, styled) == line) {
+    from = ResumePosition(*sci, from, styled);
+  }
+  start = static_cast<int>(from);
   QByteArray text(end - start + 1, '\0');
   sci->SendScintilla(QsciScintilla::SCI_GETTEXTRANGE, start, end, text.data());
   text.resize(end - start);
@@ -186,8 +222,9 @@ void TWorksheetLexer::styleText(int start, int end) {
   // bytes, and a message per run cost more than the rest of the key.
   QByteArray styles(text.size(), '\0');
   char* at = styles.data();
-  for (const TRun& run : StyledRuns(text))
+  for (const TRun& run : StyledRuns(text)) {
     at = std::fill_n(at, run.Length, static_cast<char>(run.Style));
+  }
   startStyling(start);
   sci->SendScintilla(QsciScintilla::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()),
                      styles.constData());
