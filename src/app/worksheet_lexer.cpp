@@ -122,11 +122,13 @@ std::vector<TWorksheetLexer::TRun> TWorksheetLexer::StyledRuns(const QByteArray&
   int at = 0;
   for (const TRun& run : Runs(text)) {
     const int end = at + run.Length;
+    bool twin = false;
     while (at < end) {
-      const bool word = IsWordByte(text[at]);
-      int next = at + 1;
-      while (next < end && IsWordByte(text[next]) == word) ++next;
-      pieces.push_back({next - at, word ? run.Style : Twin(run.Style)});
+      int next = at;
+      while (next < end && IsWordByte(text[next])) ++next;
+      while (next < end && !IsWordByte(text[next])) ++next;
+      pieces.push_back({next - at, twin ? Twin(run.Style) : run.Style});
+      twin = !twin;
       at = next;
     }
   }
@@ -187,10 +189,11 @@ long ResumePosition(QsciScintilla& sci, long lineStart, long styled) {
   sci.SendScintilla(QsciScintilla::SCI_GETTEXTRANGE, from, styled, text.data());
   const auto byteAt = [&](long at) { return text[static_cast<qsizetype>(at - from)]; };
   for (long at = styled; at > from; --at) {
+    const char c = byteAt(at - 1);
+    if (IsWordByte(c)) continue;
     const long style =
         sci.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(at - 1));
-    if (style != TWorksheetLexer::Twin(TWorksheetLexer::Default)) continue;
-    const char c = byteAt(at - 1);
+    if (TWorksheetLexer::Look(static_cast<int>(style)) != TWorksheetLexer::Default) continue;
     if (c == '+' || c == '-') {
       if (at - 1 == lineStart) return at;
       if (at - 2 < from || byteAt(at - 2) == 'E' || byteAt(at - 2) == 'e') continue;

@@ -28,9 +28,8 @@ namespace {
 // One insertion or deletion as a listener sees it.
 using TEdit = std::tuple<int, int, int, std::string, int>;  // type, position, length, text, lines
 
-constexpr int kCompared = Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT |
-                          Sci::SC_PERFORMED_USER | Sci::SC_PERFORMED_UNDO |
-                          Sci::SC_PERFORMED_REDO;
+constexpr int kCompared = Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT | Sci::SC_PERFORMED_USER |
+                          Sci::SC_PERFORMED_UNDO | Sci::SC_PERFORMED_REDO;
 
 struct TRecorder {
   std::vector<TEdit> Edits;
@@ -112,7 +111,8 @@ class TWorksheetAccessibleTest : public QObject {
            e.redo();
            e.undo();
          }},
-        {"pasted", [](QsciScintilla& e) {
+        {"pasted",
+         [](QsciScintilla& e) {
            QApplication::clipboard()->setText(QStringLiteral("7\n8"));
            e.paste();
          }},
@@ -137,7 +137,10 @@ class TWorksheetAccessibleTest : public QObject {
     TWorksheetEditor editor;
     TRecorder recorder(editor);
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-        {"lines set", [&] { editor.SetLines({"1+2", "x"}); }},
+        {"lines set",
+         [&] {
+           editor.SetLines({"1+2", "x"});
+         }},
         {"line replaced", [&] { editor.ReplaceLine(0, "1+3"); }},
         {"inserted", [&] { editor.insertAt(QStringLiteral("y"), 1, 0); }},
         {"undone", [&] { editor.undo(); }},
@@ -187,7 +190,9 @@ class TWorksheetAccessibleTest : public QObject {
     std::vector<TSeen> events;
     seen = &events;
     TWorksheetEditor editor;
-    editor.SetLines({"\xCE\xB1\xCE\xB2 1", "\xE2\x82\xAC" "2"});  // "αβ 1", "€2"
+    editor.SetLines({"\xCE\xB1\xCE\xB2 1",
+                     "\xE2\x82\xAC"
+                     "2"});  // "αβ 1", "€2"
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QAccessible::setActive(true);
@@ -230,7 +235,9 @@ class TWorksheetAccessibleTest : public QObject {
   // What a screen reader reads: offsets and texts in characters, lines, the selection.
   void textInterfaceCountsCharacters() {
     TWorksheetEditor editor;
-    editor.SetLines({"\xCE\xB1\xCE\xB2 1", "\xE2\x82\xAC" "2"});  // "αβ 1", "€2"
+    editor.SetLines({"\xCE\xB1\xCE\xB2 1",
+                     "\xE2\x82\xAC"
+                     "2"});  // "αβ 1", "€2"
     QAccessible::setActive(true);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&editor);
     QVERIFY(accessible != nullptr);
@@ -245,10 +252,12 @@ class TWorksheetAccessibleTest : public QObject {
     QCOMPARE(editor.CaretPosition(), 4);  // bytes: "αβ" is four
     int start = -1;
     int end = -1;
-    QCOMPARE(text->textAtOffset(6, QAccessible::LineBoundary, &start, &end), Utf8("\xE2\x82\xAC" "2"));
+    QCOMPARE(text->textAtOffset(6, QAccessible::LineBoundary, &start, &end), Utf8("\xE2\x82\xAC"
+                                                                                  "2"));
     QCOMPARE(start, 5);
     QCOMPARE(end, 7);
-    QCOMPARE(text->textAtOffset(0, QAccessible::WordBoundary, &start, &end), Utf8("\xCE\xB1\xCE\xB2"));
+    QCOMPARE(text->textAtOffset(0, QAccessible::WordBoundary, &start, &end),
+             Utf8("\xCE\xB1\xCE\xB2"));
     QCOMPARE(end, 2);
     QCOMPARE(text->textAtOffset(9, QAccessible::CharBoundary, &start, &end), QString());
     text->setSelection(0, 1, 6);
@@ -258,6 +267,31 @@ class TWorksheetAccessibleTest : public QObject {
     QCOMPARE(end, 6);
     accessible->editableTextInterface()->replaceText(0, 2, QStringLiteral("ab"));
     QCOMPARE(editor.LineText(0), std::string("ab 1"));
+  }
+
+  // A run of attributes is what looks alike: the pieces a style and its twin cut a line into for
+  // measuring are one run, up to where the comment begins.
+  void attributesRunOverLookalikeStyles() {
+    TWorksheetEditor editor;
+    editor.SetLines({"12+345*x ; c"});
+    editor.SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
+    QAccessible::setActive(true);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&editor);
+    QVERIFY(accessible != nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    const struct {
+      int offset;
+      int start;
+      int end;
+    } cases[] = {{0, 0, 9}, {4, 0, 9}, {8, 0, 9}, {10, 9, 12}};
+    for (const auto& c : cases) {
+      int start = -1;
+      int end = -1;
+      const QString attributes = text->attributes(c.offset, &start, &end);
+      QVERIFY2(start == c.start && end == c.end,
+               qPrintable(QStringLiteral("offset %1: %2..%3").arg(c.offset).arg(start).arg(end)));
+      QVERIFY(attributes.contains(QStringLiteral("color:")));
+    }
   }
 };
 

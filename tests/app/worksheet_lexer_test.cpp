@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The highlighter's runs: comments, keywords in any letter case, identifiers, numbers, answers
-// and bytes.
+// and bytes; the pieces it styles them in, and restyling after an edit.
 #include "app/worksheet_lexer.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QTest>
+#include <string>
 #include <vector>
 
 using tallybook::TWorksheetLexer;
@@ -15,7 +18,27 @@ constexpr int D = TWorksheetLexer::Default;
 constexpr int C = TWorksheetLexer::Comment;
 constexpr int K = TWorksheetLexer::Keyword;
 constexpr int A = TWorksheetLexer::Answer;
+constexpr int TD = TWorksheetLexer::Twin(D);
+constexpr int TC = TWorksheetLexer::Twin(C);
+constexpr int TA = TWorksheetLexer::Twin(A);
+
+// An edit of a text: bytes removed at a position, then text inserted there.
+struct TEdit {
+  QByteArray before;
+  int position;
+  int removed;
+  QByteArray inserted;
+};
+
+TWorksheetLexer::TRun RunAt(const TRuns& runs, int at) {
+  for (const auto& run : runs) {
+    if (at < run.Length) return run;
+    at -= run.Length;
+  }
+  return {0, -1};
+}
 }  // namespace
+Q_DECLARE_METATYPE(TEdit)
 
 class TWorksheetLexerTest : public QObject {
   Q_OBJECT
@@ -52,6 +75,80 @@ class TWorksheetLexerTest : public QObject {
     lexer.SetKeywords(
         {QStringLiteral("SIN"), QStringLiteral("SQRT"), QStringLiteral("pi"), QStringLiteral("e")});
     QVERIFY(lexer.Runs(text) == expected);
+  }
+
+  // Pieces are a word with the operators and blanks behind it, alternately in a style and its
+  // twin; runs of different styles stay apart, and no character is cut.
+  void styledRuns_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<TRuns>("expected");
+    QTest::newRow("sum") << QByteArray("12+345*x") << TRuns{{3, D}, {4, TD}, {1, D}};
+    QTest::newRow("leading blanks") << QByteArray("  a") << TRuns{{2, D}, {1, TD}};
+    QTest::newRow("keyword then default")
+        << QByteArray("sin(x)+1") << TRuns{{3, K}, {1, D}, {3, TD}, {1, D}};
+    QTest::newRow("exponent") << QByteArray("1E-5+2") << TRuns{{3, D}, {2, TD}, {1, D}};
+    QTest::newRow("comment and answer")
+        << QByteArray("x ; a b\t\xEF\xBC\x9D 1")
+        << TRuns{{2, D}, {2, C}, {2, TC}, {1, C}, {1, A}, {4, TA}, {1, A}};
+    QTest::newRow("two-byte characters whole")
+        << QByteArray("\xCF\x80+\xCF\x80") << TRuns{{3, D}, {2, TD}};
+    QTest::newRow("empty") << QByteArray() << TRuns{};
+  }
+  void styledRuns() {
+    QFETCH(QByteArray, text);
+    QFETCH(TRuns, expected);
+    TWorksheetLexer lexer;
+    lexer.SetKeywords({QStringLiteral("SIN")});
+    QVERIFY(lexer.StyledRuns(text) == expected);
+  }
+
+  // Restyling after an edit starts near it, not at the line start; the styles must come out as
+  // those of the whole text styled anew.
+  void editRestylesAsTheWholeText_data() {
+    QTest::addColumn<TEdit>("edit");
+    QTest::newRow("typed at a sum's end") << TEdit{"1+2+3", 5, 0, "+4"};
+    QTest::newRow("a name behind an exponent") << TEdit{"v = 1E+5", 8, 0, "e3"};
+    QTest::newRow("a name behind a sign at the start") << TEdit{"+5", 2, 0, "e3"};
+    QTest::newRow("comment goes on") << TEdit{"a ; note", 8, 0, "s"};
+    QTest::newRow("comment begun inside") << TEdit{"a+b+c", 2, 0, ";"};
+    QTest::newRow("answer goes on") << TEdit{"x\t\xEF\xBC\x9D 12", 8, 0, "3"};
+    QTest::newRow("answer begun") << TEdit{"y = 2", 5, 0, "\t\xEF\xBC\x9D 2"};
+    QTest::newRow("second line") << TEdit{"a+b\nc+sin", 9, 0, "h"};
+    QTest::newRow("blank removed") << TEdit{"2 e", 1, 1, ""};
+    QTest::newRow("operator removed") << TEdit{"pi+1", 2, 1, ""};
+    QTest::newRow("long word before the edit") << TEdit{QByteArray(300, '7') + "+1", 302, 0, "e3"};
+  }
+  void editRestylesAsTheWholeText() {
+    QFETCH(TEdit, edit);
+    QsciScintilla editor;
+    editor.setUtf8(true);
+    TWorksheetLexer lexer;
+    lexer.SetKeywords(
+        {QStringLiteral("SIN"), QStringLiteral("pi"), QStringLiteral("e"), QStringLiteral("e3")});
+    editor.setLexer(&lexer);
+    const auto colourise = [&editor] {
+      editor.SendScintilla(QsciScintilla::SCI_COLOURISE,
+                           editor.SendScintilla(QsciScintilla::SCI_GETENDSTYLED), -1L);
+    };
+    editor.SendScintilla(QsciScintilla::SCI_APPENDTEXT,
+                         static_cast<unsigned long>(edit.before.size()), edit.before.constData());
+    colourise();
+    if (edit.removed > 0) {
+      editor.SendScintilla(QsciScintilla::SCI_DELETERANGE,
+                           static_cast<unsigned long>(edit.position),
+                           static_cast<long>(edit.removed));
+    }
+    editor.SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(edit.position),
+                         edit.inserted.constData());
+    colourise();
+    const QByteArray text = editor.text().toUtf8();
+    const TRuns expected = lexer.Runs(text);
+    for (int at = 0; at < text.size(); ++at) {
+      const int style = static_cast<int>(
+          editor.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(at)));
+      QCOMPARE(TWorksheetLexer::Look(style), RunAt(expected, at).Style);
+    }
+    editor.setLexer(nullptr);
   }
 
   void commentsGreenKeywordsBoldBlue() {
