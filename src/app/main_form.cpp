@@ -516,7 +516,9 @@ void TMainForm::FormCreate() {
       error = QString::fromStdString(e.what());
     }
   }
-  if (!definitions.Lines.empty()) MemDef->setPlainText(JoinPane(PaneLines(definitions.Lines)));
+  // A long list of predefinitions took a QTextDocument most of the start-up to take in; it
+  // waits for its tab, as the other panes do.
+  if (!definitions.Lines.empty()) FDefinitionsPane = PaneLines(definitions.Lines);
   CopyPanes();
   if (error) {
     ShowErrorReport(*error);
@@ -622,6 +624,11 @@ void TMainForm::CopyPanes() {
 }
 
 void TMainForm::RefreshPane(int index) {
+  if (index == kDefinitionsTab && FDefinitionsPane) {
+    MemDef->setPlainText(JoinPane(*FDefinitionsPane));
+    FDefinitionsPane.reset();
+    return;
+  }
   if (index < PaneResults || index > PaneFunctions || !FPaneStale[index]) return;
   // The tables are the worker's until it ends; a tab opened meanwhile is filled afterwards.
   if (FWorker.Running()) return;
