@@ -260,6 +260,37 @@ BENCHMARK(BM_EnterWith30000Variables)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A character typed at the end of a worksheet of 30,000 calculated variables, with the results
+// (0), variables (1) or functions (2) tab on show, to its repaint.
+void BM_KeyWith30000Variables(benchmark::State& state) {
+  std::vector<std::string> sheet;
+  for (int i = 0; i < 30000; ++i)
+    sheet.push_back("v" + std::to_string(i) + " = " + std::to_string(i));
+  for (int i = 0; i < 300; ++i)
+    sheet.push_back("f" + std::to_string(i) + "(x) = x*" + std::to_string(i));
+  TWindow window(sheet);
+  window.StopAutosave();
+  SendEnter(*window.form, *window.editor, Qt::AltModifier);
+  window.ShowTab(static_cast<int>(state.range(0)));
+  window.editor->SetCaret(static_cast<int>(sheet.size()) - 1, 1 << 20);
+  Settle();
+  for (auto _ : state) {
+    SendKey(*window.editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    Settle();
+    state.PauseTiming();
+    SendKey(*window.editor, Qt::Key_Backspace);
+    Settle();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_KeyWith30000Variables)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("tab")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // A character typed at the end of a calculated worksheet of the given length, to its repaint.
 void BM_KeyAtEnd(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));

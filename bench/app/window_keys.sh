@@ -8,7 +8,8 @@
 # Usage: bench/app/window_keys.sh TALLYBOOK DISPLAY [CASE...]
 #   TALLYBOOK  the window program to measure
 #   DISPLAY    an X server of one's own, e.g. started with: Xvfb :152 -screen 0 1280x900x24 &
-#   CASE       lines100000, lines1000000, line131072, line262144, line1048576 (all by default)
+#   CASE       lines100000, lines1000000, line131072, line262144, line1048576, calc100000 (all by
+#              default); calcN times Alt+Enter over N lines not yet calculated, to the last repaint
 # Needs xdotool and python3. The worksheets are written to a temporary folder, which also holds
 # the window's data and settings, so nothing of the user's is read or written.
 set -euo pipefail
@@ -17,7 +18,7 @@ program=$(realpath "$1")
 export DISPLAY=$2
 shift 2
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(lines100000 lines1000000 line131072 line262144 line1048576)
+[ ${#cases[@]} -gt 0 ] || cases=(lines100000 lines1000000 line131072 line262144 line1048576 calc100000)
 
 work=$(mktemp -d)
 pid=
@@ -35,7 +36,13 @@ import sys
 kind, path = sys.argv[1], sys.argv[2]
 with open(path, "wb") as f:
     f.write(b"\xef\xbb\xbf")
-    if kind.startswith("lines"):
+    if kind.startswith("calc"):
+        count = int(kind[4:])
+        for i in range(count):
+            f.write(b"v%d = %d*1.5" % (i, i) if i % 2 == 0 else b"v%d*2+sqrt(%d)" % (i - 1, i))
+            if i + 1 < count:
+                f.write(b"\r\n")
+    elif kind.startswith("lines"):
         count = int(kind[5:])
         for i in range(count):
             f.write(b"v%d = %d*1.5\t\xef\xbc\x9d %d.25" % (i, i, i * 7 % 1000))
@@ -96,6 +103,17 @@ for name in "${cases[@]}"; do
   mapped=$(now_ns)
   settled=$(wait_idle)
   xdotool windowfocus --sync "$window"
+  if [[ $name == calc* ]]; then
+    pressed=$(now_ns)
+    xdotool key alt+Return
+    done_at=$(wait_idle)
+    awk -v n="$name" -v s="$start" -v m="$mapped" -v p="$pressed" -v d="$done_at" 'BEGIN {
+      printf "%-14s mapped %7.1f ms  Alt+Enter to idle %7.1f ms\n", n, (m - s) / 1e6, (d - p) / 1e6 }'
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=
+    continue
+  fi
   xdotool key ctrl+End
   wait_idle >/dev/null
   before=$(cpu_ticks)
