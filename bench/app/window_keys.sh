@@ -120,6 +120,9 @@ for name in "${cases[@]}"; do
   xdotool type --delay 40 "$(printf 'x%.0s' $(seq $keys))"
   wait_idle >/dev/null
   after=$(cpu_ticks)
+  # The autosave two seconds after the last edit is no part of the idle load.
+  sleep 2.5
+  wait_idle >/dev/null
   idle_before=$(cpu_ticks)
   sleep 5
   idle_after=$(cpu_ticks)
