@@ -573,6 +573,7 @@ void TMainForm::OpenWorksheets(const QStringList& files) {
 }
 
 void TMainForm::FormDestroy() {
+  StopCalculationForExit();
   SaveAtExit();
 }
 
@@ -713,7 +714,7 @@ void TMainForm::RunEnterCommand(Qt::KeyboardModifiers state) {
 }
 
 // Writes the answers back as the command would have at once, panes copied once.
-void TMainForm::FinishCalculation() {
+void TMainForm::FinishCalculation(bool reportErrors) {
   if (!FCommand || FWorker.Running()) return;
   const TCalcCommand command = std::move(*FCommand);
   FCommand.reset();
@@ -750,7 +751,18 @@ void TMainForm::FinishCalculation() {
   } else if (progressShown) {
     SetStatusText(FStatusBeforeCalc);
   }
-  if (!outcome.Error.empty()) ShowErrorReport(QString::fromStdString(outcome.Error));
+  if (reportErrors && !outcome.Error.empty())
+    ShowErrorReport(QString::fromStdString(outcome.Error));
+}
+
+void TMainForm::StopCalculationForExit() {
+  if (!FCommand) return;
+  FWorker.RequestStop();
+  if (FWorker.Wait(std::chrono::milliseconds(kExitStopWaitMs))) {
+    FinishCalculation(false);
+  } else {
+    AbandonCalculation();
+  }
 }
 
 void TMainForm::AbandonCalculation() {
@@ -930,6 +942,7 @@ void TMainForm::SaveAtExit() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  StopCalculationForExit();
   if (!IsReadOnly() && !FExitRequested && !SaveWorksheet()) {
     ShowErrorReport(tr("保存できないため、ウィンドウを閉じません"));
     event->ignore();

@@ -64,6 +64,8 @@ inline constexpr int kAutosaveDelayMs = 2000;
 // past the second shows its progress and a busy cursor until it ends.
 inline constexpr int kQuietCalcMs = 50;
 inline constexpr int kCalcProgressDelayMs = 500;
+// How long an exit waits for a stopped calculation to end before leaving the text as it stands.
+inline constexpr int kExitStopWaitMs = 400;
 
 // A pane shows at most this many bytes of a line, then "…": its text view lays out a whole line
 // at some 35 bytes a character, which would make a pasted 100 MB line cost gigabytes.
@@ -125,7 +127,11 @@ class TMainForm : public QMainWindow {
   bool SynEdit1KeyDown(QKeyEvent* event);
   bool Edit1KeyPress(QKeyEvent* event);
   void RunEnterCommand(Qt::KeyboardModifiers state);
-  void FinishCalculation();
+  // With reportErrors false an engine error that ended the job is not shown: the window goes.
+  void FinishCalculation(bool reportErrors = true);
+  // The calculation of a window that goes stops as Esc stops it: the lines done keep their new
+  // answers. A job that does not end within kExitStopWaitMs is abandoned, the text as it stands.
+  void StopCalculationForExit();
   // Stops the calculation of a window that goes: its outcome is dropped, the text stays.
   void AbandonCalculation();
   void EndBusy();

@@ -500,10 +500,14 @@ class TMainFormTest : public QObject {
       form.SaveAtExit();
       QVERIFY(form.IsCalculating());
     }
-    // The text as it stands: the answer of the line done first is not written back.
-    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("x=2\r\nf40(x)"));
+    // A window that goes stops the calculation as Esc does, the line done keeping its new
+    // answer; the session's save, after which the session may go on, takes the text as it
+    // stands and leaves the calculation running.
+    const QByteArray stopped("x=2\t\x81\x81 2\r\nf40(x)");
+    QCOMPARE(ReadBytes(Path("tallybook.txt")),
+             way == "session" ? QByteArray("x=2\r\nf40(x)") : stopped);
     Close();
-    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("x=2\r\nf40(x)"));
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), stopped);
     CheckReports({});
   }
 
