@@ -65,12 +65,13 @@ std::vector<std::string> AnsweredWorksheet(int count) {
   return lines;
 }
 
-// One line of length characters: sums of small numbers, as a pasted column might give.
-std::string LongLine(int length) {
+// One line of length characters: sums of small numbers, as a pasted column might give; or of
+// numbers of up to six digits in no order, where hardly a number comes twice.
+std::string LongLine(int length, bool scattered = false) {
   std::string line;
   line.reserve(static_cast<std::size_t>(length) + 8);
-  for (int i = 1; static_cast<int>(line.size()) < length; ++i) {
-    line += std::to_string(i % 1000);
+  for (unsigned i = 1; static_cast<int>(line.size()) < length; ++i) {
+    line += std::to_string(scattered ? i * 2654435761u % 1000000 : i % 1000);
     line += '+';
   }
   line.resize(static_cast<std::size_t>(length));
@@ -337,9 +338,30 @@ BENCHMARK(BM_KeyOnLongLine)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The same on a line of numbers in no order.
+void BM_KeyOnScatteredLongLine(benchmark::State& state) {
+  TWindow window({LongLine(static_cast<int>(state.range(0)), true)});
+  window.StopAutosave();
+  window.editor->SetCaret(0, 1 << 30);
+  Settle();
+  for (auto _ : state) {
+    SendKey(*window.editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    Settle();
+    state.PauseTiming();
+    SendKey(*window.editor, Qt::Key_Backspace);
+    Settle();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_KeyOnScatteredLongLine)
+    ->Arg(1 << 20)
+    ->ArgName("chars")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The window opened on a single long line, to its first paint.
 void BM_ShowLongLine(benchmark::State& state) {
-  const TSheetFiles files({LongLine(static_cast<int>(state.range(0)))});
+  const TSheetFiles files({LongLine(static_cast<int>(state.range(0)), state.range(1) != 0)});
   for (auto _ : state) {
     auto window = std::make_unique<TWindow>(files.Locations());
     state.PauseTiming();
@@ -348,8 +370,9 @@ void BM_ShowLongLine(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ShowLongLine)
-    ->Arg(1 << 20)
-    ->ArgName("chars")
+    ->Args({1 << 20, 0})
+    ->Args({1 << 20, 1})
+    ->ArgNames({"chars", "scattered"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -108,9 +108,9 @@ TWorksheetEditor::TWorksheetEditor(QWidget* parent)
   // The layouts of the lines on show stay cached. With only the caret's line kept, painting
   // any other line threw it away, and every caret blink measured the caret's line anew.
   SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
-  // Room in the position cache for the pieces of a long line (see TWorksheetLexer::Twin): a
-  // column of sums holds a thousand different numbers, Scintilla keeps 1024 pieces by default.
-  SendScintilla(SCI_SETPOSITIONCACHE, 8192UL);
+  // Room in the position cache for every kind of piece a long line is cut into (see
+  // TWorksheetLexer::Twin): some thousands on a line of numbers; Scintilla keeps 1024 by default.
+  SendScintilla(SCI_SETPOSITIONCACHE, 16384UL);
   // Every character from "!" upward belongs to a word, so words are runs of non-blanks.
   QByteArray wordChars;
   for (int c = 0x21; c <= 0xFF; ++c) {

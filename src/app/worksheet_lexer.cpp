@@ -63,10 +63,15 @@ void Append(std::vector<TWorksheetLexer::TRun>& runs, int length, int style) {
   }
 }
 
-// Bytes measured together: a name, a number, a non-ASCII character; the rest go in pieces of
-// their own, so no character is ever cut.
+// A byte of a name, a number or a non-ASCII character.
 bool IsWordByte(char c) {
   return IsIdentifierPart(c) || c == '.' || (static_cast<unsigned char>(c) & 0x80) != 0;
+}
+
+// The bytes of the UTF-8 character a byte begins; 1 for a byte that begins none.
+int CharBytes(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
 }
 
 }  // namespace
@@ -118,15 +123,34 @@ std::vector<TWorksheetLexer::TRun> TWorksheetLexer::Runs(const QByteArray& text)
 }
 
 std::vector<TWorksheetLexer::TRun> TWorksheetLexer::StyledRuns(const QByteArray& text) const {
+  std::vector<TRun> runs = Runs(text);
+  const int size = static_cast<int>(text.size());
+  if (size < kLongLine) return runs;
   std::vector<TRun> pieces;
+  pieces.reserve(runs.size());
   int at = 0;
-  for (const TRun& run : Runs(text)) {
+  int lineEnd = -1;  // the line break ending the line at, or the text's end
+  bool longLine = false;
+  for (const TRun& run : runs) {
     const int end = at + run.Length;
     bool twin = false;
     while (at < end) {
+      if (at > lineEnd) {
+        lineEnd = static_cast<int>(text.indexOf('\n', at));
+        if (lineEnd < 0) lineEnd = size;
+        longLine = lineEnd - at >= kLongLine;
+      }
+      if (!longLine) {
+        const int next = std::min(end, lineEnd + 1);
+        Append(pieces, next - at, run.Style);
+        at = next;
+        continue;
+      }
       int next = at;
-      while (next < end && IsWordByte(text[next])) ++next;
-      while (next < end && !IsWordByte(text[next])) ++next;
+      do {
+        next += CharBytes(text[next]);
+      } while (next < end && next - at < kPieceBytes);
+      next = std::min(next, end);
       pieces.push_back({next - at, twin ? Twin(run.Style) : run.Style});
       twin = !twin;
       at = next;

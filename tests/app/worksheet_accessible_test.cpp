@@ -18,6 +18,7 @@
 
 #include "app/modification_relay.h"
 #include "app/worksheet_editor.h"
+#include "app/worksheet_lexer.h"
 
 using tallybook::TModificationRelay;
 using tallybook::TWorksheetEditor;
@@ -269,11 +270,12 @@ class TWorksheetAccessibleTest : public QObject {
     QCOMPARE(editor.LineText(0), std::string("ab 1"));
   }
 
-  // A run of attributes is what looks alike: the pieces a style and its twin cut a line into for
-  // measuring are one run, up to where the comment begins.
+  // A run of attributes is what looks alike: the pieces a style and its twin cut a long line
+  // into for measuring are one run, up to where the comment begins.
   void attributesRunOverLookalikeStyles() {
+    const int n = tallybook::TWorksheetLexer::kLongLine;
     TWorksheetEditor editor;
-    editor.SetLines({"12+345*x ; c"});
+    editor.SetLines({std::string(static_cast<std::size_t>(n), '1') + " ; c"});
     editor.SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
     QAccessible::setActive(true);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&editor);
@@ -283,7 +285,7 @@ class TWorksheetAccessibleTest : public QObject {
       int offset;
       int start;
       int end;
-    } cases[] = {{0, 0, 9}, {4, 0, 9}, {8, 0, 9}, {10, 9, 12}};
+    } cases[] = {{0, 0, n + 1}, {n / 2, 0, n + 1}, {n, 0, n + 1}, {n + 2, n + 1, n + 4}};
     for (const auto& c : cases) {
       int start = -1;
       int end = -1;

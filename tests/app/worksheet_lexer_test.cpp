@@ -18,9 +18,6 @@ constexpr int D = TWorksheetLexer::Default;
 constexpr int C = TWorksheetLexer::Comment;
 constexpr int K = TWorksheetLexer::Keyword;
 constexpr int A = TWorksheetLexer::Answer;
-constexpr int TD = TWorksheetLexer::Twin(D);
-constexpr int TC = TWorksheetLexer::Twin(C);
-constexpr int TA = TWorksheetLexer::Twin(A);
 
 // An edit of a text: bytes removed at a position, then text inserted there.
 struct TEdit {
@@ -77,29 +74,51 @@ class TWorksheetLexerTest : public QObject {
     QVERIFY(lexer.Runs(text) == expected);
   }
 
-  // Pieces are a word with the operators and blanks behind it, alternately in a style and its
-  // twin; runs of different styles stay apart, and no character is cut.
+  // Lines of ordinary length keep their runs; a long line is cut into pieces of a few whole
+  // characters, alternately in a style and its twin, none across a change of style.
   void styledRuns_data() {
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<TRuns>("expected");
-    QTest::newRow("sum") << QByteArray("12+345*x") << TRuns{{3, D}, {4, TD}, {1, D}};
-    QTest::newRow("leading blanks") << QByteArray("  a") << TRuns{{2, D}, {1, TD}};
-    QTest::newRow("keyword then default")
-        << QByteArray("sin(x)+1") << TRuns{{3, K}, {1, D}, {3, TD}, {1, D}};
-    QTest::newRow("exponent") << QByteArray("1E-5+2") << TRuns{{3, D}, {2, TD}, {1, D}};
-    QTest::newRow("comment and answer")
-        << QByteArray("x ; a b\t\xEF\xBC\x9D 1")
-        << TRuns{{2, D}, {2, C}, {2, TC}, {1, C}, {1, A}, {4, TA}, {1, A}};
-    QTest::newRow("two-byte characters whole")
-        << QByteArray("\xCF\x80+\xCF\x80") << TRuns{{3, D}, {2, TD}};
-    QTest::newRow("empty") << QByteArray() << TRuns{};
+    QTest::addColumn<int>("longLines");  // how many of the text's lines are cut into pieces
+    const int n = TWorksheetLexer::kLongLine;
+    QTest::newRow("short lines") << QByteArray("sin(x)+1 ; c\n12+345*x\t\xEF\xBC\x9D 1") << 0;
+    QTest::newRow("just short") << QByteArray(n - 1, '1') << 0;
+    QTest::newRow("long sum") << QByteArray(n, '1').replace(0, 3, "sin") << 1;
+    QTest::newRow("long line, short line")
+        << QByteArray(n, '2') + "+x ; note\t\xEF\xBC\x9D 5\nsin(2)" << 1;
+    QTest::newRow("short line, long comment")
+        << "sin(2)\n; " + QByteArray(n, 'a') + "\t\xEF\xBC\x9D 5" << 1;
+    QTest::newRow("two-byte characters") << QByteArray("\xCF\x80").repeated(n / 2 + 1) << 1;
+    QTest::newRow("three-byte characters") << QByteArray("\xE2\x82\xAC+").repeated(n / 4 + 1) << 1;
   }
   void styledRuns() {
     QFETCH(QByteArray, text);
-    QFETCH(TRuns, expected);
+    QFETCH(int, longLines);
     TWorksheetLexer lexer;
     lexer.SetKeywords({QStringLiteral("SIN")});
-    QVERIFY(lexer.StyledRuns(text) == expected);
+    const TRuns runs = lexer.Runs(text);
+    const TRuns pieces = lexer.StyledRuns(text);
+    if (longLines == 0) {
+      QVERIFY(pieces == runs);
+      return;
+    }
+    int at = 0;
+    int cut = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const auto& piece = pieces[i];
+      QVERIFY(piece.Length > 0);
+      // Whole characters: no piece begins on a continuation byte.
+      QVERIFY((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80);
+      for (int b = at; b < at + piece.Length; ++b) {
+        QCOMPARE(TWorksheetLexer::Look(piece.Style), RunAt(runs, b).Style);
+      }
+      if (i > 0) QVERIFY(pieces[i - 1].Style != piece.Style);
+      if (piece.Length < 30) ++cut;
+      at += piece.Length;
+    }
+    QCOMPARE(at, static_cast<int>(text.size()));
+    // Every piece of a long line is short enough for Scintilla's position cache.
+    QVERIFY(cut >= static_cast<int>(pieces.size()) - 8);
+    QVERIFY(cut >= TWorksheetLexer::kLongLine / (TWorksheetLexer::kPieceBytes + 3));
   }
 
   // Restyling after an edit starts near it, not at the line start; the styles must come out as
@@ -117,6 +136,9 @@ class TWorksheetLexerTest : public QObject {
     QTest::newRow("blank removed") << TEdit{"2 e", 1, 1, ""};
     QTest::newRow("operator removed") << TEdit{"pi+1", 2, 1, ""};
     QTest::newRow("long word before the edit") << TEdit{QByteArray(300, '7') + "+1", 302, 0, "e3"};
+    const QByteArray sum = QByteArray("12+").repeated(TWorksheetLexer::kLongLine / 3 + 1);
+    QTest::newRow("typed at a long line's end") << TEdit{sum, static_cast<int>(sum.size()), 0, "4"};
+    QTest::newRow("typed amid a long line") << TEdit{sum, 100, 0, ";"};
   }
   void editRestylesAsTheWholeText() {
     QFETCH(TEdit, edit);
