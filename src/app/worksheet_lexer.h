@@ -51,7 +51,9 @@ class TWorksheetLexer : public QsciLexerCustom {
   // exponent of a number such as 1E-5 is no name. An answer runs from the marker to the line end.
   std::vector<TRun> Runs(const QByteArray& text) const;
   // The runs as styleText writes them: those of Runs, cut on lines of kLongLine bytes or more
-  // into pieces of kPieceBytes, whole characters, every other one in the twin style.
+  // into pieces of kPieceBytes, whole characters, every other one in the twin style. A line is
+  // judged by its part in text: an edit late in a long line restyles a short stretch, whose runs
+  // stay whole and cost little to measure.
   std::vector<TRun> StyledRuns(const QByteArray& text) const;
 
   const char* language() const override;
