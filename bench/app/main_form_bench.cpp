@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: MIT
-// Enter commands and typing over a 10,000-line worksheet and start-up with 1,000 predefinitions,
-// driven through key events on the real TMainForm (offscreen unless QT_QPA_PLATFORM says
-// otherwise).
+// The window's costs, driven through key events on the real TMainForm (offscreen unless
+// QT_QPA_PLATFORM says otherwise): the Enter commands, a typed key on a large worksheet and on a
+// long line, the search, the start-up, and the idle load of a long line. Each timed step ends
+// when the events it caused, the repaint included, are processed.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -51,9 +57,34 @@ std::vector<std::string> Worksheet(int count) {
   return lines;
 }
 
-void WriteLines(const QString& path, const std::vector<std::string>& lines) {
+// The worksheet as it looks once calculated: each line with an answer behind "\t＝ ".
+std::vector<std::string> AnsweredWorksheet(int count) {
+  std::vector<std::string> lines = Worksheet(count);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    lines[i] += "\t\xEF\xBC\x9D " + std::to_string(i * 7 % 1000) + ".25";
+  }
+  return lines;
+}
+
+// One line of length characters: sums of small numbers, as a pasted column might give; or of
+// numbers of up to six digits in no order, where hardly a number comes twice.
+std::string LongLine(int length, bool scattered = false) {
+  std::string line;
+  line.reserve(static_cast<std::size_t>(length) + 8);
+  for (unsigned i = 1; static_cast<int>(line.size()) < length; ++i) {
+    line += std::to_string(scattered ? i * 2654435761u % 1000000 : i % 1000);
+    line += '+';
+  }
+  line.resize(static_cast<std::size_t>(length));
+  return line;
+}
+
+// A worksheet goes as UTF-8 with a byte-order mark, for the answers' "＝"; predefinitions are
+// plain ASCII here.
+void WriteLines(const QString& path, const std::vector<std::string>& lines, bool utf8) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  if (utf8) file.write("\xEF\xBB\xBF");
   for (const std::string& line : lines) {
     file.write(line.data(), static_cast<qint64>(line.size()));
     file.write("\r\n");
@@ -70,6 +101,26 @@ double ResidentKiB() {
   return 0;
 }
 
+// User and system CPU time of the process so far, in seconds.
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void Settle() {
+  QCoreApplication::processEvents();
+}
+
+void SendKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+             const QString& text = QString()) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QCoreApplication::sendEvent(&widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QCoreApplication::sendEvent(&widget, &release);
+}
+
 // Returns once the command's answers are written, also when it ran long on the worker.
 void SendEnter(TMainForm& form, TWorksheetEditor& editor, Qt::KeyboardModifiers modifiers) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, modifiers);
@@ -77,20 +128,48 @@ void SendEnter(TMainForm& form, TWorksheetEditor& editor, Qt::KeyboardModifiers 
   while (form.IsCalculating()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-struct TWindow {
+// The worksheet and predefinitions files of one benchmark, written before anything is timed.
+struct TSheetFiles {
   QTemporaryDir dir;
+
+  explicit TSheetFiles(const std::vector<std::string>& sheet,
+                       const std::vector<std::string>& definitions = {}) {
+    if (!sheet.empty()) WriteLines(dir.filePath("tallybook.txt"), sheet, true);
+    if (!definitions.empty()) WriteLines(dir.filePath("tallybook.def"), definitions, false);
+  }
+  tallybook::TFileLocations Locations() const {
+    return {dir.filePath("tallybook.txt"), dir.filePath("tallybook.def"), dir.filePath("recovery")};
+  }
+};
+
+// A window shown and painted once.
+struct TWindow {
+  std::unique_ptr<TSheetFiles> files;
   std::unique_ptr<TMainForm> form;
   TWorksheetEditor* editor = nullptr;
 
-  explicit TWindow(const std::vector<std::string>& sheet,
-                   const std::vector<std::string>& definitions = {}) {
-    if (!sheet.empty()) WriteLines(dir.filePath("tallybook.txt"), sheet);
-    if (!definitions.empty()) WriteLines(dir.filePath("tallybook.def"), definitions);
-    form = std::make_unique<TMainForm>(tallybook::TFileLocations{
-        dir.filePath("tallybook.txt"), dir.filePath("tallybook.def"), dir.filePath("recovery")});
-    editor = form->findChild<TWorksheetEditor*>("SynEdit1");
+  explicit TWindow(const tallybook::TFileLocations& locations)
+      : form(std::make_unique<TMainForm>(locations)),
+        editor(form->findChild<TWorksheetEditor*>("SynEdit1")) {
     form->show();
-    QCoreApplication::processEvents();
+    Settle();
+  }
+  explicit TWindow(const std::vector<std::string>& sheet,
+                   const std::vector<std::string>& definitions = {})
+      : TWindow(std::make_unique<TSheetFiles>(sheet, definitions)) {}
+  explicit TWindow(std::unique_ptr<TSheetFiles> own) : TWindow(own->Locations()) {
+    files = std::move(own);
+  }
+
+  // The autosave two seconds after an edit would land in some timed step and write the whole
+  // worksheet; the typing benchmarks leave it out.
+  void StopAutosave() {
+    if (auto* timer = form->findChild<QTimer*>("TimerAutosave")) timer->blockSignals(true);
+  }
+
+  void ShowTab(int index) {
+    form->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(index);
+    Settle();
   }
 };
 
@@ -110,6 +189,24 @@ void BM_AltEnter10000Lines(benchmark::State& state) {
   state.counters["rss_kib"] = ResidentKiB();
 }
 BENCHMARK(BM_AltEnter10000Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Alt+Enter over the whole worksheet, to the last repaint, answers written anew each time.
+void BM_AltEnter(benchmark::State& state) {
+  const std::vector<std::string> sheet = Worksheet(static_cast<int>(state.range(0)));
+  TWindow window(sheet);
+  window.StopAutosave();
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.editor->SetLines(sheet);
+    window.editor->SetCaret(0, 0);
+    Settle();
+    state.ResumeTiming();
+    SendEnter(*window.form, *window.editor, Qt::AltModifier);
+    Settle();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AltEnter)->Arg(100000)->ArgName("lines")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Plain Enter on one line after every line was calculated once, with the given tab on show.
 void BM_PlainEnterIn10000Lines(benchmark::State& state) {
@@ -162,10 +259,198 @@ void BM_TwoKeysWithCompletionIn10000Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoKeysWithCompletionIn10000Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_StartUp1000Definitions(benchmark::State& state) {
-  const std::vector<std::string> definitions = Worksheet(1000);
+// Enter on an assignment that changes one of 30,000 variables, with the results (0), variables
+// (1) or functions (2) tab on show.
+void BM_EnterWith30000Variables(benchmark::State& state) {
+  std::vector<std::string> sheet;
+  for (int i = 0; i < 30000; ++i)
+    sheet.push_back("v" + std::to_string(i) + " = " + std::to_string(i));
+  for (int i = 0; i < 300; ++i)
+    sheet.push_back("f" + std::to_string(i) + "(x) = x*" + std::to_string(i));
+  const int line = static_cast<int>(sheet.size());
+  sheet.push_back("v15000 = v15000 + 1");
+  TWindow window(sheet);
+  window.StopAutosave();
+  SendEnter(*window.form, *window.editor, Qt::AltModifier);
+  window.ShowTab(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    auto window = std::make_unique<TWindow>(std::vector<std::string>{}, definitions);
+    state.PauseTiming();
+    window.editor->SetCaret(line, 0);
+    Settle();
+    state.ResumeTiming();
+    SendEnter(*window.form, *window.editor, Qt::NoModifier);
+    Settle();
+  }
+}
+BENCHMARK(BM_EnterWith30000Variables)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("tab")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A character typed at the end of a worksheet of 30,000 calculated variables, with the results
+// (0), variables (1) or functions (2) tab on show, to its repaint.
+void BM_KeyWith30000Variables(benchmark::State& state) {
+  std::vector<std::string> sheet;
+  for (int i = 0; i < 30000; ++i)
+    sheet.push_back("v" + std::to_string(i) + " = " + std::to_string(i));
+  for (int i = 0; i < 300; ++i)
+    sheet.push_back("f" + std::to_string(i) + "(x) = x*" + std::to_string(i));
+  TWindow window(sheet);
+  window.StopAutosave();
+  SendEnter(*window.form, *window.editor, Qt::AltModifier);
+  window.ShowTab(static_cast<int>(state.range(0)));
+  window.editor->SetCaret(static_cast<int>(sheet.size()) - 1, 1 << 20);
+  Settle();
+  for (auto _ : state) {
+    SendKey(*window.editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    Settle();
+    state.PauseTiming();
+    SendKey(*window.editor, Qt::Key_Backspace);
+    Settle();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_KeyWith30000Variables)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("tab")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A character typed at the end of a calculated worksheet of the given length, to its repaint.
+void BM_KeyAtEnd(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  TWindow window(AnsweredWorksheet(lines));
+  window.StopAutosave();
+  window.editor->SetCaret(lines - 1, 1 << 20);
+  Settle();
+  for (auto _ : state) {
+    SendKey(*window.editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    Settle();
+    state.PauseTiming();
+    SendKey(*window.editor, Qt::Key_Backspace);
+    Settle();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_KeyAtEnd)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ArgName("lines")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A character typed at the end of a single line of the given length, to its repaint.
+void BM_KeyOnLongLine(benchmark::State& state) {
+  TWindow window({LongLine(static_cast<int>(state.range(0)))});
+  window.StopAutosave();
+  window.editor->SetCaret(0, 1 << 30);
+  Settle();
+  for (auto _ : state) {
+    SendKey(*window.editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    Settle();
+    state.PauseTiming();
+    SendKey(*window.editor, Qt::Key_Backspace);
+    Settle();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_KeyOnLongLine)
+    ->Arg(128 << 10)
+    ->Arg(256 << 10)
+    ->Arg(1 << 20)
+    ->ArgName("chars")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same on a line of numbers in no order.
+void BM_KeyOnScatteredLongLine(benchmark::State& state) {
+  TWindow window({LongLine(static_cast<int>(state.range(0)), true)});
+  window.StopAutosave();
+  window.editor->SetCaret(0, 1 << 30);
+  Settle();
+  for (auto _ : state) {
+    SendKey(*window.editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    Settle();
+    state.PauseTiming();
+    SendKey(*window.editor, Qt::Key_Backspace);
+    Settle();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_KeyOnScatteredLongLine)
+    ->Arg(1 << 20)
+    ->ArgName("chars")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The window opened on a single long line, to its first paint.
+void BM_ShowLongLine(benchmark::State& state) {
+  const TSheetFiles files({LongLine(static_cast<int>(state.range(0)), state.range(1) != 0)});
+  for (auto _ : state) {
+    auto window = std::make_unique<TWindow>(files.Locations());
+    state.PauseTiming();
+    window.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ShowLongLine)
+    ->Args({1 << 20, 0})
+    ->Args({1 << 20, 1})
+    ->ArgNames({"chars", "scattered"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The CPU the window uses over five idle seconds with the caret blinking at the end of a long
+// line, as a percentage of one core.
+void BM_IdleOnLongLine(benchmark::State& state) {
+  TWindow window({LongLine(static_cast<int>(state.range(0)))});
+  window.form->activateWindow();
+  window.editor->setFocus();
+  window.editor->SetCaret(0, 1 << 30);
+  Settle();
+  double percent = 0;
+  for (auto _ : state) {
+    const double before = CpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    percent = 100 * (CpuSeconds() - before) / (static_cast<double>(clock.elapsed()) / 1000);
+  }
+  state.counters["cpu_percent"] = percent;
+}
+BENCHMARK(BM_IdleOnLongLine)
+    ->Arg(128 << 10)
+    ->Arg(256 << 10)
+    ->Arg(1 << 20)
+    ->ArgName("chars")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Find next in a 1,000,000-line worksheet, the match ten lines below the caret.
+void BM_FindNextIn1000000Lines(benchmark::State& state) {
+  TWindow window(AnsweredWorksheet(1000000));
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.editor->SetCaret(500000, 0);
+    state.ResumeTiming();
+    window.form->FindText(QStringLiteral("v500010 ="));
+    Settle();
+  }
+}
+BENCHMARK(BM_FindNextIn1000000Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StartUp1000Definitions(benchmark::State& state) {
+  const TSheetFiles files({}, Worksheet(1000));
+  for (auto _ : state) {
+    auto window = std::make_unique<TWindow>(files.Locations());
     state.PauseTiming();
     window.reset();
     state.ResumeTiming();
@@ -173,12 +458,38 @@ void BM_StartUp1000Definitions(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp1000Definitions)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Start-up to the first paint with 100,000 predefinitions (names enough to show the cost of
+// the keyword list) or a worksheet of 100,000 calculated lines.
+void BM_StartUp100000Definitions(benchmark::State& state) {
+  const TSheetFiles files({}, Worksheet(100000));
+  for (auto _ : state) {
+    auto window = std::make_unique<TWindow>(files.Locations());
+    state.PauseTiming();
+    window.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartUp100000Definitions)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StartUp100000Lines(benchmark::State& state) {
+  const TSheetFiles files(AnsweredWorksheet(100000));
+  for (auto _ : state) {
+    auto window = std::make_unique<TWindow>(files.Locations());
+    state.PauseTiming();
+    window.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartUp100000Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  tallybook::SetErrorReportHook([](const QString&) {});
+  // A worksheet that failed to load would time an empty window: say so.
+  tallybook::SetErrorReportHook(
+      [](const QString& text) { std::fprintf(stderr, "error report: %s\n", qPrintable(text)); });
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -230,8 +230,7 @@ TLivePreview::TLivePreview(TWorksheetEditor* editor, const TEvaluator& evaluator
   connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
           [this](int position, int modificationType, const char*, int, int, int, int, int, int,
                  int) { OnModified(position, modificationType); });
-  connect(editor, &QsciScintilla::cursorPositionChanged, this,
-          [this](int line, int) { OnCaretMoved(line); });
+  connect(editor, &TWorksheetEditor::CaretMoved, this, [this](int line) { OnCaretMoved(line); });
   FollowPalette(editor, [this] { Show(FLine, FText, FFailed); });
   FWorker->Launch();
 }

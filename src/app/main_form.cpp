@@ -23,6 +23,8 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -113,6 +115,45 @@ QString JoinPane(const std::vector<std::string>& lines) {
   return QString::fromStdString(text);
 }
 
+// Rewrites the pane from shown to lines, both its lines as the pane holds them: each line that
+// differs is replaced on its own, lines beyond the old end are appended and those beyond the new
+// end removed. One changed variable among thousands costs two lines' edits ("@" and its own),
+// and the pane stays where it was scrolled. Where most lines differ it is written anew.
+void UpdatePaneLines(QPlainTextEdit& pane, const std::vector<std::string>& shown,
+                     const std::vector<std::string>& lines) {
+  QTextDocument& document = *pane.document();
+  const std::size_t common = std::min(shown.size(), lines.size());
+  std::vector<std::size_t> changed;
+  for (std::size_t i = 0; i < common && changed.size() <= common / 2; ++i) {
+    if (shown[i] != lines[i]) changed.push_back(i);
+  }
+  if (common == 0 || changed.size() > common / 2 ||
+      static_cast<std::size_t>(document.blockCount()) != shown.size()) {
+    pane.setPlainText(JoinPane(lines));
+    return;
+  }
+  QTextCursor cursor(&document);
+  cursor.beginEditBlock();
+  for (const std::size_t i : changed) {
+    const QTextBlock block = document.findBlockByNumber(static_cast<int>(i));
+    cursor.setPosition(block.position());
+    cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    cursor.insertText(QString::fromStdString(lines[i]));
+  }
+  const QTextBlock last = document.findBlockByNumber(static_cast<int>(common - 1));
+  if (lines.size() > common) {
+    cursor.setPosition(last.position() + last.length() - 1);
+    const std::vector<std::string> tail(lines.begin() + static_cast<std::ptrdiff_t>(common),
+                                        lines.end());
+    cursor.insertText(QLatin1Char('\n') + JoinPane(tail));
+  } else if (shown.size() > common) {
+    cursor.setPosition(last.position() + last.length() - 1);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+  }
+  cursor.endEditBlock();
+}
+
 // One line per predefinition that was cut: its file, its line, its size and what was kept.
 QString CutLinesReport(const QString& file, const std::vector<TCutLine>& cuts) {
   QStringList lines;
@@ -132,6 +173,8 @@ QPlainTextEdit* MakePane(const QString& name, QWidget* parent) {
   auto* pane = new QPlainTextEdit(parent);
   pane->setObjectName(name);
   pane->setReadOnly(true);
+  // Nothing to undo in a read-only pane; its partial rewrites would pile up there.
+  pane->setUndoRedoEnabled(false);
   pane->setLineWrapMode(QPlainTextEdit::NoWrap);
   pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -141,14 +184,18 @@ QPlainTextEdit* MakePane(const QString& name, QWidget* parent) {
   return pane;
 }
 
-// Inserts name into the case-insensitively sorted list unless an equal name is there already.
-void AddKeyword(QStringList& list, const QString& name) {
-  auto less = [](const QString& a, const QString& b) {
+// The names sorted case-insensitively, each once: of names equal but for case the first given
+// stays. Sorted once rather than inserted one by one, which took quadratic time.
+QStringList SortedKeywords(QStringList names) {
+  const auto less = [](const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) < 0;
   };
-  auto at = std::lower_bound(list.begin(), list.end(), name, less);
-  if (at != list.end() && at->compare(name, Qt::CaseInsensitive) == 0) return;
-  list.insert(at, name);
+  std::stable_sort(names.begin(), names.end(), less);
+  const auto end = std::unique(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+  });
+  names.erase(end, names.end());
+  return names;
 }
 
 // The accessible name and description of each widget, by object name.
@@ -474,7 +521,9 @@ void TMainForm::FormCreate() {
       error = QString::fromStdString(e.what());
     }
   }
-  if (!definitions.Lines.empty()) MemDef->setPlainText(JoinPane(PaneLines(definitions.Lines)));
+  // A long list of predefinitions took a QTextDocument most of the start-up to take in; it
+  // waits for its tab, as the other panes do.
+  if (!definitions.Lines.empty()) FDefinitionsPane = PaneLines(definitions.Lines);
   CopyPanes();
   if (error) {
     ShowErrorReport(*error);
@@ -534,14 +583,13 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::BuildKeywords() {
-  FKeywords.clear();
-  for (const QString& name : SynEdit1->Lexer().Keywords()) AddKeyword(FKeywords, name);
-  for (const std::string& name : FEvaluator.Functions().Names()) {
-    AddKeyword(FKeywords, QString::fromStdString(name));
-  }
-  for (const std::string& name : FEvaluator.Variables().Names()) {
-    AddKeyword(FKeywords, QString::fromStdString(name));
-  }
+  QStringList names = SynEdit1->Lexer().Keywords();
+  const std::vector<std::string> functions = FEvaluator.Functions().Names();
+  const std::vector<std::string> variables = FEvaluator.Variables().Names();
+  names.reserve(names.size() + static_cast<qsizetype>(functions.size() + variables.size()));
+  for (const std::string& name : functions) names.push_back(QString::fromStdString(name));
+  for (const std::string& name : variables) names.push_back(QString::fromStdString(name));
+  FKeywords = SortedKeywords(std::move(names));
   SynEdit1->Lexer().SetKeywords(FKeywords);
 }
 
@@ -582,6 +630,11 @@ void TMainForm::CopyPanes() {
 }
 
 void TMainForm::RefreshPane(int index) {
+  if (index == kDefinitionsTab && FDefinitionsPane) {
+    MemDef->setPlainText(JoinPane(*FDefinitionsPane));
+    FDefinitionsPane.reset();
+    return;
+  }
   if (index < PaneResults || index > PaneFunctions || !FPaneStale[index]) return;
   // The tables are the worker's until it ends; a tab opened meanwhile is filled afterwards.
   if (FWorker.Running()) return;
@@ -591,11 +644,11 @@ void TMainForm::RefreshPane(int index) {
                                                                    : FLineCalc.Functions();
   std::vector<std::string> shown = PaneLines(lines);
   if (shown == FPaneShown[index]) return;
-  FPaneShown[index] = std::move(shown);
   QPlainTextEdit* pane = index == PaneResults     ? MemResults
                          : index == PaneVariables ? MemVariables
                                                   : MemFunctions;
-  pane->setPlainText(JoinPane(FPaneShown[index]));
+  UpdatePaneLines(*pane, FPaneShown[index], shown);
+  FPaneShown[index] = std::move(shown);
 }
 
 bool TMainForm::SynEdit1KeyDown(QKeyEvent* event) {
@@ -817,13 +870,17 @@ void TMainForm::FindText(const QString& text) {
 
 // Each line on its own, from the caret on, so "^" and "$" are the line's ends and no match
 // takes in a line break. Scintilla counts UTF-8 bytes, QString UTF-16 units.
+// The lines are read from the editor one at a time from the caret's, rather than the whole text
+// first, so a match near the caret costs the same in any size of worksheet.
 bool TMainForm::FindInLines(const QRegularExpression& pattern) {
-  const std::vector<std::string> lines = SynEdit1->Lines();
+  const int count = SynEdit1->WrittenLineCount();
   const int caretLine = SynEdit1->CaretLine();
   int fromByte = SynEdit1->CaretPosition() - SynEdit1->LineStartPosition(caretLine);
-  for (int i = caretLine; i < static_cast<int>(lines.size()); ++i, fromByte = 0) {
-    const QString line = QString::fromStdString(lines[i]);
-    const qsizetype from = QString::fromUtf8(lines[i].data(), fromByte).size();
+  for (int i = caretLine; i < count; ++i, fromByte = 0) {
+    const std::string bytes = SynEdit1->LineText(i);
+    const QString line = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const qsizetype from =
+        QString::fromUtf8(bytes.data(), std::min<qsizetype>(fromByte, bytes.size())).size();
     QRegularExpressionMatch match = pattern.match(line, from);
     // An empty match at the caret would stop every later search there: look one character
     // further, both halves of a UTF-16 pair, since an offset between them matches nothing.

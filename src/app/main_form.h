@@ -120,6 +120,7 @@ class TMainForm : public QMainWindow {
 
  private:
   enum TPane { PaneResults = 0, PaneVariables = 1, PaneFunctions = 2 };
+  static constexpr int kDefinitionsTab = 3;
 
   void CreateComponents();
   void FormCreate();
@@ -204,6 +205,8 @@ class TMainForm : public QMainWindow {
   std::uint64_t FCopiedGeneration = 0;  // the calculator's generation the panes were copied at
   std::array<bool, 3> FPaneStale{};     // by TPane: the pane waits for its tab to be opened
   std::array<std::vector<std::string>, 3> FPaneShown;  // by TPane: the lines it shows
+  // The predefinitions pane's lines, written into it when its tab is first opened.
+  std::optional<std::vector<std::string>> FDefinitionsPane;
 };
 
 }  // namespace tallybook

@@ -162,8 +162,10 @@ void ApplyTheme(TWorksheetEditor& editor, const TThemeColors& colors) {
       {TWorksheetLexer::Answer, colors.Answer},
   };
   for (const auto& s : styles) {
-    lexer.setColor(s.color, s.style);
-    lexer.setPaper(colors.Paper, s.style);
+    for (const int style : {s.style, TWorksheetLexer::Twin(s.style)}) {
+      lexer.setColor(s.color, style);
+      lexer.setPaper(colors.Paper, style);
+    }
   }
   editor.setPaper(colors.Paper);
   editor.setColor(colors.Text);

@@ -11,7 +11,9 @@
 #include <cstddef>
 #include <string_view>
 
+#include "app/modification_relay.h"
 #include "app/scroll_arrow_style.h"
+#include "app/worksheet_accessible.h"
 #include "app/worksheet_lexer.h"
 
 namespace tallybook {
@@ -71,6 +73,10 @@ class TWorksheetEditor::TProgrammaticEdit {
 
 TWorksheetEditor::TWorksheetEditor(QWidget* parent)
     : QsciScintilla(parent), FLexer(new TWorksheetLexer(this)) {
+  // Adding the relay as a child sends this editor an event, which looks at FRelay.
+  FRelay = new TModificationRelay(this);
+  InstallWorksheetAccessibleFactory();
+  new TAccessibleNotifier(this);
   setUtf8(true);
   setEolMode(EolUnix);
   setLexer(FLexer);
@@ -99,6 +105,12 @@ TWorksheetEditor::TWorksheetEditor(QWidget* parent)
   // The horizontal scroll bar follows the longest line shown rather than a fixed width.
   SendScintilla(SCI_SETSCROLLWIDTH, 1L);
   SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
+  // The layouts of the lines on show stay cached. With only the caret's line kept, painting
+  // any other line threw it away, and every caret blink measured the caret's line anew.
+  SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
+  // Room in the position cache for every kind of piece a long line is cut into (see
+  // TWorksheetLexer::Twin): some thousands on a line of numbers; Scintilla keeps 1024 by default.
+  SendScintilla(SCI_SETPOSITIONCACHE, 16384UL);
   // Every character from "!" upward belongs to a word, so words are runs of non-blanks.
   QByteArray wordChars;
   for (int c = 0x21; c <= 0xFF; ++c) {
@@ -110,11 +122,99 @@ TWorksheetEditor::TWorksheetEditor(QWidget* parent)
       this, &QsciScintillaBase::SCN_MODIFIED, this,
       [this](int position, int modificationType, const char*, int length, int linesAdded, int, int,
              int, int, int) { OnModified(position, modificationType, length, linesAdded); });
-  connect(this, &QsciScintilla::cursorPositionChanged, this,
-          [this](int line, int) { OnCaretMoved(line); });
+  // On every caret move QScintilla counts the characters from the line start to the caret, a
+  // message per character, for the index of cursorPositionChanged: milliseconds on a long line.
+  // Nothing here wants the index, so the editor follows the caret's line itself; should the
+  // handler ever be missing, the signal still serves.
+  if (disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)))) {
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+      const int position = CaretPosition();
+      if (position == FUpdatedCaret) return;
+      FUpdatedCaret = position;
+      const int line = CaretLine();
+      OnCaretMoved(line);
+      emit CaretMoved(line);
+    });
+  } else {
+    connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int) {
+      OnCaretMoved(line);
+      emit CaretMoved(line);
+    });
+  }
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ShowScrollHint(); });
   verticalScrollBar()->setStyle(TScrollArrowStyle::Shared());
   horizontalScrollBar()->setStyle(TScrollArrowStyle::Shared());
+}
+
+TWorksheetEditor::~TWorksheetEditor() {
+  // Scintilla goes on notifying while QScintilla's destructors run, past this class.
+  delete FRelay;
+  FRelay = nullptr;
+}
+
+void TWorksheetEditor::FlushEdits() const {
+  if (FRelay != nullptr) FRelay->Flush();
+}
+
+bool TWorksheetEditor::event(QEvent* event) {
+  const bool handled = QsciScintilla::event(event);
+  FlushEdits();
+  return handled;
+}
+
+bool TWorksheetEditor::viewportEvent(QEvent* event) {
+  const bool handled = QsciScintilla::viewportEvent(event);
+  FlushEdits();
+  return handled;
+}
+
+void TWorksheetEditor::append(const QString& text) {
+  QsciScintilla::append(text);
+  FlushEdits();
+}
+void TWorksheetEditor::clear() {
+  QsciScintilla::clear();
+  FlushEdits();
+}
+void TWorksheetEditor::cut() {
+  QsciScintilla::cut();
+  FlushEdits();
+}
+void TWorksheetEditor::insert(const QString& text) {
+  QsciScintilla::insert(text);
+  FlushEdits();
+}
+void TWorksheetEditor::insertAt(const QString& text, int line, int index) {
+  QsciScintilla::insertAt(text, line, index);
+  FlushEdits();
+}
+void TWorksheetEditor::paste() {
+  QsciScintilla::paste();
+  FlushEdits();
+}
+void TWorksheetEditor::redo() {
+  QsciScintilla::redo();
+  FlushEdits();
+}
+void TWorksheetEditor::removeSelectedText() {
+  QsciScintilla::removeSelectedText();
+  FlushEdits();
+}
+void TWorksheetEditor::replace(const QString& replaceStr) {
+  QsciScintilla::replace(replaceStr);
+  FlushEdits();
+}
+void TWorksheetEditor::replaceSelectedText(const QString& text) {
+  QsciScintilla::replaceSelectedText(text);
+  FlushEdits();
+}
+void TWorksheetEditor::setText(const QString& text) {
+  QsciScintilla::setText(text);
+  FlushEdits();
+}
+void TWorksheetEditor::undo() {
+  QsciScintilla::undo();
+  FlushEdits();
 }
 
 void TWorksheetEditor::ApplyFont(const QFont& windowFont) {
@@ -123,11 +223,10 @@ void TWorksheetEditor::ApplyFont(const QFont& windowFont) {
   if (font.pixelSize() > 0) font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
   setFont(font);
   FLexer->setDefaultFont(font);
-  for (int style : {TWorksheetLexer::Default, TWorksheetLexer::Comment, TWorksheetLexer::Keyword,
-                    TWorksheetLexer::Answer}) {
+  for (int style = 0; style < 2 * TWorksheetLexer::kStyleCount; ++style) {
     QFont styleFont = font;
     styleFont.setItalic(false);
-    styleFont.setBold(style == TWorksheetLexer::Keyword);
+    styleFont.setBold(TWorksheetLexer::Look(style) == TWorksheetLexer::Keyword);
     FLexer->setFont(styleFont, style);
   }
   setMarginsFont(font);
@@ -242,26 +341,33 @@ void TWorksheetEditor::AppendEmptyLine() {
   SendScintilla(SCI_APPENDTEXT, 1UL, "\n");
 }
 
+// QScintilla's line and index of a position step through the line a character at a time with a
+// message each; Scintilla's own messages do the same in one, which matters on a long line.
 int TWorksheetEditor::CaretLine() const {
-  int line = 0;
-  int index = 0;
-  getCursorPosition(&line, &index);
-  return line;
+  return static_cast<int>(
+      SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(CaretPosition())));
 }
 
 int TWorksheetEditor::CaretColumn() const {
-  int line = 0;
-  int index = 0;
-  getCursorPosition(&line, &index);
-  return index;
+  const long caret = CaretPosition();
+  return static_cast<int>(
+      SendScintilla(SCI_COUNTCHARACTERS, LineStartPosition(CaretLine()), caret));
 }
 
 void TWorksheetEditor::SetCaret(int line, int column) {
   line = std::clamp(line, 0, LineCount() - 1);
   const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
   const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-  const int length = static_cast<int>(SendScintilla(SCI_COUNTCHARACTERS, start, end));
-  setCursorPosition(line, std::clamp(column, 0, length));
+  // Past the line's end POSITIONRELATIVE gives 0 or runs into the next line: clamp first.
+  long position = end;
+  if (column <= 0) {
+    position = start;
+  } else if (static_cast<long>(column) < end - start) {
+    position = SendScintilla(SCI_POSITIONRELATIVE, static_cast<unsigned long>(start),
+                             static_cast<long>(column));
+    if (position <= 0 || position > end) position = end;
+  }
+  SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(position));
   ensureCursorVisible();
 }
 

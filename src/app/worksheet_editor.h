@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QKeyEvent;
@@ -15,6 +16,7 @@ class QMouseEvent;
 
 namespace tallybook {
 
+class TModificationRelay;
 class TWorksheetLexer;
 
 class TWorksheetEditor : public QsciScintilla {
@@ -22,6 +24,30 @@ class TWorksheetEditor : public QsciScintilla {
 
  public:
   explicit TWorksheetEditor(QWidget* parent = nullptr);
+  ~TWorksheetEditor() override;
+
+  // Every message goes through here, so an edit's SCN_MODIFIED has gone out when it returns.
+  template <class... TArgs>
+  long SendScintilla(unsigned int message, TArgs&&... args) const {
+    FlushEdits();
+    const long result = QsciScintilla::SendScintilla(message, std::forward<TArgs>(args)...);
+    FlushEdits();
+    return result;
+  }
+
+  // QScintilla's editing slots, each with its edits reported before it returns.
+  void append(const QString& text) override;
+  void clear() override;
+  void cut() override;
+  void insert(const QString& text) override;
+  void insertAt(const QString& text, int line, int index) override;
+  void paste() override;
+  void redo() override;
+  void removeSelectedText() override;
+  void replace(const QString& replaceStr) override;
+  void replaceSelectedText(const QString& text) override;
+  void setText(const QString& text) override;
+  void undo() override;
 
   // Applies the window's font to the text, the lexer's styles and the line numbers.
   void ApplyFont(const QFont& windowFont);
@@ -33,6 +59,8 @@ class TWorksheetEditor : public QsciScintilla {
   int LineCount() const;
   std::string LineText(int line) const;
   std::vector<std::string> Lines() const;
+  // The lines Lines() gives, without the empty ones only the caret has visited.
+  int WrittenLineCount() const { return LineCount() - FCaretLines; }
   void SetLines(const std::vector<std::string>& lines);
   // Rewrites one line in place (no-op when unchanged); the caret is not moved on purpose.
   void ReplaceLine(int line, const std::string& text);
@@ -62,7 +90,15 @@ class TWorksheetEditor : public QsciScintilla {
   // The text of the vertical scrolling hint.
   QString ScrollHintText() const;
 
+ signals:
+  // The caret moved, to the given line; as QScintilla's cursorPositionChanged, which is not sent
+  // here (it would count the characters before the caret at every move).
+  void CaretMoved(int line);
+
  protected:
+  // The edits a key, a click or a drop made are reported before the event is done.
+  bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -70,6 +106,7 @@ class TWorksheetEditor : public QsciScintilla {
  private:
   class TProgrammaticEdit;
 
+  void FlushEdits() const;
   void OnModified(int position, int modificationType, int length, int linesAdded);
   void OnCaretMoved(int line);
   void TrimTrailingBlanks(int line);
@@ -86,12 +123,15 @@ class TWorksheetEditor : public QsciScintilla {
   void UpdateGutterWidth();
   void ShowScrollHint();
 
+  TModificationRelay* FRelay =
+      nullptr;  // first of the editor's listeners, see modification_relay.h
   TWorksheetLexer* FLexer;
   int FProgrammaticEdits = 0;  // open TProgrammaticEdit scopes; above 0 an edit is the program's
   int FEditedLine = -1;        // a line the user changed and the caret has not left yet
   int FCaretLines = 0;         // empty lines at the end that only the caret has visited
   bool FMovingCaretLines = false;  // adding or dropping those lines, outside the undo history
   int FGutterDigits = 0;
+  int FUpdatedCaret = -1;  // the caret's position at the last SCN_UPDATEUI
 };
 
 }  // namespace tallybook

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <algorithm>
 
 namespace tallybook {
 
@@ -60,6 +61,17 @@ void Append(std::vector<TWorksheetLexer::TRun>& runs, int length, int style) {
   } else {
     runs.push_back({length, style});
   }
+}
+
+// A byte of a name, a number or a non-ASCII character.
+bool IsWordByte(char c) {
+  return IsIdentifierPart(c) || c == '.' || (static_cast<unsigned char>(c) & 0x80) != 0;
+}
+
+// The bytes of the UTF-8 character a byte begins; 1 for a byte that begins none.
+int CharBytes(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
 }
 
 }  // namespace
@@ -148,12 +160,50 @@ std::vector<TWorksheetLexer::TSpan> TWorksheetLexer::NameSpans(const QByteArray&
   return spans;
 }
 
+std::vector<TWorksheetLexer::TRun> TWorksheetLexer::StyledRuns(const QByteArray& text) const {
+  std::vector<TRun> runs = Runs(text);
+  const int size = static_cast<int>(text.size());
+  if (size < kLongLine) return runs;
+  std::vector<TRun> pieces;
+  pieces.reserve(runs.size());
+  int at = 0;
+  int lineEnd = -1;  // the line break ending the line at, or the text's end
+  bool longLine = false;
+  for (const TRun& run : runs) {
+    const int end = at + run.Length;
+    bool twin = false;
+    while (at < end) {
+      if (at > lineEnd) {
+        lineEnd = static_cast<int>(text.indexOf('\n', at));
+        if (lineEnd < 0) lineEnd = size;
+        longLine = lineEnd - at >= kLongLine;
+      }
+      if (!longLine) {
+        const int next = std::min(end, lineEnd + 1);
+        Append(pieces, next - at, run.Style);
+        at = next;
+        continue;
+      }
+      int next = at;
+      do {
+        next += CharBytes(text[next]);
+      } while (next < end && next - at < kPieceBytes);
+      next = std::min(next, end);
+      pieces.push_back({next - at, twin ? Twin(run.Style) : run.Style});
+      twin = !twin;
+      at = next;
+    }
+  }
+  return pieces;
+}
+
 const char* TWorksheetLexer::language() const {
   return "Tallybook";
 }
 
 QString TWorksheetLexer::description(int style) const {
-  switch (style) {
+  if (style >= 2 * kStyleCount) return QString();
+  switch (Look(style)) {
     case Default:
       return QStringLiteral("Default");
     case Comment:
@@ -168,7 +218,7 @@ QString TWorksheetLexer::description(int style) const {
 }
 
 QColor TWorksheetLexer::defaultColor(int style) const {
-  switch (style) {
+  switch (Look(style)) {
     case Comment:
       return QColor(0, 128, 0);
     case Keyword:
@@ -183,21 +233,66 @@ QColor TWorksheetLexer::defaultColor(int style) const {
 QFont TWorksheetLexer::defaultFont(int style) const {
   QFont font = QsciLexer::defaultFont(style);
   font.setItalic(false);
-  font.setBold(style == Keyword);
+  font.setBold(Look(style) == Keyword);
   return font;
 }
+
+namespace {
+
+// Where restyling for an edit at styled, all before it styled, may begin: right behind the
+// nearest blank or operator of the default style, as Runs passes such a byte as a step of its
+// own and goes on from behind it as from a line start, or else the line's start. A "+" or "-"
+// behind an "E" may be a number's exponent and is passed over. Only a short stretch before the
+// edit is looked at, so typing late in a long line restyles from near the edit.
+long ResumePosition(QsciScintilla& sci, long lineStart, long styled) {
+  constexpr long kLookBack = 256;
+  const long from = std::max(lineStart, styled - kLookBack);
+  QByteArray text(static_cast<qsizetype>(styled - from) + 1, '\0');
+  sci.SendScintilla(QsciScintilla::SCI_GETTEXTRANGE, from, styled, text.data());
+  const auto byteAt = [&](long at) { return text[static_cast<qsizetype>(at - from)]; };
+  for (long at = styled; at > from; --at) {
+    const char c = byteAt(at - 1);
+    if (IsWordByte(c)) continue;
+    const long style =
+        sci.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(at - 1));
+    if (TWorksheetLexer::Look(static_cast<int>(style)) != TWorksheetLexer::Default) continue;
+    if (c == '+' || c == '-') {
+      if (at - 1 == lineStart) return at;
+      if (at - 2 < from || byteAt(at - 2) == 'E' || byteAt(at - 2) == 'e') continue;
+    }
+    return at;
+  }
+  return lineStart;
+}
+
+}  // namespace
 
 void TWorksheetLexer::styleText(int start, int end) {
   QsciScintilla* sci = editor();
   if (sci == nullptr || end <= start) return;
-  // Always restyle from a line start so an identifier or comment is never cut in two.
+  // Always restyle from a line start, or a point that acts as one, so an identifier or comment
+  // is never cut in two.
   const long line = sci->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, start);
-  start = static_cast<int>(sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line));
+  long from = sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
+  const long styled = sci->SendScintilla(QsciScintilla::SCI_GETENDSTYLED);
+  if (styled > from && styled <= end &&
+      sci->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, styled) == line) {
+    from = ResumePosition(*sci, from, styled);
+  }
+  start = static_cast<int>(from);
   QByteArray text(end - start + 1, '\0');
   sci->SendScintilla(QsciScintilla::SCI_GETTEXTRANGE, start, end, text.data());
   text.resize(end - start);
+  // One style byte per text byte, handed over in one message: a long line has a run every few
+  // bytes, and a message per run cost more than the rest of the key.
+  QByteArray styles(text.size(), '\0');
+  char* at = styles.data();
+  for (const TRun& run : StyledRuns(text)) {
+    at = std::fill_n(at, run.Length, static_cast<char>(run.Style));
+  }
   startStyling(start);
-  for (const TRun& run : Runs(text)) setStyling(run.Length, run.Style);
+  sci->SendScintilla(QsciScintilla::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()),
+                     styles.constData());
 }
 
 }  // namespace tallybook

@@ -17,6 +17,21 @@ class TWorksheetLexer : public QsciLexerCustom {
 
  public:
   enum TStyle { Default = 0, Comment = 1, Keyword = 2, Answer = 3 };
+  static constexpr int kStyleCount = 4;
+
+  // Each style has a twin that looks the same. Scintilla measures a line in pieces of one style
+  // and keeps only pieces shorter than 30 bytes in its position cache; longer ones go through
+  // Qt's text layout, whose cost per character grows with the piece (quadratic where the text
+  // has no letters, as in a column of sums), and a piece the cache has not seen costs a layout
+  // too. So on a long line styleText cuts every run into pieces of a few characters, alternately
+  // in its style and the twin: so few kinds of piece that the cache holds them all, whatever the
+  // numbers, and the line costs cache lookups rather than a layout of the whole line. Lines of
+  // ordinary length keep their runs whole, measured as they always were.
+  static constexpr int kLongLine = 1024;  // bytes from which a line is cut into pieces
+  static constexpr int kPieceBytes = 3;   // at least, up to a character's end
+  static constexpr int Twin(int style) { return style + kStyleCount; }
+  // The style a twin stands for; a style stands for itself.
+  static constexpr int Look(int style) { return style % kStyleCount; }
 
   struct TRun {
     int Length;  // in bytes of UTF-8
@@ -35,6 +50,11 @@ class TWorksheetLexer : public QsciLexerCustom {
   // An identifier is [A-Za-z_][A-Za-z0-9_]*: "2pi" highlights pi, "x2sin" is one name; the
   // exponent of a number such as 1E-5 is no name. An answer runs from the marker to the line end.
   std::vector<TRun> Runs(const QByteArray& text) const;
+  // The runs as styleText writes them: those of Runs, cut on lines of kLongLine bytes or more
+  // into pieces of kPieceBytes, whole characters, every other one in the twin style. A line is
+  // judged by its part in text: an edit late in a long line restyles a short stretch, whose runs
+  // stay whole and cost little to measure.
+  std::vector<TRun> StyledRuns(const QByteArray& text) const;
 
   struct TSpan {
     int Start;  // in bytes of UTF-8, as Length

@@ -51,7 +51,8 @@ std::string TLineCalculator::CalcLine(std::string_view line) {
   evaluator_.CopyRest(rest_);
   failed_ = !succeeded;
   resultsStale_ = true;
-  listingsStale_ = true;
+  variablesStale_ = true;
+  functionsStale_ = true;
   lastOutcome_ = succeeded ? TLineOutcome::Succeeded : TLineOutcome::Failed;
   ++generation_;
 
@@ -82,22 +83,22 @@ const std::vector<std::string>& TLineCalculator::Results() const {
   return results_;
 }
 
-void TLineCalculator::RefreshListings() const {
-  if (!listingsStale_) return;
-  variables_.clear();
-  evaluator_.Variables().ListTo(variables_);
-  functions_.clear();
-  evaluator_.Functions().ListTo(functions_);
-  listingsStale_ = false;
-}
-
+// Each listing is built on its own read: a window showing one of them builds only that one.
 const std::vector<std::string>& TLineCalculator::Variables() const {
-  RefreshListings();
+  if (variablesStale_) {
+    variables_.clear();
+    evaluator_.Variables().ListTo(variables_);
+    variablesStale_ = false;
+  }
   return variables_;
 }
 
 const std::vector<std::string>& TLineCalculator::Functions() const {
-  RefreshListings();
+  if (functionsStale_) {
+    functions_.clear();
+    evaluator_.Functions().ListTo(functions_);
+    functionsStale_ = false;
+  }
   return functions_;
 }
 

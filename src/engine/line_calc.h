@@ -60,8 +60,8 @@ class TLineCalculator {
   void CalcLines(std::vector<std::string>& lines,
                  const std::function<void(std::size_t index)>& lineDone = {});
 
-  // The panes as the last calculated line left them, built on the first read after a calculated
-  // line (the listings from the evaluator's tables), so CalcLines builds them once.
+  // The panes as the last calculated line left them, each built on its first read after a
+  // calculated line (the listings from the evaluator's tables), so CalcLines builds them once.
   const std::vector<std::string>& Results() const;
   const std::vector<std::string>& Variables() const;
   const std::vector<std::string>& Functions() const;
@@ -74,8 +74,6 @@ class TLineCalculator {
   TEvaluator& Evaluator() { return evaluator_; }
 
  private:
-  void RefreshListings() const;
-
   TEvaluator& evaluator_;
   // What the results pane shows of the last calculated line; kept in place from line to line.
   std::string taken_;
@@ -86,7 +84,8 @@ class TLineCalculator {
   mutable std::vector<std::string> variables_;
   mutable std::vector<std::string> functions_;
   mutable bool resultsStale_ = false;
-  mutable bool listingsStale_ = false;
+  mutable bool variablesStale_ = false;
+  mutable bool functionsStale_ = false;
   std::uint64_t generation_ = 0;
   TLineOutcome lastOutcome_ = TLineOutcome::NotCalculated;
 };

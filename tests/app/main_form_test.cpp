@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <QTimer>
 #include <QUrl>
 #include <csignal>
@@ -301,6 +302,53 @@ class TMainFormTest : public QObject {
     Editor().SetLines({"h(x)=x+1"});
     QTest::keyClick(&Editor(), Qt::Key_Return);
     QCOMPARE(Pane("MemFunctions", 2), QString::fromUtf8("h(x)=x+1"));
+  }
+
+  // The pane on show is rewritten line by line: after each Enter it reads as the whole listing.
+  void panesFollowEachEnterLineByLine() {
+    Open();
+    std::vector<std::pair<std::string, std::string>> variables = {{"@", "0"}};
+    std::vector<std::string> sheet;
+    for (int i = 0; i < 10; ++i) {
+      sheet.push_back("a" + std::to_string(i) + "=" + std::to_string(i));
+      variables.emplace_back("a" + std::to_string(i), std::to_string(i));
+    }
+    form_->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    Editor().SetLines(sheet);
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
+    const struct {
+      const char* Line;
+      const char* Name;
+      const char* Value;
+    } steps[] = {
+        {"a5=50", "a5", "50"},  // in the middle
+        {"a0=7", "a0", "7"},    // the first after "@"
+        {"b=1", "b", "1"},      // a new one at the end
+        {"a9=9", "a9", "9"},    // the same value: nothing changes
+        {"a1+1", "@", "2"},     // an answer
+        {"c=2", "c", "2"},
+    };
+    for (const auto& step : steps) {
+      Editor().SetLines({step.Line});
+      QTest::keyClick(&Editor(), Qt::Key_Return);
+      const auto at = std::find_if(variables.begin(), variables.end(),
+                                   [&](const auto& entry) { return entry.first == step.Name; });
+      if (at == variables.end()) {
+        variables.emplace_back(step.Name, step.Value);
+      } else {
+        at->second = step.Value;
+      }
+      QStringList expected;
+      for (const auto& [name, value] : variables)
+        expected << QString::fromStdString(name + "=" + value);
+      QCOMPARE(Pane("MemVariables", 1), expected.join(u'\n'));
+    }
+    Editor().SetLines({"h(x)=x+1"});
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QCOMPARE(Pane("MemFunctions", 2), QStringLiteral("h(x)=x+1"));
+    Editor().SetLines({"h(x)=x+2"});
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QCOMPARE(Pane("MemFunctions", 2), QStringLiteral("h(x)=x+2"));
   }
 
   // A pane shows a start of a long line, cut at a character; the editor keeps the whole line.

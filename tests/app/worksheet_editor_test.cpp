@@ -129,6 +129,26 @@ class TWorksheetEditorTest : public QObject {
     QCOMPARE(Editor().Lines(), (TLines{"a", "b"}));
   }
 
+  // The caret's column counts characters, not bytes; a column past the line's end or a line past
+  // the last stops there.
+  void caretColumnsCountCharacters() {
+    Show({"\xCE\xB1\xCE\xB2 1",
+          "\xE2\x82\xAC"
+          "2"},
+         0, 0);  // "αβ 1", "€2"
+    const struct {
+      int line, column;      // asked for
+      int atLine, atColumn;  // got
+      int position;          // in bytes
+    } cases[] = {{0, 2, 0, 2, 4},  {0, 9, 0, 4, 6},  {0, -3, 0, 0, 0},
+                 {1, 1, 1, 1, 10}, {1, 2, 1, 2, 11}, {5, 1, 1, 1, 10}};
+    for (const auto& c : cases) {
+      Editor().SetCaret(c.line, c.column);
+      CheckCaret(c.atLine, c.atColumn);
+      QCOMPARE(Editor().CaretPosition(), c.position);
+    }
+  }
+
   void caretGoesBelowTheLastLine() {
     Show({"abc", "bc"}, 0, 0);
     QTest::keyClick(&Editor(), Qt::Key_End);
