@@ -46,9 +46,10 @@ TLineFacts TLineNotes::Capture() const {
   return CaptureLineFacts(FCalc, FEvaluator, FRecorder);
 }
 
-void TLineNotes::CalculationStarting() {
+void TLineNotes::CalculationStarting(std::size_t lines) {
   FPreview->Cancel();
   FJobFacts.clear();
+  FJobFacts.reserve(lines);
 }
 
 std::vector<TLineFacts> TLineNotes::TakeJobFacts() {
@@ -61,10 +62,11 @@ void TLineNotes::Calculated(int line, const TLineFacts& facts) {
   FStale->Calculated(line, facts);
 }
 
-void TLineNotes::Recalculated(const std::vector<TLineFacts>& facts) {
+void TLineNotes::Recalculated(std::vector<TLineFacts>&& facts,
+                              const std::vector<std::string>& lines) {
   FPreview->Cancel();
   FUnread->MarkAll(facts);
-  FStale->Recalculated(facts);
+  FStale->Recalculated(std::move(facts), lines);
 }
 
 }  // namespace tallybook

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QObject>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "app/line_facts.h"
@@ -34,14 +36,16 @@ class TLineNotes : public QObject {
 
   // The facts of the line just calculated, before the next one is.
   TLineFacts Capture() const;
-  // Before the worker starts a job: the preview is dropped, the job's facts gathered anew.
-  void CalculationStarting();
+  // Before the worker starts a job of lines lines: the preview is dropped, the job's facts
+  // gathered anew.
+  void CalculationStarting(std::size_t lines);
   // The facts of the lines the last job calculated, in its order; taken once the job ended.
   std::vector<TLineFacts> TakeJobFacts();
   // After one line was calculated and written back.
   void Calculated(int line, const TLineFacts& facts);
-  // After every line was calculated and written back, or those above a failing one.
-  void Recalculated(const std::vector<TLineFacts>& facts);
+  // After every line was calculated and written back, or those above a failing one: facts[i]
+  // is line i, whose text is now lines[i].
+  void Recalculated(std::vector<TLineFacts>&& facts, const std::vector<std::string>& lines);
 
   TLivePreview& Preview() { return *FPreview; }
   TUnreadMarks& Unread() { return *FUnread; }

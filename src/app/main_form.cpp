@@ -711,9 +711,11 @@ void TMainForm::RunEnterCommand(Qt::KeyboardModifiers state) {
   }
   FCommand = TCalcCommand{state, line, column, SynEdit1->LineCount(), std::move(typed)};
   FStatusBeforeCalc = StatusText();
-  FNotes->CalculationStarting();
-  FWorker.Start(state == Qt::AltModifier ? SynEdit1->Lines()
-                                         : std::vector<std::string>{SynEdit1->LineText(line)});
+  std::vector<std::string> job = state == Qt::AltModifier
+                                     ? SynEdit1->Lines()
+                                     : std::vector<std::string>{SynEdit1->LineText(line)};
+  FNotes->CalculationStarting(job.size());
+  FWorker.Start(std::move(job));
   // Waited for without serving events: a short calculation looks as if it ran right here.
   if (FWorker.Wait(std::chrono::milliseconds(kQuietCalcMs))) {
     FinishCalculation();
@@ -740,7 +742,7 @@ void TMainForm::FinishCalculation(bool reportErrors) {
     if (command.State == Qt::AltModifier) {
       // The lines from a failing or stopped one on keep their texts.
       SynEdit1->ReplaceLines(outcome.Before, outcome.Lines);
-      FNotes->Recalculated(facts);
+      FNotes->Recalculated(std::move(facts), outcome.Lines);
       SynEdit1->SetCaret(command.Line, command.Column);
     } else if (outcome.Done == 1) {
       SynEdit1->ReplaceLine(command.Line, outcome.Lines.front());

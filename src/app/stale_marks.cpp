@@ -21,6 +21,13 @@ std::string NameKey(bool function, const std::string& name) {
   return key;
 }
 
+// A line that reads no name but "@", which marks nothing, can never go stale: it needs no record.
+bool CanGoStale(const TNameAccess& access) {
+  return !access.Functions.empty() ||
+         std::any_of(access.Variables.begin(), access.Variables.end(),
+                     [](const std::string& name) { return name != "@"; });
+}
+
 bool Reads(const std::vector<std::string>& names, const std::string& name) {
   return std::any_of(names.begin(), names.end(),
                      [&name](const std::string& read) { return SameName(read, name); });
@@ -50,10 +57,13 @@ TStaleMarks::TStaleMarks(TWorksheetEditor* editor)
       });
 }
 
-std::string TStaleMarks::AnswerPart(int line) const {
-  const std::string text = FEditor->LineText(line);
+std::string TStaleMarks::AnswerPartOf(std::string_view text) {
   const std::size_t mark = text.find(kAnswerMark);
-  return mark == std::string::npos ? std::string() : text.substr(mark);
+  return mark == std::string_view::npos ? std::string() : std::string(text.substr(mark));
+}
+
+std::string TStaleMarks::AnswerPart(int line) const {
+  return AnswerPartOf(FEditor->LineText(line));
 }
 
 // A line that took in another's markers may hold two of a kind; markerDelete takes one.
@@ -89,13 +99,17 @@ void TStaleMarks::Forget(int line) {
   DeleteMarkers(line, FStaleMarker);
 }
 
-void TStaleMarks::Remember(int line, const TLineFacts& facts) {
+void TStaleMarks::Remember(int line, TNameAccess&& access, std::string answer) {
   const int id = FNextId++;
   FEditor->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(line),
                          static_cast<long>(id));
-  if (FEditor->markerAdd(line, FRecordMarker) < 0) return;
-  FRecords[id] =
-      TRecord{facts.Access.Variables, facts.Access.Functions, AnswerPart(line), QStringList()};
+  // Scintilla's own message: QScintilla's markerAdd checks again what is known here.
+  if (FEditor->SendScintilla(QsciScintillaBase::SCI_MARKERADD, static_cast<unsigned long>(line),
+                             static_cast<long>(FRecordMarker)) < 0) {
+    return;
+  }
+  FRecords.insert_or_assign(id, TRecord{std::move(access.Variables), std::move(access.Functions),
+                                        std::move(answer), QStringList()});
 }
 
 bool TStaleMarks::Changes(const std::string& key, const std::string& written) {
@@ -129,24 +143,33 @@ void TStaleMarks::MarkReaders(const std::string& name, bool function, int except
   }
 }
 
-void TStaleMarks::Calculated(int line, const TLineFacts& facts) {
-  Forget(line);
-  if (!facts.Calculated) return;
-  Remember(line, facts);
+void TStaleMarks::MarkChange(int line, const TLineFacts& facts, int from) {
   const TNameAccess& access = facts.Access;
   if (!access.Assigned.empty() && access.Assigned != "@") {
     if (Changes(NameKey(false, access.Assigned), facts.Written))
-      MarkReaders(access.Assigned, false, line);
+      MarkReaders(access.Assigned, false, line, from);
   } else if (!access.Defined.empty()) {
     if (Changes(NameKey(true, access.Defined), facts.Written))
-      MarkReaders(access.Defined, true, line);
+      MarkReaders(access.Defined, true, line, from);
   }
 }
 
-void TStaleMarks::Recalculated(const std::vector<TLineFacts>& facts) {
+void TStaleMarks::Calculated(int line, const TLineFacts& facts) {
+  Forget(line);
+  if (!facts.Calculated) return;
+  if (CanGoStale(facts.Access)) {
+    TNameAccess access = facts.Access;
+    Remember(line, std::move(access), AnswerPart(line));
+  }
+  MarkChange(line, facts, 0);
+}
+
+void TStaleMarks::Recalculated(std::vector<TLineFacts>&& facts,
+                               const std::vector<std::string>& lines) {
   // The lines from facts.size() on were not reached (a stop or an error ended the run): they
   // keep their records and marks, and are marked for what the run changed.
-  const int reached = std::min(static_cast<int>(facts.size()), FEditor->LineCount());
+  const int reached = std::min(
+      {static_cast<int>(facts.size()), static_cast<int>(lines.size()), FEditor->LineCount()});
   if (reached == FEditor->LineCount()) {
     FRecords.clear();
     FEditor->markerDeleteAll(FRecordMarker);
@@ -154,17 +177,14 @@ void TStaleMarks::Recalculated(const std::vector<TLineFacts>& facts) {
   } else {
     for (int line = 0; line < reached; ++line) Forget(line);
   }
+  FRecords.reserve(FRecords.size() + static_cast<std::size_t>(reached));
   for (int line = 0; line < reached; ++line) {
-    const TLineFacts& done = facts[static_cast<std::size_t>(line)];
+    TLineFacts& done = facts[static_cast<std::size_t>(line)];
     if (!done.Calculated) continue;
-    Remember(line, done);
-    const TNameAccess& access = done.Access;
-    if (!access.Assigned.empty() && access.Assigned != "@") {
-      if (Changes(NameKey(false, access.Assigned), done.Written))
-        MarkReaders(access.Assigned, false, line, reached);
-    } else if (!access.Defined.empty()) {
-      if (Changes(NameKey(true, access.Defined), done.Written))
-        MarkReaders(access.Defined, true, line, reached);
+    // What the readers of a change are looked for in goes first; the names then move.
+    MarkChange(line, done, reached);
+    if (CanGoStale(done.Access)) {
+      Remember(line, std::move(done.Access), AnswerPartOf(lines[static_cast<std::size_t>(line)]));
     }
   }
 }

@@ -7,8 +7,8 @@
 
 #include <QObject>
 #include <QStringList>
-#include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -26,9 +26,10 @@ class TStaleMarks : public QObject {
 
   // After line was calculated and written back.
   void Calculated(int line, const TLineFacts& facts);
-  // After the lines were calculated in order from the first: facts[i] is line i. Clears the
-  // marks of those lines; lines below them that the run did not reach keep theirs.
-  void Recalculated(const std::vector<TLineFacts>& facts);
+  // After the lines were calculated in order from the first and written back: facts[i] is line
+  // i, whose text is now lines[i]. Clears the marks of those lines; lines below them that the
+  // run did not reach keep theirs.
+  void Recalculated(std::vector<TLineFacts>&& facts, const std::vector<std::string>& lines);
 
   bool IsStale(int line) const;
   // The changed names that made line stale, in the order of the changes.
@@ -48,7 +49,9 @@ class TStaleMarks : public QObject {
   TRecord* RecordAt(int line);
   const TRecord* RecordAt(int line) const;
   void Forget(int line);
-  void Remember(int line, const TLineFacts& facts);
+  void Remember(int line, TNameAccess&& access, std::string answer);
+  // Marks the readers of what the line's facts say it assigned or defined, if that changed.
+  void MarkChange(int line, const TLineFacts& facts, int from);
   // True when the written name holds something else than it did when last seen written.
   bool Changes(const std::string& key, const std::string& written);
   // Marks the lines from line from on that read name, but line except.
@@ -60,13 +63,15 @@ class TStaleMarks : public QObject {
   // The next line from line on that carries the record marker; -1 when none.
   int NextRecordLine(int line) const;
   std::string AnswerPart(int line) const;
+  static std::string AnswerPartOf(std::string_view text);
 
   TWorksheetEditor* FEditor;
   int FRecordMarker;  // invisible: says that the line's state names a record
   int FStaleMarker;
   int FNextId = 1;
-  std::unordered_map<int, TRecord> FRecords;    // by the id in its line's state
-  std::map<std::string, std::string> FWritten;  // by kind and folded name: what was written
+  std::unordered_map<int, TRecord> FRecords;  // by the id in its line's state
+  std::unordered_map<std::string, std::string>
+      FWritten;  // by kind and folded name: what was written
 };
 
 }  // namespace tallybook

@@ -3,6 +3,7 @@
 #include "app/unread_marks.h"
 
 #include <QApplication>
+#include <algorithm>
 
 #include "app/theme.h"
 #include "app/worksheet_editor.h"
@@ -37,7 +38,12 @@ void TUnreadMarks::ClearLine(int line) {
 void TUnreadMarks::Mark(int line, const TLineFacts& facts) {
   if (line < 0 || line >= FEditor->LineCount()) return;
   ClearLine(line);
-  if (!facts.Calculated) return;
+  Fill(line, facts);
+}
+
+void TUnreadMarks::Fill(int line, const TLineFacts& facts) {
+  // A line read whole, as most are, has no Rest: its text is not even looked at.
+  if (!facts.Calculated || facts.Rest.empty()) return;
   const TByteRun run = UnreadRun(FEditor->LineText(line), facts.Rest);
   if (run.Length <= 0) return;
   const long start = FEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
@@ -48,7 +54,14 @@ void TUnreadMarks::Mark(int line, const TLineFacts& facts) {
 }
 
 void TUnreadMarks::MarkAll(const std::vector<TLineFacts>& facts) {
-  for (std::size_t i = 0; i < facts.size(); ++i) Mark(static_cast<int>(i), facts[i]);
+  const int lines = std::min(static_cast<int>(facts.size()), FEditor->LineCount());
+  if (lines <= 0) return;
+  // The earlier marks of all those lines go at once.
+  const long end = FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
+                                          static_cast<unsigned long>(lines - 1));
+  FEditor->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, FIndicator);
+  FEditor->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL, end);
+  for (int line = 0; line < lines; ++line) Fill(line, facts[static_cast<std::size_t>(line)]);
 }
 
 std::vector<TByteRun> TUnreadMarks::Runs(int line) const {

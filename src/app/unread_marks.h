@@ -31,6 +31,8 @@ class TUnreadMarks : public QObject {
 
  private:
   void ClearLine(int line);
+  // Marks the unread part of line, whose earlier mark is gone.
+  void Fill(int line, const TLineFacts& facts);
   void OnModified(int position, int modificationType);
 
   TWorksheetEditor* FEditor;
