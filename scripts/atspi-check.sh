@@ -7,7 +7,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 if [ -z "${ATSPI_CHECK_INNER:-}" ]; then
-  exec env ATSPI_CHECK_INNER=1 dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  # A runtime folder of its own from the start, so the accessibility bus the session starts puts
+  # its socket there and not in ~/.cache, where two checks at once would take each other's.
+  runtime=$(mktemp -d)
+  status=0
+  env ATSPI_CHECK_INNER=1 XDG_RUNTIME_DIR="$runtime" \
+    dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@" || status=$?
+  rm -rf "$runtime"
+  exit "$status"
 fi
 work=$(mktemp -d)
 pid=
