@@ -38,8 +38,12 @@ TLineFacts CaptureLineFacts(const TLineCalculator& calc, const TEvaluator& evalu
   facts.Rest = evaluator.GetRest();
   facts.Access = recorder.Access();
   if (!facts.Access.Assigned.empty()) {
-    if (const TVariable* variable = evaluator.Variables().Find(facts.Access.Assigned))
-      facts.Written = VariableText(*variable);
+    // The answer of a line that assigned is the text of the value it stored: no second ToText.
+    if (const TVariable* variable = evaluator.Variables().Find(facts.Access.Assigned)) {
+      facts.Written = calc.LastOutcome() == TLineOutcome::Succeeded
+                          ? variable->Name + "=" + calc.LastAnswer()
+                          : VariableText(*variable);
+    }
   } else if (!facts.Access.Defined.empty()) {
     if (const TFunction* function = evaluator.Functions().Find(facts.Access.Defined))
       facts.Written = DefinitionText(*function);

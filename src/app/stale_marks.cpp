@@ -112,11 +112,14 @@ void TStaleMarks::Remember(int line, TNameAccess&& access, std::string answer) {
                                         std::move(answer), QStringList()});
 }
 
-bool TStaleMarks::Changes(const std::string& key, const std::string& written) {
-  const auto [it, added] = FWritten.try_emplace(key, written);
-  if (added) return true;
+bool TStaleMarks::Changes(std::string key, std::string written) {
+  const auto it = FWritten.find(key);
+  if (it == FWritten.end()) {
+    FWritten.emplace(std::move(key), std::move(written));
+    return true;
+  }
   if (it->second == written) return false;
-  it->second = written;
+  it->second = std::move(written);
   return true;
 }
 
@@ -143,13 +146,12 @@ void TStaleMarks::MarkReaders(const std::string& name, bool function, int except
   }
 }
 
-void TStaleMarks::MarkChange(int line, const TLineFacts& facts, int from) {
-  const TNameAccess& access = facts.Access;
+void TStaleMarks::MarkChange(int line, const TNameAccess& access, std::string written, int from) {
   if (!access.Assigned.empty() && access.Assigned != "@") {
-    if (Changes(NameKey(false, access.Assigned), facts.Written))
+    if (Changes(NameKey(false, access.Assigned), std::move(written)))
       MarkReaders(access.Assigned, false, line, from);
   } else if (!access.Defined.empty()) {
-    if (Changes(NameKey(true, access.Defined), facts.Written))
+    if (Changes(NameKey(true, access.Defined), std::move(written)))
       MarkReaders(access.Defined, true, line, from);
   }
 }
@@ -161,7 +163,7 @@ void TStaleMarks::Calculated(int line, const TLineFacts& facts) {
     TNameAccess access = facts.Access;
     Remember(line, std::move(access), AnswerPart(line));
   }
-  MarkChange(line, facts, 0);
+  MarkChange(line, facts.Access, facts.Written, 0);
 }
 
 void TStaleMarks::Recalculated(std::vector<TLineFacts>&& facts,
@@ -182,7 +184,7 @@ void TStaleMarks::Recalculated(std::vector<TLineFacts>&& facts,
     TLineFacts& done = facts[static_cast<std::size_t>(line)];
     if (!done.Calculated) continue;
     // What the readers of a change are looked for in goes first; the names then move.
-    MarkChange(line, done, reached);
+    MarkChange(line, done.Access, std::move(done.Written), reached);
     if (CanGoStale(done.Access)) {
       Remember(line, std::move(done.Access), AnswerPartOf(lines[static_cast<std::size_t>(line)]));
     }

@@ -51,9 +51,9 @@ class TStaleMarks : public QObject {
   void Forget(int line);
   void Remember(int line, TNameAccess&& access, std::string answer);
   // Marks the readers of what the line's facts say it assigned or defined, if that changed.
-  void MarkChange(int line, const TLineFacts& facts, int from);
+  void MarkChange(int line, const TNameAccess& access, std::string written, int from);
   // True when the written name holds something else than it did when last seen written.
-  bool Changes(const std::string& key, const std::string& written);
+  bool Changes(std::string key, std::string written);
   // Marks the lines from line from on that read name, but line except.
   void MarkReaders(const std::string& name, bool function, int except, int from = 0);
   // Drops records whose line went or holds another answer, and puts the marks where they belong:

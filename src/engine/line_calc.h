@@ -70,6 +70,8 @@ class TLineCalculator {
 
   // The outcome of the latest CalcLine; NotCalculated before the first.
   TLineOutcome LastOutcome() const { return lastOutcome_; }
+  // The answer text of the latest calculated line, as written behind its mark.
+  const std::string& LastAnswer() const { return answer_; }
 
   TEvaluator& Evaluator() { return evaluator_; }
 
