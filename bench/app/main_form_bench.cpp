@@ -259,6 +259,18 @@ void BM_TwoKeysWithCompletionIn10000Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoKeysWithCompletionIn10000Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Times an "x" typed at the caret to its repaint, the Backspace that takes it away again untimed.
+void TimeTypedKeys(benchmark::State& state, TWindow& window) {
+  for (auto _ : state) {
+    SendKey(*window.editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    Settle();
+    state.PauseTiming();
+    SendKey(*window.editor, Qt::Key_Backspace);
+    Settle();
+    state.ResumeTiming();
+  }
+}
+
 // Enter on an assignment that changes one of 30,000 variables, with the results (0), variables
 // (1) or functions (2) tab on show.
 void BM_EnterWith30000Variables(benchmark::State& state) {
@@ -304,14 +316,7 @@ void BM_KeyWith30000Variables(benchmark::State& state) {
   window.ShowTab(static_cast<int>(state.range(0)));
   window.editor->SetCaret(static_cast<int>(sheet.size()) - 1, 1 << 20);
   Settle();
-  for (auto _ : state) {
-    SendKey(*window.editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-    Settle();
-    state.PauseTiming();
-    SendKey(*window.editor, Qt::Key_Backspace);
-    Settle();
-    state.ResumeTiming();
-  }
+  TimeTypedKeys(state, window);
 }
 BENCHMARK(BM_KeyWith30000Variables)
     ->Arg(0)
@@ -328,14 +333,7 @@ void BM_KeyAtEnd(benchmark::State& state) {
   window.StopAutosave();
   window.editor->SetCaret(lines - 1, 1 << 20);
   Settle();
-  for (auto _ : state) {
-    SendKey(*window.editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-    Settle();
-    state.PauseTiming();
-    SendKey(*window.editor, Qt::Key_Backspace);
-    Settle();
-    state.ResumeTiming();
-  }
+  TimeTypedKeys(state, window);
 }
 BENCHMARK(BM_KeyAtEnd)
     ->Arg(100000)
@@ -350,14 +348,7 @@ void BM_KeyOnLongLine(benchmark::State& state) {
   window.StopAutosave();
   window.editor->SetCaret(0, 1 << 30);
   Settle();
-  for (auto _ : state) {
-    SendKey(*window.editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-    Settle();
-    state.PauseTiming();
-    SendKey(*window.editor, Qt::Key_Backspace);
-    Settle();
-    state.ResumeTiming();
-  }
+  TimeTypedKeys(state, window);
 }
 BENCHMARK(BM_KeyOnLongLine)
     ->Arg(128 << 10)
@@ -373,14 +364,7 @@ void BM_KeyOnScatteredLongLine(benchmark::State& state) {
   window.StopAutosave();
   window.editor->SetCaret(0, 1 << 30);
   Settle();
-  for (auto _ : state) {
-    SendKey(*window.editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-    Settle();
-    state.PauseTiming();
-    SendKey(*window.editor, Qt::Key_Backspace);
-    Settle();
-    state.ResumeTiming();
-  }
+  TimeTypedKeys(state, window);
 }
 BENCHMARK(BM_KeyOnScatteredLongLine)
     ->Arg(1 << 20)
