@@ -831,9 +831,12 @@ void TMainForm::InsertLineBelow(int line, const std::string& text) {
   SynEdit1->ReplaceLine(line + 1, text);
 }
 
-// Bottom up, so the lines still to be looked at keep their numbers.
+// Bottom up, so the lines still to be looked at keep their numbers. Only a line holding typed
+// text can hold a typed answer.
 void TMainForm::MoveTypedAnswersDown() {
-  for (int line = SynEdit1->LineCount() - 1; line >= 0; --line) {
+  const std::vector<int> typed = FTypedText->LinesWithTypedText();
+  for (auto it = typed.rbegin(); it != typed.rend(); ++it) {
+    const int line = *it;
     const TAnswerSplit split = TypedAnswer(line);
     if (split.Typed.empty()) continue;
     SynEdit1->ReplaceLine(line, split.Line);

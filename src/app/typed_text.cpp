@@ -133,6 +133,29 @@ std::vector<TByteRun> TTypedText::TypedRuns(int line) const {
   return TypedIn(static_cast<int>(start), static_cast<int>(end - start));
 }
 
+std::vector<int> TTypedText::LinesWithTypedText() const {
+  std::vector<int> lines;
+  const long length = FEditor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  for (long at = 0; at < length;) {
+    const long value =
+        FEditor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, kTypedIndicator, at);
+    long runEnd = FEditor->SendScintilla(QsciScintillaBase::SCI_INDICATOREND, kTypedIndicator, at);
+    if (runEnd <= at || runEnd > length) runEnd = length;
+    if (value != 0) {
+      const int first = static_cast<int>(FEditor->SendScintilla(
+          QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(at)));
+      const int last = static_cast<int>(FEditor->SendScintilla(
+          QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(runEnd - 1)));
+      for (int line = lines.empty() ? first : std::max(first, lines.back() + 1); line <= last;
+           ++line) {
+        lines.push_back(line);
+      }
+    }
+    at = runEnd;
+  }
+  return lines;
+}
+
 void TTypedText::Mark(int position, int length, const std::vector<TByteRun>& typed) {
   FEditor->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kTypedIndicator);
   FEditor->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, position, length);

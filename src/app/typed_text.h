@@ -38,6 +38,9 @@ class TTypedText : public QObject {
 
   // The runs of line that the user typed, in order, relative to the line's start.
   std::vector<TByteRun> TypedRuns(int line) const;
+  // The lines that hold any typed text, in order: found from the typed runs, so a worksheet that
+  // was loaded or pasted costs nothing per line.
+  std::vector<int> LinesWithTypedText() const;
 
  private:
   void OnModified(int position, int modificationType, const char* text, int length);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 #include "app/main_form.h"
 #include "app/worksheet_editor.h"
@@ -139,6 +140,21 @@ class TTypedTextTest : public QObject {
     // One undo step takes the command back with the typed text where it was.
     Editor().undo();
     QCOMPARE(Editor().Lines(), (TLines{Answered("1+2", "7 5*6"), "y=1"}));
+  }
+
+  // Alt+Enter moves each typed answer part below its own line, the last line's too; a line typed
+  // only in its question stays whole.
+  void altEnterMovesEveryTypedAnswerDown() {
+    Editor().SetLines({Answered("1+2", "7"), "2*2", Answered("3+3", "1")});
+    for (const auto& [line, typed] :
+         {std::pair{0, " 5*6"}, std::pair{1, "+1"}, std::pair{2, "9"}}) {
+      Editor().SetCaret(line, 99);
+      QTest::keyClicks(&Editor(), QString::fromLatin1(typed));
+    }
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
+    QCOMPARE(Editor().Lines(),
+             (TLines{Answered("1+2", "3"), Answered("5*6", "30"), Answered("2*2+1", "5"),
+                     Answered("3+3", "6"), Answered("9", "9")}));
   }
 
   void enterOnTheLastLineKeepsTypedTextWithoutAnExtraLine() {
