@@ -271,14 +271,30 @@ void TimeTypedKeys(benchmark::State& state, TWindow& window) {
   }
 }
 
-// Enter on an assignment that changes one of 30,000 variables, with the results (0), variables
-// (1) or functions (2) tab on show.
-void BM_EnterWith30000Variables(benchmark::State& state) {
+// 30,000 variable assignments, then 300 function definitions.
+std::vector<std::string> VariablesSheet() {
   std::vector<std::string> sheet;
   for (int i = 0; i < 30000; ++i)
     sheet.push_back("v" + std::to_string(i) + " = " + std::to_string(i));
   for (int i = 0; i < 300; ++i)
     sheet.push_back("f" + std::to_string(i) + "(x) = x*" + std::to_string(i));
+  return sheet;
+}
+
+// Times a window opened on the files to its first paint; its closing is not timed.
+void TimeOpening(benchmark::State& state, const TSheetFiles& files) {
+  for (auto _ : state) {
+    auto window = std::make_unique<TWindow>(files.Locations());
+    state.PauseTiming();
+    window.reset();
+    state.ResumeTiming();
+  }
+}
+
+// Enter on an assignment that changes one of 30,000 variables, with the results (0), variables
+// (1) or functions (2) tab on show.
+void BM_EnterWith30000Variables(benchmark::State& state) {
+  std::vector<std::string> sheet = VariablesSheet();
   const int line = static_cast<int>(sheet.size());
   sheet.push_back("v15000 = v15000 + 1");
   TWindow window(sheet);
@@ -305,11 +321,7 @@ BENCHMARK(BM_EnterWith30000Variables)
 // A character typed at the end of a worksheet of 30,000 calculated variables, with the results
 // (0), variables (1) or functions (2) tab on show, to its repaint.
 void BM_KeyWith30000Variables(benchmark::State& state) {
-  std::vector<std::string> sheet;
-  for (int i = 0; i < 30000; ++i)
-    sheet.push_back("v" + std::to_string(i) + " = " + std::to_string(i));
-  for (int i = 0; i < 300; ++i)
-    sheet.push_back("f" + std::to_string(i) + "(x) = x*" + std::to_string(i));
+  std::vector<std::string> sheet = VariablesSheet();
   TWindow window(sheet);
   window.StopAutosave();
   SendEnter(*window.form, *window.editor, Qt::AltModifier);
@@ -375,12 +387,7 @@ BENCHMARK(BM_KeyOnScatteredLongLine)
 // The window opened on a single long line, to its first paint.
 void BM_ShowLongLine(benchmark::State& state) {
   const TSheetFiles files({LongLine(static_cast<int>(state.range(0)), state.range(1) != 0)});
-  for (auto _ : state) {
-    auto window = std::make_unique<TWindow>(files.Locations());
-    state.PauseTiming();
-    window.reset();
-    state.ResumeTiming();
-  }
+  TimeOpening(state, files);
 }
 BENCHMARK(BM_ShowLongLine)
     ->Args({1 << 20, 0})
@@ -433,12 +440,7 @@ BENCHMARK(BM_FindNextIn1000000Lines)->Unit(benchmark::kMillisecond)->UseRealTime
 
 void BM_StartUp1000Definitions(benchmark::State& state) {
   const TSheetFiles files({}, Worksheet(1000));
-  for (auto _ : state) {
-    auto window = std::make_unique<TWindow>(files.Locations());
-    state.PauseTiming();
-    window.reset();
-    state.ResumeTiming();
-  }
+  TimeOpening(state, files);
 }
 BENCHMARK(BM_StartUp1000Definitions)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -446,23 +448,13 @@ BENCHMARK(BM_StartUp1000Definitions)->Unit(benchmark::kMillisecond)->UseRealTime
 // the keyword list) or a worksheet of 100,000 calculated lines.
 void BM_StartUp100000Definitions(benchmark::State& state) {
   const TSheetFiles files({}, Worksheet(100000));
-  for (auto _ : state) {
-    auto window = std::make_unique<TWindow>(files.Locations());
-    state.PauseTiming();
-    window.reset();
-    state.ResumeTiming();
-  }
+  TimeOpening(state, files);
 }
 BENCHMARK(BM_StartUp100000Definitions)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartUp100000Lines(benchmark::State& state) {
   const TSheetFiles files(AnsweredWorksheet(100000));
-  for (auto _ : state) {
-    auto window = std::make_unique<TWindow>(files.Locations());
-    state.PauseTiming();
-    window.reset();
-    state.ResumeTiming();
-  }
+  TimeOpening(state, files);
 }
 BENCHMARK(BM_StartUp100000Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
 

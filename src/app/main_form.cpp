@@ -969,7 +969,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  AbandonCalculation();
   QMainWindow::closeEvent(event);
 }
 

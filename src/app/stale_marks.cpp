@@ -17,7 +17,7 @@ namespace {
 
 std::string NameKey(bool function, const std::string& name) {
   std::string key(function ? "f:" : "v:");
-  for (char c : name) key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+  for (char c : name) key += FoldAscii(c);
   return key;
 }
 

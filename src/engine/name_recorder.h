@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/tables.h"
+
 namespace tallybook {
 
 struct TNameAccess {
@@ -18,18 +20,6 @@ struct TNameAccess {
   std::string Defined;                 // the function it defined
   bool operator==(const TNameAccess&) const = default;
 };
-
-// Names compare as the tables compare them: ASCII letters without regard to case.
-inline bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const char x = a[i];
-    const char y = b[i];
-    if (x == y) continue;
-    if ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z') return false;
-  }
-  return true;
-}
 
 // The evaluator reports every name it reads here, so recording is kept to copying the name's
 // bytes: the names of a statement lie one after the other in one buffer whose storage stays from
@@ -72,10 +62,7 @@ class TNameRecorder {
   // than the copy.
   class TNameSet {
    public:
-    void Clear() {
-      used_ = 0;
-      ends_.clear();
-    }
+    void Clear() { ends_.clear(); }
     void AddOnce(std::string_view name) {
       std::uint32_t start = 0;
       for (const std::uint32_t end : ends_) {
@@ -98,16 +85,15 @@ class TNameRecorder {
 
    private:
     void Add(std::string_view name) {
-      if (used_ + name.size() > chars_.size()) chars_.resize(2 * (used_ + name.size()));
-      char* to = chars_.data() + used_;
+      const std::uint32_t used = ends_.empty() ? 0 : ends_.back();
+      if (used + name.size() > chars_.size()) chars_.resize(2 * (used + name.size()));
+      char* to = chars_.data() + used;
       for (const char c : name) *to++ = c;
-      used_ += static_cast<std::uint32_t>(name.size());
-      ends_.push_back(used_);
+      ends_.push_back(used + static_cast<std::uint32_t>(name.size()));
     }
 
     std::vector<char> chars_;          // the names one after the other, then room for more
-    std::uint32_t used_ = 0;           // the bytes of chars_ that hold names
-    std::vector<std::uint32_t> ends_;  // where each name ends in chars_
+    std::vector<std::uint32_t> ends_;  // where each name ends in chars_; the last, the bytes used
   };
 
   bool IsParameter(std::string_view name) const;

@@ -16,10 +16,6 @@
 namespace tallybook {
 namespace {
 
-char FoldAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 // FNV-1a over the bytes with bit 5 set: names equal but for the case of letters hash alike,
 // and the few other bytes this merges only share a hash.
 std::uint32_t NameHash(std::string_view name) {
@@ -32,12 +28,7 @@ std::uint32_t NameHash(std::string_view name) {
 }
 
 bool NamesEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a == b) return true;  // the usual case: the same spelling
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
+  return a == b || SameName(a, b);  // the usual case first: the same spelling
 }
 
 // One pair of a table: the name it was added with and the entry (whose Name a function's
