@@ -121,7 +121,10 @@ Real Pow10(int k) {
 class Parser {
  public:
   Parser(std::string_view text, const std::string* params, const double* args, int arity)
-      : p_(text.data()), end_(text.data() + text.size()), params_(params), args_(args),
+      : p_(text.data()),
+        end_(text.data() + text.size()),
+        params_(params),
+        args_(args),
         arity_(arity) {}
 
   double Expression() {
@@ -223,10 +226,17 @@ class Parser {
     if (p_ != end_) {
       Real f = 0;
       switch (*p_) {
-        case 'k': f = 1e3L; break;
-        case 'M': f = 1e6L; break;
-        case 'm': f = 1e-3L; break;
-        default: break;
+        case 'k':
+          f = 1e3L;
+          break;
+        case 'M':
+          f = 1e6L;
+          break;
+        case 'm':
+          f = 1e-3L;
+          break;
+        default:
+          break;
       }
       if (f != 0) {
         ++p_;
@@ -345,7 +355,8 @@ void Line(std::string_view line, std::string& out) {
     while (k < line.size() && line[k] == ' ') ++k;
     if (!name.empty() && k < line.size() && line[k] == '(') {
       const std::size_t close = line.find(')', k);
-      std::size_t eq = close == std::string_view::npos ? close : line.find_first_not_of(' ', close + 1);
+      std::size_t eq =
+          close == std::string_view::npos ? close : line.find_first_not_of(' ', close + 1);
       if (eq != std::string_view::npos && line[eq] == '=') {
         Function& f = functions.Put(name);
         f.arity = 0;

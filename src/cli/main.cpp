@@ -262,6 +262,7 @@ class TBatch {
     int status = kAllSucceeded;
     bool stopped = false;
     std::string_view raw;
+    std::string result;  // one buffer for every line's answered text
     for (std::size_t number = 1; source.Next(raw); ++number) {
       if (StopRequested()) Stopped();
       std::string_view line;
@@ -276,9 +277,8 @@ class TBatch {
         out_.WriteLine(line);
         continue;
       }
-      std::string result;
       try {
-        result = calc_.CalcLine(line);
+        calc_.CalcLine(line, result);
       } catch (const EEngineError& e) {
         Note(name, number, e.what());
         status = kStopped;

@@ -120,13 +120,17 @@ std::size_t NumberLength(std::string_view text) {
 
 std::size_t PrefixedNumberLength(std::string_view text) {
   const std::size_t mantissa = MantissaLength(text);
-  if (mantissa == 0 || mantissa == text.size()) return mantissa;
-  const std::string_view after = text.substr(mantissa);
-  if (std::string_view("YZEPTGMkh").find(after[0]) != std::string_view::npos) return mantissa + 1;
-  if (after.starts_with("da")) return mantissa + 2;
-  if (std::string_view("dcmnpfazy").find(after[0]) != std::string_view::npos) return mantissa + 1;
-  if (after.starts_with(kMu)) return mantissa + kMu.size();
-  return mantissa;
+  if (mantissa == 0) return 0;
+  return mantissa + PrefixLength(text.substr(mantissa));
+}
+
+std::size_t PrefixLength(std::string_view text) {
+  if (text.empty()) return 0;
+  if (std::string_view("YZEPTGMkh").find(text[0]) != std::string_view::npos) return 1;
+  if (text.starts_with("da")) return 2;
+  if (std::string_view("dcmnpfazy").find(text[0]) != std::string_view::npos) return 1;
+  if (text.starts_with(kMu)) return kMu.size();
+  return 0;
 }
 
 std::size_t IdentifierLength(std::string_view text) {

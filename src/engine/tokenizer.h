@@ -34,6 +34,8 @@ std::size_t BlankRunLength(std::string_view text);
 std::size_t CharLength(std::string_view text);
 std::size_t NumberLength(std::string_view text);
 std::size_t PrefixedNumberLength(std::string_view text);
+// The one SI prefix at the front of text, as kPrefixedNumberPattern reads it after the digits.
+std::size_t PrefixLength(std::string_view text);
 std::size_t IdentifierLength(std::string_view text);
 std::size_t UnitLabelLength(std::string_view text);
 std::size_t PrefixSuffixLength(std::string_view text);
@@ -82,6 +84,8 @@ class TTokenizer {
   // Puts text in front of Rest; it reaches Taken when it is consumed later.
   void PushBack(std::string_view text);
 
+  // The next length bytes of Rest, which the caller has read as a token: no blanks skipped.
+  std::string_view TakeBytes(std::size_t length) { return TakeLength(length, false); }
   std::string_view TakeNumber(bool peek);          // kNumberPattern
   std::string_view TakePrefixedNumber(bool peek);  // kPrefixedNumberPattern
   std::string_view TakeIdentifier(bool peek);      // kIdentifierPattern

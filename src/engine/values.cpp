@@ -110,7 +110,7 @@ bool IsDigit(char c) {
 }
 
 // Powers of ten that an extended real holds exactly (5^27 < 2^64).
-constexpr int kMaxExactPow10 = 27;
+constexpr int kMaxExactPow10 = kMaxExactScale;
 
 Real ExactPow10(int k) {
   static const auto table = [] {
@@ -170,10 +170,7 @@ int FifteenDigits(double x, char (&digits)[18], int& exponent) {
       whole /= 10;
       ++exponent;
     }
-    for (int i = 14; i >= 0; --i) {
-      digits[i] = static_cast<char>('0' + whole % 10);
-      whole /= 10;
-    }
+    std::to_chars(digits, digits + 15, whole);  // 10^14 <= whole < 10^15: 15 digits
     int n = 15;
     while (n > 1 && digits[n - 1] == '0') --n;
     return n;
@@ -202,6 +199,11 @@ int FifteenDigits(double x, char (&digits)[18], int& exponent) {
   }
   while (n > 1 && digits[n - 1] == '0') --n;
   return n;
+}
+
+void AppendInteger(std::int64_t n, std::string& out) {
+  char buf[20];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
 }
 
 }  // namespace
@@ -338,26 +340,40 @@ std::int64_t TruncToInt64(Real x) {
 }
 
 std::string ToText(const Variant& value) {
+  std::string out;
+  AppendText(value, out);
+  return out;
+}
+
+void AppendText(const Variant& value, std::string& out) {
   switch (value.Kind()) {
     case VarKind::Empty:
-      return std::string();
+      return;
     case VarKind::String:
-      return value.StringValue();
+      out += value.StringValue();
+      return;
     case VarKind::Double:
       break;
     default:
-      return std::to_string(value.IntegerValue());
+      AppendInteger(value.IntegerValue(), out);
+      return;
   }
   const double d = value.DoubleValue();
-  if (d == 0) return "0";
+  if (d == 0) {
+    out += '0';
+    return;
+  }
+  // A whole number below 10^15 has at most 15 digits, all exact: its answer is the integer.
+  if (std::fabs(d) < 1e15 && d == std::trunc(d)) {
+    AppendInteger(static_cast<std::int64_t>(d), out);
+    return;
+  }
 
   char digits[18];
   int exponent = 0;  // the value is 0.d1d2... times 10^exponent
   const int n = FifteenDigits(std::fabs(d), digits, exponent);
 
   const std::string& sep = DecimalSeparator();
-  std::string out;
-  out.reserve(24);
   if (d < 0) out += '-';
   if (exponent > 15 || exponent < -3) {
     out += digits[0];
@@ -366,7 +382,7 @@ std::string ToText(const Variant& value) {
       out.append(digits + 1, n - 1);
     }
     out += 'E';
-    out += std::to_string(exponent - 1);
+    AppendInteger(exponent - 1, out);
   } else if (exponent <= 0) {
     out += '0';
     out += sep;
@@ -380,7 +396,6 @@ std::string ToText(const Variant& value) {
     out += sep;
     out.append(digits + exponent, n - exponent);
   }
-  return out;
 }
 
 Variant FromReal(Real x) {
@@ -483,13 +498,9 @@ Real ParseReal(std::string_view s) {
   if (mantissa.empty()) {
     value = 0;
   } else if (mantissa.size() <= 19 && scale >= -kMaxExactPow10 && scale <= kMaxExactPow10) {
-    // Both operands are exact in extended precision, so one multiplication or division rounds
-    // correctly, as strtold would.
     std::uint64_t m = 0;
     for (char c : mantissa) m = m * 10 + static_cast<std::uint64_t>(c - '0');
-    const Real mr = static_cast<Real>(m);
-    value = scale >= 0 ? mr * ExactPow10(static_cast<int>(scale))
-                       : mr / ExactPow10(static_cast<int>(-scale));
+    value = ScaledDecimal(m, static_cast<int>(scale));
   } else {
     mantissa += 'e';
     mantissa += std::to_string(scale);
@@ -498,6 +509,13 @@ Real ParseReal(std::string_view s) {
     if (std::isinf(value)) return invalid();
   }
   return negative ? -value : value;
+}
+
+Real ScaledDecimal(std::uint64_t digits, int scale) {
+  // Both operands are exact in extended precision, so one multiplication or division rounds
+  // correctly, as strtold would.
+  const Real m = static_cast<Real>(digits);
+  return scale >= 0 ? m * ExactPow10(scale) : m / ExactPow10(-scale);
 }
 
 Real RealPower(Real base, Real exponent) {

@@ -80,6 +80,8 @@ Real ToReal(const Variant& value);
 std::int32_t ToInt32(const Variant& value);  // rounds halves to even
 std::int64_t TruncToInt64(Real x);           // truncates toward zero
 std::string ToText(const Variant& value);
+// ToText's text appended to out, so that a caller can keep one buffer from answer to answer.
+void AppendText(const Variant& value, std::string& out);
 
 Variant FromReal(Real x);  // rounds once to double; fails beyond the double range
 // kind: Integer, ShortInt or Byte; a value outside the kind is a caller's fault and throws
@@ -90,6 +92,10 @@ Variant FromText(std::string_view s);
 Variant MakeSmallint(std::int16_t n);
 
 Real ParseReal(std::string_view s);
+// digits times 10^scale, rounded once as ParseReal rounds the literal that spells it; scale
+// within kMaxExactScale either way.
+inline constexpr int kMaxExactScale = 27;
+Real ScaledDecimal(std::uint64_t digits, int scale);
 Real RealPower(Real base, Real exponent);
 
 // The decimal separator of ToText. The front ends set it from the user's locale; "." by default

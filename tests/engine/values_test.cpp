@@ -364,6 +364,12 @@ TEST(ValuesTest, ToTextOfDoubles) {
       // Exactly 1.2345678901239049984...: the 18-digit rounding gives ...905, which then rounds up.
       {Dbl(1.234567890123905), "1.23456789012391"},
       {Dbl(2.5e-10), "2.5E-10"},
+      // Whole numbers below 10^15 in magnitude are written as integers, larger ones are not.
+      {Dbl(-42), "-42"},
+      {Dbl(-999999999999999), "-999999999999999"},
+      {Dbl(-1e15), "-1E15"},
+      {Dbl(-100000000000000), "-100000000000000"},
+      {Dbl(-0.5), "-0.5"},
   };
   for (const TextCase& c : cases) {
     EXPECT_EQ(ToText(c.value), c.text) << static_cast<double>(c.value.DoubleValue());
