@@ -37,6 +37,28 @@ const char* KindName(VarKind kind);
 class Variant {
  public:
   Variant() = default;  // Empty
+  // Copies and moves touch the text only where one side is a String: text_ is empty otherwise.
+  Variant(const Variant& other) : kind_(other.kind_), int_(other.int_), double_(other.double_) {
+    if (other.kind_ == VarKind::String) text_ = other.text_;
+  }
+  Variant(Variant&& other) noexcept : kind_(other.kind_), int_(other.int_), double_(other.double_) {
+    if (other.kind_ == VarKind::String) text_ = std::move(other.text_);
+  }
+  Variant& operator=(const Variant& other) {
+    if (kind_ == VarKind::String || other.kind_ == VarKind::String) text_ = other.text_;
+    kind_ = other.kind_;
+    int_ = other.int_;
+    double_ = other.double_;
+    return *this;
+  }
+  Variant& operator=(Variant&& other) noexcept {
+    if (kind_ == VarKind::String || other.kind_ == VarKind::String) text_ = std::move(other.text_);
+    kind_ = other.kind_;
+    int_ = other.int_;
+    double_ = other.double_;
+    return *this;
+  }
+  ~Variant() = default;
 
   VarKind Kind() const { return kind_; }
   bool IsEmpty() const { return kind_ == VarKind::Empty; }
