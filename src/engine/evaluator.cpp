@@ -108,7 +108,7 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
     if (tokenizer_.PeekByte() == '=') {
       tokenizer_.TakeChar();
     } else {
-      tokenizer_.SetText(text);
+      tokenizer_.Restart();
     }
   } else if (IsLetterOrUnderscore(first)) {
     std::string name(tokenizer_.TakeIdentifier(false));
@@ -119,7 +119,7 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
       tokenizer_.TakeChar();
       target = std::move(name);
     } else {
-      tokenizer_.SetText(text);
+      tokenizer_.Restart();
     }
   }
 
@@ -155,7 +155,20 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
 bool TEvaluator::TryDefinition(std::string_view text, const std::string& name, Variant& answer) {
   tokenizer_.TakeChar();  // the "("
   const std::string_view rest = tokenizer_.Rest();
-  const std::string paramText(rest.substr(0, ParamTextLength(rest)));
+  const std::size_t paramLength = ParamTextLength(rest);
+  // Most lines that start so are calls: told apart here without copying the text.
+  std::string_view after = rest.substr(paramLength);
+  if (after.empty() || after[0] != ')') {
+    tokenizer_.Restart();
+    return false;
+  }
+  after.remove_prefix(1);
+  after.remove_prefix(BlankRunLength(after));
+  if (after.empty() || after[0] != '=') {
+    tokenizer_.Restart();
+    return false;
+  }
+  const std::string paramText(rest.substr(0, paramLength));
   tokenizer_.SetText(rest.substr(paramText.size()));  // a view of the text it replaces
   if (tokenizer_.TakeChar() != ")" || tokenizer_.TakeChar() != "=") {
     tokenizer_.SetText(text);

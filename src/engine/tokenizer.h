@@ -61,6 +61,11 @@ class TTokenizer {
   std::string Match(std::string_view subject, std::string_view pattern) const;
 
   void SetText(std::string_view text);
+  // Back to the state SetText left; only while nothing has been pushed back since.
+  void Restart() {
+    pos_ = 0;
+    takenFrom_ = 0;
+  }
   // Removes the first match of pattern from Rest, wherever it stands; Taken is unchanged.
   void RemoveMatch(std::string_view pattern);
   // Consumes the leading run of characters of the class charSet ("^[charSet]+"); the blank set

@@ -312,6 +312,9 @@ const TSingleCase kDefinitionCases[] = {
     {{"x=1"}, {"f(x)=  ", false, "f(x) [\"f\" 関数未定義]"}},
     {{"x=1"}, {"f(x", false, "f(x) [\"f\" 関数未定義]"}},
     {{}, {"f(x) 1", false, "f(x [\"x\" 変数未定義]"}},
+    {{}, {"f(x)\u3000x", false, "f(x [\"x\" 変数未定義]"}},
+    {{}, {"f(x)\u3000=\tx*2", true, "[関数定義]"}},
+    {{"f(x)\u3000=\tx*2"}, {"f(4)", true, "8"}},
     // A body may be an assignment, acting in the child only, or a definition.
     {{"f(x)=y=x"}, {"f(4)", true, "4", {}, {}, "4"}},
     {{"f(x)=y=x", "f(4)"}, {"y", false, "y [\"y\" 変数未定義]"}},
