@@ -43,8 +43,12 @@ Real PrefixFactor(std::string_view prefix) {
 }
 
 // Characters as PeekByte gives them: a first byte, or TTokenizer::kNoChar.
-bool InCharSet(int c, std::string_view set) {
-  return c > 0 && c < 0x80 && set.find(static_cast<char>(c)) != std::string_view::npos;
+// A loop rather than find: with the set a constant it becomes a few comparisons.
+inline bool InCharSet(int c, std::string_view set) {
+  for (const char s : set) {
+    if (c == static_cast<unsigned char>(s)) return true;
+  }
+  return false;
 }
 
 bool IsLetterOrUnderscore(int c) {
