@@ -9,7 +9,6 @@
 #include <QRect>
 #include <utility>
 
-#include "app/editor/worksheet_editor.h"
 #include "app/editor/worksheet_lexer.h"
 
 namespace tallybook {
@@ -56,9 +55,12 @@ void EnsureCharacterIndex(const Sci& editor) {
   }
 }
 
+// Given once by the editor, so that accessibility does not depend on the editor.
+const char* editorClassName = nullptr;
+
 QAccessibleInterface* WorksheetFactory(const QString& className, QObject* object) {
-  if (object == nullptr || !object->isWidgetType() ||
-      className != QLatin1String(TWorksheetEditor::staticMetaObject.className())) {
+  if (object == nullptr || !object->isWidgetType() || editorClassName == nullptr ||
+      className != QLatin1String(editorClassName)) {
     return nullptr;
   }
   return new TWorksheetAccessible(static_cast<Sci*>(object));
@@ -112,8 +114,9 @@ long PositionFromOffset(const Sci& editor, int offset) {
                               offset - lineOffset);
 }
 
-void InstallWorksheetAccessibleFactory() {
-  static const bool installed = [] {
+void InstallWorksheetAccessibleFactory(const QMetaObject& editorClass) {
+  static const bool installed = [&editorClass] {
+    editorClassName = editorClass.className();
     Activation();
     QAccessible::installFactory(WorksheetFactory);
     return true;

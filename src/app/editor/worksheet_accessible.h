@@ -27,8 +27,9 @@ bool AccessibilityActive();
 int OffsetFromPosition(const QsciScintillaBase& editor, long position);
 long PositionFromOffset(const QsciScintillaBase& editor, int offset);
 
-// Gives every TWorksheetEditor a TWorksheetAccessible; installing again does nothing.
-void InstallWorksheetAccessibleFactory();
+// Gives every widget of editorClass (the worksheet editor) a TWorksheetAccessible; installing
+// again does nothing.
+void InstallWorksheetAccessibleFactory(const QMetaObject& editorClass);
 
 // Sends the editor's text-inserted, text-removed and caret-moved events while a client is
 // active, from the notifications every edit and caret move brings.

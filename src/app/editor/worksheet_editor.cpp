@@ -75,7 +75,7 @@ TWorksheetEditor::TWorksheetEditor(QWidget* parent)
     : QsciScintilla(parent), FLexer(new TWorksheetLexer(this)) {
   // Adding the relay as a child sends this editor an event, which looks at FRelay.
   FRelay = new TModificationRelay(this);
-  InstallWorksheetAccessibleFactory();
+  InstallWorksheetAccessibleFactory(staticMetaObject);
   new TAccessibleNotifier(this);
   setUtf8(true);
   setEolMode(EolUnix);
