@@ -9,22 +9,17 @@
 #include "app/editor/worksheet_editor.h"
 #include "app/editor/worksheet_lexer.h"
 #include "app/notes/line_facts.h"
+#include "app/session/preferences.h"
 #include "engine/builtins.h"
 #include "engine/evaluator.h"
 
 namespace tallybook {
 
-namespace {
-
-constexpr int kCompletionThreshold = 2;
-
-}  // namespace
-
 TCompletion::TCompletion(TWorksheetEditor* editor, const TEvaluator& evaluator, TTablesIdle idle)
     : QsciAbstractAPIs(&editor->Lexer()), FEvaluator(evaluator), FIdle(std::move(idle)) {
   setObjectName(QStringLiteral("Completion"));
   editor->setAutoCompletionSource(QsciScintilla::AcsAPIs);
-  editor->setAutoCompletionThreshold(kCompletionThreshold);
+  editor->setAutoCompletionThreshold(ReadPreference(kCompletionThreshold));
   editor->setAutoCompletionCaseSensitivity(false);
   editor->setAutoCompletionUseSingle(QsciScintilla::AcusNever);
   editor->setCallTipsStyle(QsciScintilla::CallTipsNoContext);
@@ -69,7 +64,10 @@ void TCompletion::updateAutoCompletionList(const QStringList& context, QStringLi
   // A word that starts with a digit is a number with a name behind it, as in "2pi": the list
   // would replace the digits too.
   const QString word = context.isEmpty() ? QString() : context.last();
-  if (word.size() < kCompletionThreshold || word.front().isDigit()) return;
+  const QsciScintilla* editor = lexer()->editor();
+  const int threshold =
+      editor != nullptr ? editor->autoCompletionThreshold() : kCompletionThreshold.Default;
+  if (word.size() < threshold || word.front().isDigit()) return;
   list << Names(word);
 }
 

@@ -13,6 +13,7 @@
 #include "app/notes/line_facts.h"
 #include "app/notes/stale_marks.h"
 #include "app/notes/unread_marks.h"
+#include "app/session/preferences.h"
 #include "engine/errors.h"
 #include "engine/evaluator.h"
 #include "engine/tables.h"

@@ -38,7 +38,6 @@ std::string CallText(const TFunction& function);
 // At most maxChars characters of text for the screen, cut at a character and ended by "…" when
 // cut: a long answer or value laid out whole would hold up the window at every repaint.
 QString Abridged(const QString& text, int maxChars);
-inline constexpr int kShownChars = 1000;
 
 // The bytes of an answered line that its calculation left unread, given the Rest: from where the
 // Rest starts in the question (the text before the answer mark) to the question's end or a ";"

@@ -20,6 +20,7 @@
 #include "app/editor/theme.h"
 #include "app/editor/worksheet_editor.h"
 #include "app/editor/worksheet_lexer.h"
+#include "app/session/preferences.h"
 #include "engine/errors.h"
 #include "engine/evaluator.h"
 #include "engine/line_calc.h"
@@ -225,7 +226,7 @@ TLivePreview::TLivePreview(TWorksheetEditor* editor, const TEvaluator& evaluator
   FStatusPart->setAccessibleDescription(tr("編集中の行で ENTER を押すと書かれる答え"));
   FTimer->setObjectName(QStringLiteral("TimerPreview"));
   FTimer->setSingleShot(true);
-  FTimer->setInterval(kPreviewDelayMs);
+  FTimer->setInterval(ReadPreference(kPreviewDelay));
   connect(FTimer, &QTimer::timeout, this, &TLivePreview::Start);
   connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
           [this](int position, int modificationType, const char*, int, int, int, int, int, int,

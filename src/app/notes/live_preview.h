@@ -22,8 +22,6 @@ class TEvaluator;
 class TWorksheetEditor;
 class TPreviewText;
 
-inline constexpr int kPreviewDelayMs = 150;
-
 class TLivePreview : public QObject {
   Q_OBJECT
 

@@ -329,7 +329,7 @@ TMainForm::TMainForm(const TFileLocations& locations, TWorksheetAccess access, Q
   TimerAutosave = new QTimer(this);
   TimerAutosave->setObjectName(QStringLiteral("TimerAutosave"));
   TimerAutosave->setSingleShot(true);
-  TimerAutosave->setInterval(kAutosaveDelayMs);
+  TimerAutosave->setInterval(ReadPreference(kAutosaveDelay));
   connect(TimerAutosave, &QTimer::timeout, this, [this] { SaveWorksheet(); });
   connect(SynEdit1, &QsciScintilla::textChanged, TimerAutosave,
           static_cast<void (QTimer::*)()>(&QTimer::start));

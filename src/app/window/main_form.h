@@ -15,6 +15,7 @@
 #include "app/editor/typed_text.h"
 #include "app/session/calc_worker.h"
 #include "app/session/file_locations.h"
+#include "app/session/preferences.h"
 #include "engine/evaluator.h"
 #include "engine/line_calc.h"
 #include "files/text_file.h"
@@ -57,20 +58,6 @@ enum class TWorksheetAccess { Owner, ReadOnly };
 
 // The caption's mark of a window that shows a worksheet it does not own.
 inline constexpr const char* kReadOnlyMark = " [読み取り専用]";
-
-// How long after the last edit the worksheet is saved.
-inline constexpr int kAutosaveDelayMs = 2000;
-
-// A calculation that ends within the first delay is waited for and shows nothing; one that runs
-// past the second shows its progress and a busy cursor until it ends.
-inline constexpr int kQuietCalcMs = 50;
-inline constexpr int kCalcProgressDelayMs = 500;
-// How long an exit waits for a stopped calculation to end before leaving the text as it stands.
-inline constexpr int kExitStopWaitMs = 400;
-
-// A pane shows at most this many bytes of a line, then "…": its text view lays out a whole line
-// at some 35 bytes a character, which would make a pasted 100 MB line cost gigabytes.
-inline constexpr std::size_t kPaneLineBytes = 64 * 1024;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabBar>
@@ -36,6 +37,7 @@
 #include "app/editor/worksheet_editor.h"
 #include "app/editor/worksheet_lexer.h"
 #include "app/session/error_report.h"
+#include "app/session/window_settings.h"
 #include "app/session/worksheet_launcher.h"
 #include "engine/builtins.h"
 #include "engine/values.h"
@@ -942,6 +944,16 @@ class TMainFormTest : public QObject {
     CheckCaret(0, 2);
     QTest::keyClick(&Editor(), Qt::Key_End);
     CheckCaret(0, 4);
+  }
+
+  // A delay the user stored is what the timer waits; the timer is built before any edit.
+  void autosaveDelayComesFromTheSettings() {
+    {
+      QSettings settings(tallybook::TWindowSettings::FileName(), QSettings::IniFormat);
+      settings.setValue(QLatin1String(tallybook::kAutosaveDelay.Key), 5000);
+    }
+    Open();
+    QCOMPARE(Autosave()->interval(), 5000);
   }
 
   void autosaveFollowsTheLastEdit() {
