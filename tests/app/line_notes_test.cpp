@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolTip>
 #include <memory>
 #include <string>
@@ -223,6 +224,21 @@ class TLineNotesTest : public QObject {
     QVERIFY2(!shown.contains(QStringLiteral("262144")), qPrintable(shown.join('|')));
   }
 
+  // An answer that arrives after the next key belongs to the text before it: it is dropped
+  // even though it finished before the key stopped anything.
+  void previewOfAnOlderTextIsNeverShown() {
+    Open({}, Chain(14));
+    const std::uint64_t started = Preview().Started();
+    QTest::keyClicks(&Editor(), "f14(1)");
+    QTRY_COMPARE_WITH_TIMEOUT(Preview().Started(), started + 1, 10000);
+    QThread::msleep(3000);  // its answer is on its way, not yet received
+    QTest::keyClicks(&Editor(), "+1");
+    QCoreApplication::processEvents();
+    QCOMPARE(Preview().Text(), QString());
+    QCOMPARE(Preview().Stopped(), std::uint64_t{0});
+    QTRY_COMPARE_WITH_TIMEOUT(Preview().Text(), QStringLiteral("16385"), 60000);
+  }
+
   // A long answer is kept whole but shown in part: laid out whole, it held up every repaint.
   void previewOfALongAnswerIsShownInPart() {
     Open({});
@@ -417,11 +433,12 @@ class TLineNotesTest : public QObject {
     QTest::newRow("one letter is too few") << "s" << QStringList{};
     QTest::newRow("digits before the name") << "2s" << QStringList{};
     QTest::newRow("nothing of that name") << "zz" << QStringList{};
+    QTest::newRow("a function and a variable of one name, once") << "sinc" << QStringList{"sinc"};
   }
   void completionListOffersTheNames() {
     QFETCH(QString, word);
     QFETCH(QStringList, expected);
-    Open({"size_a=1", "Pix=2"}, "pi=3.14159\nsinc(x)=sin(x)/x\n");
+    Open({"size_a=1", "Pix=2", "SINC=4"}, "pi=3.14159\nsinc(x)=sin(x)/x\n");
     QStringList list;
     Notes().Completion().updateAutoCompletionList({word}, list);
     QCOMPARE(list, expected);
