@@ -341,6 +341,38 @@ class TLineNotesTest : public QObject {
     QCOMPARE(StaleLines(), (QList<int>{1, 2, 5}));
   }
 
+  // A calculation that gives no reader anything new marks nobody.
+  void staleMarksOnlyForANewValue_data() {
+    QTest::addColumn<TLines>("lines");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");  // calculated anew on line
+    QTest::addColumn<QList<int>>("stale");
+    QTest::newRow("a changed value marks its readers")
+        << TLines{"x=2", "x*3"} << 0 << "x=4" << QList<int>{1};
+    QTest::newRow("the same value again") << TLines{"x=2", "x*3"} << 0 << "x=1+1" << QList<int>{};
+    QTest::newRow("a line reading what it assigns is not its own reader")
+        << TLines{"t=1", "t=t+5", "t*2"} << 1 << "t=t+5" << QList<int>{2};
+    QTest::newRow("a line whose answer was deleted")
+        << TLines{"x=2", "x*3"} << 0 << "x=4" << QList<int>{};
+    QTest::newRow("a bare line changes @, which marks nobody")
+        << TLines{"x=2", "7", "*x"} << 1 << "8" << QList<int>{};
+    QTest::newRow("a body's assignment is not the line's, also when the line fails")
+        << TLines{"f(a)=y=a", "y*2", "f(3)"} << 2 << "f(5)+nope" << QList<int>{};
+  }
+  void staleMarksOnlyForANewValue() {
+    QFETCH(TLines, lines);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, stale);
+    Open(lines);
+    if (QString(QTest::currentDataTag()).contains(QLatin1String("deleted"))) {
+      Editor().ReplaceLine(1, "x*3");
+    }
+    QCOMPARE(StaleLines(), QList<int>{});
+    Recalculate(line, text.toStdString());
+    QCOMPARE(StaleLines(), stale);
+  }
+
   void staleMarksAfterARedefinition() {
     Open({"f(a)=a*2", "f(3)", "g(b)=f(b)+1", "g(1)", "h(4)"});
     Recalculate(0, "f(a)=a*3");
