@@ -27,10 +27,6 @@ std::uint32_t NameHash(std::string_view name) {
   return h;
 }
 
-bool NamesEqual(std::string_view a, std::string_view b) {
-  return a == b || SameName(a, b);  // the usual case first: the same spelling
-}
-
 // One pair of a table: the name it was added with and the entry (whose Name a function's
 // redefinition may change in letter case).
 template <class E>
@@ -69,7 +65,7 @@ struct TStore {
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
       const TSlot& slot = slots[i];
       if (slot.Position < 0) return nullptr;
-      if (slot.Hash == hash && NamesEqual(slot.Record->key, name)) return &slot;
+      if (slot.Hash == hash && SameName(slot.Record->key, name)) return &slot;
     }
   }
 
@@ -99,7 +95,7 @@ struct TStore {
     const std::size_t mask = slots.size() - 1;
     std::size_t i = hash & mask;
     for (; slots[i].Position >= 0; i = (i + 1) & mask) {
-      if (slots[i].Hash == hash && NamesEqual(slots[i].Record->key, key)) return;
+      if (slots[i].Hash == hash && SameName(slots[i].Record->key, key)) return;
     }
     slots[i] = TSlot{hash, position, &records[position]};
     ++indexed;

@@ -63,6 +63,10 @@ std::size_t Utf8Length(std::string_view text) {
 std::size_t RunLengthBefore(std::string_view text, char stop) {
   std::size_t i = 0;
   while (i < text.size() && text[i] != stop) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {  // ASCII, line breaks included
+      ++i;
+      continue;
+    }
     const std::size_t length = Utf8Length(text.substr(i));
     if (length == 0) break;
     i += length;

@@ -85,7 +85,10 @@ class TTokenizer {
   std::string_view TakeChar() { return NextChar(false); }
   // The first byte of what PeekChar returns, or kNoChar when that is empty: the evaluator's way
   // to branch on a character without comparing texts. Blanks are skipped as by PeekChar.
-  int PeekByte() { return AtPrintableAscii() ? text_[pos_] : PeekByteAfterBlanks(); }
+  int PeekByte() {
+    if (AtPrintableAscii()) return text_[pos_];
+    return pos_ == text_.size() ? kNoChar : PeekByteAfterBlanks();
+  }
   // Puts text in front of Rest; it reaches Taken when it is consumed later.
   void PushBack(std::string_view text);
 

@@ -258,9 +258,8 @@ TEST_F(CalcTest, BreaksAtEveryOffsetAreFound) {
       if (length > 2 && style == 1) line[length - 2] = '\t';
       input += line + breaks[style];
       const std::string value = line.substr(0, line.find('\t'));
-      expected += Answered(line, value.size() > 15 ? "1.11111111111111E" +
-                                                         std::to_string(value.size() - 1)
-                                                   : value);
+      expected += Answered(
+          line, value.size() > 15 ? "1.11111111111111E" + std::to_string(value.size() - 1) : value);
     }
   }
   TRun run = Run({}, input);
