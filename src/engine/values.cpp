@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -109,6 +110,8 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+static_assert(std::numeric_limits<Real>::digits == 64, "the x87 extended format");
+
 // Powers of ten that an extended real holds exactly (5^27 < 2^64).
 constexpr int kMaxExactPow10 = kMaxExactScale;
 
@@ -151,9 +154,16 @@ bool QuickFifteenDigits(double x, std::uint64_t& digits, int& e10) {
     ++e10;
   }
   if (!(y >= 1e14L && y < 1e15L)) return false;
-  digits = static_cast<std::uint64_t>(y);
+  // The whole part without a conversion to an integer, which on the x87 switches the rounding
+  // mode twice: above 2^63 the unit in the last place is 1, so the sum rounds y to a whole
+  // number, and its 64 significand bits are 2^63 plus that number.
+  Real shifted = y + kTwoTo63;
+  if (shifted - kTwoTo63 > y) shifted -= 1;
+  std::uint64_t significand;
+  std::memcpy(&significand, &shifted, sizeof significand);
+  digits = significand - (std::uint64_t{1} << 63);
   // The 18-digit rounding ends in 500 or more exactly when the rest is 0.4995 or more.
-  const Real rest = y - static_cast<Real>(digits);
+  const Real rest = y - (shifted - kTwoTo63);
   if (rest > 0.4985L && rest < 0.5005L) return false;
   if (rest >= 0.5005L) ++digits;
   return true;
@@ -522,8 +532,11 @@ Real RealPower(Real base, Real exponent) {
   if (std::isnan(base) || std::isnan(exponent)) Fail(kInvalidOperation);
   if (exponent == 0) return 1;
   if (base == 0 && exponent > 0) return 0;
-  if (exponent == std::trunc(exponent) && std::fabs(exponent) <= 2147483647.0L) {
-    const std::int64_t n = static_cast<std::int64_t>(exponent);
+  // A whole exponent within 32 bits is exact as a double, where the test and the conversion
+  // need no change of the x87 rounding mode, as truncating an extended real does (twice).
+  const double whole = static_cast<double>(exponent);
+  if (std::fabs(exponent) <= 2147483647.0L && whole == exponent && whole == std::trunc(whole)) {
+    const auto n = static_cast<std::int64_t>(whole);
     std::uint64_t bits = static_cast<std::uint64_t>(n < 0 ? -n : n);
     Real running = base;
     Real result = 1;
