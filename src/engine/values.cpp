@@ -133,6 +133,34 @@ locale_t CLocale() {
   return c;
 }
 
+// "00" to "99", for writing digits two at a time.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The 2 * pairs decimal digits of n < 100^pairs, leading zeros included, from the right.
+void WriteDigitPairs(std::uint32_t n, int pairs, char* end) {
+  for (int i = 0; i < pairs; ++i) {
+    end -= 2;
+    std::memcpy(end, &kDigitPairs[2 * (n % 100)], 2);
+    n /= 100;
+  }
+}
+
+// n from 10^14 to below 10^15 as its 15 digits, in two halves that 32 bits hold.
+void WriteFifteenDigits(std::uint64_t n, char* out) {
+  const auto high = static_cast<std::uint32_t>(n / 100000000);  // 7 digits
+  const auto low = static_cast<std::uint32_t>(n % 100000000);
+  out[0] = static_cast<char>('0' + high / 1000000);
+  WriteDigitPairs(high % 1000000, 3, out + 7);
+  WriteDigitPairs(low, 4, out + 15);
+}
+
 // The 15 digits of FifteenDigits as an integer from 10^14 to 10^15 and x's decimal exponent
 // (x is about digits times 10^(e10 - 14)), from one extended multiplication or division by an
 // exact power of ten. False where that cannot decide them: x beyond that table, or x's digits
@@ -180,7 +208,7 @@ int FifteenDigits(double x, char (&digits)[18], int& exponent) {
       whole /= 10;
       ++exponent;
     }
-    std::to_chars(digits, digits + 15, whole);  // 10^14 <= whole < 10^15: 15 digits
+    WriteFifteenDigits(whole, digits);
     int n = 15;
     while (n > 1 && digits[n - 1] == '0') --n;
     return n;
