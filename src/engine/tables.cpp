@@ -355,7 +355,8 @@ TVariableList::~TVariableList() = default;
 
 void TVariableList::Clear() {
   impl_->layers.Reset();
-  SetValue("@", FromInteger(0, VarKind::Byte));
+  // Into the empty table, as SetValue would put it there.
+  impl_->layers.Append({"@", TVariable{"@", FromInteger(0, VarKind::Byte), Protect}});
 }
 
 const TVariable* TVariableList::Find(std::string_view name) const {
