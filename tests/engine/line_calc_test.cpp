@@ -253,6 +253,13 @@ TEST_F(LineCalcTest, ProtectedVariableGetsAFailureAnswer) {
   EXPECT_EQ(calc_.LastOutcome(), TLineOutcome::Failed);
 }
 
+TEST_F(LineCalcTest, DefinitionABuiltinHidesGetsAFailureAnswer) {
+  EXPECT_EQ(calc_.CalcLine(Answered("sqrt(x)=99", "[関数定義]")),
+            Answered("sqrt(x)=99", "sqrt(x)=99 [\"sqrt\" 上書禁止]"));
+  EXPECT_EQ(calc_.LastOutcome(), TLineOutcome::Failed);
+  EXPECT_EQ(calc_.Functions(), std::vector<std::string>{});
+}
+
 TEST(OldAnswerStartTest, FirstMarkFollowedByCharactersOnly) {
   const std::string mark(kAnswerMark);
   const struct {
