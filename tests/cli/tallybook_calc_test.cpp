@@ -517,10 +517,11 @@ TEST_F(CalcTest, HelpAndVersionInGnuForm) {
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.out.starts_with("Usage: tallybook-calc [OPTION]... [FILE]\n")) << run.out;
   for (const char* part :
-       {"--def=FILE", "--panes", "-e, --expression=LINE", "-i, --in-place", "-W, --warn",
-        "--version", "Shift-JIS (CP932)", "Exit status:", "calc_history", "tallybook.txt",
-        "tallybook.def", "~/.local/share/tallybook", "Report bugs to: <https://",
-        "home page: <https://"}) {
+       {"--def=FILE", "--no-def", "--panes", "-e, --expression=LINE", "-i, --in-place",
+        "-W, --warn", "--no-warn", "-v, --verbose",
+        "FILE:LINE:COLUMN: warning: not read:", "--version", "Shift-JIS (CP932)",
+        "Exit status:", "calc_history", "tallybook.txt", "tallybook.def",
+        "~/.local/share/tallybook", "Report bugs to: <https://", "home page: <https://"}) {
     EXPECT_NE(run.out.find(part), std::string::npos) << part;
   }
 }
