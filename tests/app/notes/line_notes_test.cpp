@@ -292,6 +292,7 @@ class TLineNotesTest : public QObject {
     QTest::newRow("up to a comment") << QByteArray("2,5 ; c") << TRuns{{1, 2}};
     QTest::newRow("where a failure stopped") << QByteArray("1+#") << TRuns{{2, 1}};
     QTest::newRow("all read") << QByteArray("1+2") << TRuns{};
+    QTest::newRow("a definition's body is kept, not left") << QByteArray("f()=1") << TRuns{};
   }
   void unreadTextIsUnderlined() {
     QFETCH(QByteArray, line);
