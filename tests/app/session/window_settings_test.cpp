@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/window/main_form.h"
+#include "app/window/panes.h"
 #include "support/window_fixture.h"
 
 class TWindowSettingsTest : public QObject {
@@ -100,6 +101,37 @@ class TWindowSettingsTest : public QObject {
     QCOMPARE(again->size(), QSize(420, 380));
     QCOMPARE(again->Parts().Splitter->sizes(), sizes);
     QCOMPARE(again->Parts().Panes->Tabs()->currentIndex(), 2);
+  }
+
+  // The open tab is kept by its page's name; an index an older version saved is read once and
+  // replaced by the name at the next save.
+  void openTabIsRestoredByName_data() {
+    QTest::addColumn<QVariant>("name");   // MainWindow/OpenTab, or invalid for none
+    QTest::addColumn<QVariant>("index");  // MainWindow/Tab, or invalid for none
+    QTest::addColumn<int>("open");
+    QTest::newRow("by name") << QVariant("functions") << QVariant() << 2;
+    QTest::newRow("the name wins over an old index") << QVariant("variables") << QVariant(3) << 1;
+    QTest::newRow("an unknown name keeps the first") << QVariant("gone") << QVariant() << 0;
+    QTest::newRow("an older version's index") << QVariant() << QVariant(3) << 3;
+  }
+  void openTabIsRestoredByName() {
+    QFETCH(QVariant, name);
+    QFETCH(QVariant, index);
+    QFETCH(int, open);
+    {
+      QSettings settings(tallybook::TWindowSettings::FileName(), QSettings::IniFormat);
+      if (name.isValid()) settings.setValue("MainWindow/OpenTab", name);
+      if (index.isValid()) settings.setValue("MainWindow/Tab", index);
+    }
+    {
+      const auto form = Open();
+      QCOMPARE(form->Parts().Panes->Tabs()->currentIndex(), open);
+      form->findChild<tallybook::TWindowSettings*>()->Save();
+    }
+    QSettings settings(tallybook::TWindowSettings::FileName(), QSettings::IniFormat);
+    QCOMPARE(settings.value("MainWindow/OpenTab").toString(),
+             QString::fromLatin1(tallybook::kPaneRows[open].Name));
+    QVERIFY(!settings.contains("MainWindow/Tab"));
   }
 
   void restoredPlaceOffScreenComesBack() {
