@@ -140,6 +140,34 @@ class TWorksheetLexerTest : public QObject {
     QVERIFY(cut >= TWorksheetLexer::kLongLine / (TWorksheetLexer::kPieceBytes + 3));
   }
 
+  // On a long line of one style every piece but the last holds the fewest whole characters
+  // that make kPieceBytes bytes: a character of four bytes is never split, ASCII never grows.
+  void styledPieceLengths_data() {
+    QTest::addColumn<QByteArray>("character");
+    QTest::addColumn<int>("pieceBytes");
+    QTest::newRow("one byte") << QByteArray("1") << 3;
+    QTest::newRow("two bytes") << QByteArray("\xCF\x80") << 4;
+    QTest::newRow("three bytes") << QByteArray("\xE2\x82\xAC") << 3;
+    QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x98\x80") << 4;
+  }
+  void styledPieceLengths() {
+    QFETCH(QByteArray, character);
+    QFETCH(int, pieceBytes);
+    const QByteArray text =
+        character.repeated(TWorksheetLexer::kLongLine / static_cast<int>(character.size()) + 2);
+    TWorksheetLexer lexer;
+    QCOMPARE(lexer.Runs(text).size(), std::size_t{1});
+    const TRuns pieces = lexer.StyledRuns(text);
+    QVERIFY(pieces.size() > 1);
+    int at = 0;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+      QCOMPARE(pieces[i].Length, pieceBytes);
+      at += pieces[i].Length;
+    }
+    QVERIFY(pieces.back().Length > 0 && pieces.back().Length <= pieceBytes);
+    QCOMPARE(at + pieces.back().Length, static_cast<int>(text.size()));
+  }
+
   // Restyling after an edit starts near it, not at the line start; the styles must come out as
   // those of the whole text styled anew.
   void editRestylesAsTheWholeText_data() {

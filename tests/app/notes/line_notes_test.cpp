@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolTip>
 #include <memory>
 #include <string>
@@ -223,6 +224,21 @@ class TLineNotesTest : public QObject {
     QVERIFY2(!shown.contains(QStringLiteral("262144")), qPrintable(shown.join('|')));
   }
 
+  // An answer that arrives after the next key belongs to the text before it: it is dropped
+  // even though it finished before the key stopped anything.
+  void previewOfAnOlderTextIsNeverShown() {
+    Open({}, Chain(14));
+    const std::uint64_t started = Preview().Started();
+    QTest::keyClicks(&Editor(), "f14(1)");
+    QTRY_COMPARE_WITH_TIMEOUT(Preview().Started(), started + 1, 10000);
+    QThread::msleep(3000);  // its answer is on its way, not yet received
+    QTest::keyClicks(&Editor(), "+1");
+    QCoreApplication::processEvents();
+    QCOMPARE(Preview().Text(), QString());
+    QCOMPARE(Preview().Stopped(), std::uint64_t{0});
+    QTRY_COMPARE_WITH_TIMEOUT(Preview().Text(), QStringLiteral("16385"), 60000);
+  }
+
   // A long answer is kept whole but shown in part: laid out whole, it held up every repaint.
   void previewOfALongAnswerIsShownInPart() {
     Open({});
@@ -325,6 +341,38 @@ class TLineNotesTest : public QObject {
     QCOMPARE(StaleLines(), (QList<int>{1, 2, 5}));
   }
 
+  // A calculation that gives no reader anything new marks nobody.
+  void staleMarksOnlyForANewValue_data() {
+    QTest::addColumn<TLines>("lines");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");  // calculated anew on line
+    QTest::addColumn<QList<int>>("stale");
+    QTest::newRow("a changed value marks its readers")
+        << TLines{"x=2", "x*3"} << 0 << "x=4" << QList<int>{1};
+    QTest::newRow("the same value again") << TLines{"x=2", "x*3"} << 0 << "x=1+1" << QList<int>{};
+    QTest::newRow("a line reading what it assigns is not its own reader")
+        << TLines{"t=1", "t=t+5", "t*2"} << 1 << "t=t+5" << QList<int>{2};
+    QTest::newRow("a line whose answer was deleted")
+        << TLines{"x=2", "x*3"} << 0 << "x=4" << QList<int>{};
+    QTest::newRow("a bare line changes @, which marks nobody")
+        << TLines{"x=2", "7", "*x"} << 1 << "8" << QList<int>{};
+    QTest::newRow("a body's assignment is not the line's, also when the line fails")
+        << TLines{"f(a)=y=a", "y*2", "f(3)"} << 2 << "f(5)+nope" << QList<int>{};
+  }
+  void staleMarksOnlyForANewValue() {
+    QFETCH(TLines, lines);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, stale);
+    Open(lines);
+    if (QString(QTest::currentDataTag()).contains(QLatin1String("deleted"))) {
+      Editor().ReplaceLine(1, "x*3");
+    }
+    QCOMPARE(StaleLines(), QList<int>{});
+    Recalculate(line, text.toStdString());
+    QCOMPARE(StaleLines(), stale);
+  }
+
   void staleMarksAfterARedefinition() {
     Open({"f(a)=a*2", "f(3)", "g(b)=f(b)+1", "g(1)", "h(4)"});
     Recalculate(0, "f(a)=a*3");
@@ -417,11 +465,12 @@ class TLineNotesTest : public QObject {
     QTest::newRow("one letter is too few") << "s" << QStringList{};
     QTest::newRow("digits before the name") << "2s" << QStringList{};
     QTest::newRow("nothing of that name") << "zz" << QStringList{};
+    QTest::newRow("a function and a variable of one name, once") << "sinc" << QStringList{"sinc"};
   }
   void completionListOffersTheNames() {
     QFETCH(QString, word);
     QFETCH(QStringList, expected);
-    Open({"size_a=1", "Pix=2"}, "pi=3.14159\nsinc(x)=sin(x)/x\n");
+    Open({"size_a=1", "Pix=2", "SINC=4"}, "pi=3.14159\nsinc(x)=sin(x)/x\n");
     QStringList list;
     Notes().Completion().updateAutoCompletionList({word}, list);
     QCOMPARE(list, expected);

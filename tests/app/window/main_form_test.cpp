@@ -10,6 +10,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -999,6 +1000,11 @@ class TMainFormTest : public QObject {
     QCOMPARE(ReadBytes(QDir(Path("recovery")).filePath(copies[0])), QByteArray("\xEF\xBB\xBF"
                                                                                "c=5"));
     QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("c=3"));
+    // Ctrl+S is asked for: it tells its outcome even when the autosave told the same.
+    Editor().SetLines({"c=6"});
+    form_->findChild<QAction*>("ActionSave")->trigger();
+    QCOMPARE(reports_.size(), 2);
+    QCOMPARE(reports_[1], reports_[0]);
     reports_.clear();
     Close();
     CheckReports({});  // the same failure, already told
