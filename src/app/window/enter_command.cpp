@@ -209,7 +209,7 @@ void TEnterCommand::Finish(bool reportErrors) {
   {
     std::vector<QWidget*> tables;
     for (std::size_t i = 0; i < kPaneRows.size(); ++i) {
-      if (kPaneRows[i].Fill != TPaneFill::Definitions) tables.push_back(panes_.All()[i]);
+      if (kPaneRows[i].Lines != nullptr) tables.push_back(panes_.All()[i]);
     }
     TRepaintSuspension suspension(tables);
     if (command.State == Qt::AltModifier) {

@@ -20,16 +20,32 @@ namespace tallybook {
 
 const std::vector<TPaneRow> kPaneRows = {
     {"results", "resultsPane", QT_TRANSLATE_NOOP("tallybook::TMainForm", "結果"),
-     TPaneFill::Results},
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "最後に計算した行"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "結果ペイン"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "最後に計算した行の読んだ式、残り、答え"),
+     TPaneFill::Results, &TLineCalculator::Results},
     {"variables", "variablesPane", QT_TRANSLATE_NOOP("tallybook::TMainForm", "変数"),
-     TPaneFill::Variables},
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "変数の一覧"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "変数ペイン"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "変数とその値の一覧"), TPaneFill::Variables,
+     &TLineCalculator::Variables},
     {"functions", "functionsPane", QT_TRANSLATE_NOOP("tallybook::TMainForm", "関数"),
-     TPaneFill::Functions},
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "ユーザー関数の一覧"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "関数ペイン"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "ユーザー関数の定義の一覧"), TPaneFill::Functions,
+     &TLineCalculator::Functions},
     {"definitions", "definitionsPane", QT_TRANSLATE_NOOP("tallybook::TMainForm", "定義済"),
-     TPaneFill::Definitions},
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "起動時に読んだ定義済ファイル"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "定義済ペイン"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "定義済ファイルの行と答え。書き換えできない"),
+     TPaneFill::Definitions, nullptr},
 };
 
 namespace {
+
+QString Text(const char* source) {
+  return QCoreApplication::translate("tallybook::TMainForm", source);
+}
 
 QString JoinPane(const std::vector<std::string>& lines) {
   std::string text;
@@ -126,11 +142,15 @@ TPanes::TPanes(const TLineCalculator& calculator, const TCalcWorker& worker, QWi
   for (const TPaneRow& row : kPaneRows) {
     auto* page = new QWidget(tabs_);
     page->setObjectName(QString::fromLatin1(row.Name));
+    page->setAccessibleName(Text(row.Title));
+    page->setAccessibleDescription(Text(row.PageDescription));
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     panes_.push_back(MakePane(QString::fromLatin1(row.PaneName), page));
+    panes_.back()->setAccessibleName(Text(row.PaneAccessibleName));
+    panes_.back()->setAccessibleDescription(Text(row.PaneDescription));
     pageLayout->addWidget(panes_.back());
-    tabs_->addTab(page, QCoreApplication::translate("tallybook::TMainForm", row.Title));
+    tabs_->addTab(page, Text(row.Title));
   }
   tabs_->setCurrentIndex(0);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) { Refresh(index); });
@@ -159,8 +179,8 @@ void TPanes::Copy() {
 void TPanes::Refresh(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= kPaneRows.size()) return;
   const std::size_t row = static_cast<std::size_t>(index);
-  const TPaneFill fill = kPaneRows[row].Fill;
-  if (fill == TPaneFill::Definitions) {
+  const auto table = kPaneRows[row].Lines;
+  if (table == nullptr) {
     if (!definitions_) return;
     panes_[row]->setPlainText(JoinPane(*definitions_));
     definitions_.reset();
@@ -170,10 +190,7 @@ void TPanes::Refresh(int index) {
   // The tables are the worker's until it ends; a tab opened meanwhile is filled afterwards.
   if (worker_.Running()) return;
   stale_[row] = false;
-  const std::vector<std::string>& lines = fill == TPaneFill::Results     ? calculator_.Results()
-                                          : fill == TPaneFill::Variables ? calculator_.Variables()
-                                                                         : calculator_.Functions();
-  std::vector<std::string> shown = PaneLines(lines);
+  std::vector<std::string> shown = PaneLines((calculator_.*table)());
   if (shown == shown_[row]) return;
   UpdatePaneLines(*panes_[row], shown_[row], shown);
   shown_[row] = std::move(shown);

@@ -25,11 +25,17 @@ std::vector<std::string> PaneLines(const std::vector<std::string>& lines);
 // What a pane shows: one of the calculator's tables, or the predefinitions read at start-up.
 enum class TPaneFill { Results, Variables, Functions, Definitions };
 
+// The texts are translated in the window's context.
 struct TPaneRow {
   const char* Name;      // the tab page's object name; the settings keep the open tab by it
   const char* PaneName;  // the pane's object name
-  const char* Title;     // the tab's text, translated in the window's context
+  const char* Title;     // the tab's text, also the page's accessible name
+  const char* PageDescription;
+  const char* PaneAccessibleName;
+  const char* PaneDescription;
   TPaneFill Fill;
+  // The calculator's table shown, or null for the predefinitions.
+  const std::vector<std::string>& (TLineCalculator::*Lines)() const;
 };
 
 // The panes in their tabs' order.

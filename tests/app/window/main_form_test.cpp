@@ -1002,7 +1002,7 @@ class TMainFormTest : public QObject {
     QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("c=3"));
     // Ctrl+S is asked for: it tells its outcome even when the autosave told the same.
     Editor().SetLines({"c=6"});
-    form_->findChild<QAction*>("ActionSave")->trigger();
+    form_->findChild<QAction*>("saveAction")->trigger();
     QCOMPARE(reports_.size(), 2);
     QCOMPARE(reports_[1], reports_[0]);
     reports_.clear();
