@@ -89,6 +89,7 @@ class TTokenizer {
     if (AtPrintableAscii()) return text_[pos_];
     return pos_ == text_.size() ? kNoChar : PeekByteAfterBlanks();
   }
+  void TakeAll() { pos_ = text_.size(); }
   // Puts text in front of Rest; it reaches Taken when it is consumed later.
   void PushBack(std::string_view text);
 
