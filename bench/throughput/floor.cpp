@@ -284,9 +284,7 @@ class Parser {
       if (Same(name, "exp")) return Round(std::exp(x));
       if (Same(name, "abs")) return std::fabs(args[0]);
     } else if (n == 2 && Same(name, "max")) {
-      const double a = std::nearbyint(args[0]);
-      const double b = std::nearbyint(args[1]);
-      return a > b ? a : b;
+      return args[1] > args[0] ? args[1] : args[0];
     }
     const Function* f = functions.Find(name);
     if (f == nullptr || f->arity != n) throw Failure{};

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace tallybook {
 namespace {
@@ -261,21 +262,38 @@ constexpr auto kSortedNames = [] {
 }();
 static_assert(std::adjacent_find(kSortedNames.begin(), kSortedNames.end()) == kSortedNames.end());
 
-char UpperAscii(char c) {
+constexpr char UpperAscii(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
 }
 
-bool MatchesName(std::string_view name, std::string_view capitals) {
-  if (name.size() != capitals.size()) return false;
+// A name of up to eight bytes in capitals as one integer, its first byte lowest, so that a
+// lookup compares each row in one step.
+constexpr std::size_t kMaxPackedName = 8;
+constexpr std::uint64_t PackedCapitals(std::string_view name) {
+  std::uint64_t bits = 0;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    if (UpperAscii(name[i]) != capitals[i]) return false;
+    bits |= std::uint64_t{static_cast<unsigned char>(UpperAscii(name[i]))} << (8 * i);
   }
-  return true;
+  return bits;
 }
 
+constexpr auto kPackedNames = [] {
+  std::array<std::uint64_t, std::size(kBuiltins)> packed{};
+  for (std::size_t i = 0; i < packed.size(); ++i) packed[i] = PackedCapitals(kBuiltins[i].Name);
+  return packed;
+}();
+static_assert(std::all_of(std::begin(kBuiltins), std::end(kBuiltins),
+                          [](const TBuiltin& row) { return row.Name.size() <= kMaxPackedName; }));
+
 const TBuiltin* FindBuiltin(std::string_view name, int arity) {
-  for (const TBuiltin& row : kBuiltins) {
-    if (row.Arity == arity && MatchesName(name, row.Name)) return &row;
+  if (name.size() > kMaxPackedName) return nullptr;
+  const std::uint64_t packed = PackedCapitals(name);
+  for (std::size_t i = 0; i < kPackedNames.size(); ++i) {
+    const TBuiltin& row = kBuiltins[i];
+    // The sizes too: a name ending in NUL bytes packs as the shorter one does.
+    if (kPackedNames[i] == packed && row.Arity == arity && row.Name.size() == name.size()) {
+      return &row;
+    }
   }
   return nullptr;
 }

@@ -456,6 +456,15 @@ TEST(BuiltinKeywords, AreTheBuiltinNamesSorted) {
   EXPECT_FALSE(IsBuiltin("max", 3));
   EXPECT_TRUE(IsBuiltin("Sqrt", 1));
   EXPECT_FALSE(IsBuiltin("sqrt", 2));
+  // A name matches whole, in any letter case, and only ASCII letters fold.
+  EXPECT_TRUE(IsBuiltin("ArcCotH", 1));
+  EXPECT_FALSE(IsBuiltin("arccoth2", 1));
+  EXPECT_FALSE(IsBuiltin("arccothx", 1));
+  EXPECT_FALSE(IsBuiltin(std::string_view("sin\0", 4), 1));
+  EXPECT_FALSE(IsBuiltin("si", 1));
+  EXPECT_FALSE(IsBuiltin("sin ", 1));
+  EXPECT_FALSE(IsBuiltin("s\xC9n", 1));
+  EXPECT_FALSE(IsBuiltin("atan\x12", 2));
   EXPECT_EQ(unary, 31);
   EXPECT_EQ(binary, 5);
 }
