@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -451,6 +452,9 @@ TEST(BuiltinKeywords, AreTheBuiltinNamesSorted) {
     binary +=
         !FailureOf([&] { matched = CallBuiltin2(keyword, R(1), R(1), result); }).empty() || matched;
     EXPECT_EQ(IsBuiltin(keyword, 1) + IsBuiltin(keyword, 2), 1);
+    std::string lower(keyword);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(IsBuiltin(lower, 1) + IsBuiltin(lower, 2), 1);
   }
   EXPECT_FALSE(IsBuiltin("sqrt", 0));
   EXPECT_FALSE(IsBuiltin("max", 3));
