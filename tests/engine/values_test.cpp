@@ -496,6 +496,17 @@ TEST_F(SeparatorTest, ToTextUsesTheSeparator) {
   EXPECT_EQ(ToText(Dbl(-2.5)), "-2.5");
 }
 
+// The longest answers with separators around the length where the text is laid out elsewhere.
+TEST_F(SeparatorTest, LongSeparatorsFitTheLongestAnswers) {
+  for (std::size_t length : {1u, 2u, 23u, 24u, 25u, 26u, 300u}) {
+    const std::string sep(length, '~');
+    SetDecimalSeparator(sep);
+    EXPECT_EQ(ToText(Dbl(-1.23456789012345e-300)), "-1" + sep + "23456789012345E-300");
+    EXPECT_EQ(ToText(Dbl(-0.000123456789012345)), "-0" + sep + "000123456789012345");
+    EXPECT_EQ(ToText(Dbl(-12345.6789012345)), "-12345" + sep + "6789012345");
+  }
+}
+
 struct ParseCase {
   const char* text;
   Real value;
