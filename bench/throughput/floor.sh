@@ -3,9 +3,10 @@
 # tallybook-calc beside throughput_floor, the least a program does for the same generated
 # worksheet, both pinned to one core: medians per size and tallybook-calc's speed as a share of
 # the floor's. First checks that the two give the same answers to 12 digits on nearly every line.
-# Usage: bench/throughput/floor.sh BUILD [CORE] [RUNS] [LINES...]
-#   BUILD  a build folder holding src/cli/tallybook-calc and bench/throughput_floor
-#   LINES  10000 100000 1000000 by default
+# Usage: [BEFORE=OLD/tallybook-calc] bench/throughput/floor.sh BUILD [CORE] [RUNS] [LINES...]
+#   BUILD   a build folder holding src/cli/tallybook-calc and bench/throughput_floor
+#   LINES   10000 100000 1000000 by default
+#   BEFORE  another build of tallybook-calc, timed in the same runs for a before/after table
 set -euo pipefail
 
 build=${1:?usage: floor.sh BUILD [CORE] [RUNS] [LINES...]}
@@ -28,8 +29,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
 
-echo "| lines | floor median ms | tallybook-calc median ms | speed of the floor's |"
-echo "|---|---|---|---|"
+before=${BEFORE:-}
+if [ -n "$before" ]; then
+  [ -x "$before" ] || { echo "floor.sh: $before is not executable" >&2; exit 2; }
+  echo "| lines | floor median ms | before median ms | before's share | tallybook-calc median ms | share of the floor's speed |"
+  echo "|---|---|---|---|---|---|"
+else
+  echo "| lines | floor median ms | tallybook-calc median ms | share of the floor's speed |"
+  echo "|---|---|---|---|"
+fi
 for lines in "${sizes[@]}"; do
   python3 "$here/gen_worksheet.py" --lines "$lines" --out "$work/m$lines"
   sheet=$work/m$lines/worksheet.txt
@@ -57,14 +65,20 @@ for a, b in zip(calc, floor):
 if apart > len(calc) // 1000:
     sys.exit(f"floor.sh: {apart} of {len(calc)} answers differ: the two do not do the same work")
 EOF
+  extra=()
+  [ -z "$before" ] || extra=(-n before "taskset -c $core '$before' '$sheet'")
   hyperfine -N --warmup 3 --runs "$runs" --export-json "$work/t.json" \
     -n floor "taskset -c $core '$floor' '$sheet'" \
-    -n calc "taskset -c $core '$calc' '$sheet'" >/dev/null
+    "${extra[@]}" -n calc "taskset -c $core '$calc' '$sheet'" >/dev/null 2>&1
   python3 - "$work/t.json" "$lines" <<'EOF'
 import json, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
 f, c = r["floor"]["median"], r["calc"]["median"]
-print(f"| {int(sys.argv[2]):,} | {f * 1e3:.1f} | {c * 1e3:.1f} | {f / c:.2f}x |")
+row = f"| {int(sys.argv[2]):,} | {f * 1e3:.1f} |"
+if "before" in r:
+    b = r["before"]["median"]
+    row += f" {b * 1e3:.1f} | {f / b:.2f}x |"
+print(f"{row} {c * 1e3:.1f} | {f / c:.2f}x |")
 EOF
 done
 echo "(core $core, $runs runs each, hyperfine -N; speed share = floor median / tallybook-calc median)"
