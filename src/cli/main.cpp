@@ -391,8 +391,9 @@ class TBatch {
   void WarnRest(const std::string& name, std::size_t number, std::string_view line) {
     if (!warn_ || calc_.LastOutcome() == TLineOutcome::NotCalculated) return;
     if (evaluator_.WasDefinition()) return;
-    const std::string_view question = line.substr(0, OldAnswerStart(line));
     evaluator_.CopyRest(rest_);
+    if (rest_.empty()) return;  // the usual line: read to its end
+    const std::string_view question = line.substr(0, OldAnswerStart(line));
     const TTextRun unread = UnreadText(question, rest_);
     if (unread.Length == 0) return;
     Note(name, number, CharacterCount(question.substr(0, unread.Start)) + 1,
