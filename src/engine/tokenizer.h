@@ -87,7 +87,12 @@ class TTokenizer {
   // to branch on a character without comparing texts. Blanks are skipped as by PeekChar.
   int PeekByte() {
     if (AtPrintableAscii()) return text_[pos_];
-    return pos_ == text_.size() ? kNoChar : PeekByteAfterBlanks();
+    if (pos_ == text_.size()) return kNoChar;
+    if (text_[pos_] == ' ') {  // the usual blank, one between two tokens
+      ++pos_;
+      if (AtPrintableAscii()) return text_[pos_];
+    }
+    return PeekByteAfterBlanks();
   }
   void TakeAll() { pos_ = text_.size(); }
   // Puts text in front of Rest; it reaches Taken when it is consumed later.
