@@ -391,10 +391,10 @@ class TBatch {
   void WarnRest(const std::string& name, std::size_t number, std::string_view line) {
     if (!warn_ || calc_.LastOutcome() == TLineOutcome::NotCalculated) return;
     if (evaluator_.WasDefinition()) return;
-    evaluator_.CopyRest(rest_);
-    if (rest_.empty()) return;  // the usual line: read to its end
+    const std::string& rest = calc_.LastRest();
+    if (rest.empty()) return;  // the usual line: read to its end
     const std::string_view question = line.substr(0, OldAnswerStart(line));
-    const TTextRun unread = UnreadText(question, rest_);
+    const TTextRun unread = UnreadText(question, rest);
     if (unread.Length == 0) return;
     Note(name, number, CharacterCount(question.substr(0, unread.Start)) + 1,
          "warning: not read: \"" + EscapeName(question.substr(unread.Start, unread.Length)) + "\"");
@@ -416,7 +416,6 @@ class TBatch {
   TLineCalculator calc_;
   TOutputBuffer& out_;
   bool warn_;
-  std::string rest_;
   bool terminal_ = false;  // lines typed at a terminal, answers shown alone
 };
 

@@ -83,6 +83,8 @@ class TLineCalculator {
   TLineOutcome LastOutcome() const { return lastOutcome_; }
   // The answer text of the latest calculated line, as written behind its mark.
   const std::string& LastAnswer() const { return answer_; }
+  // What the latest calculated line left unread, as the results pane shows it.
+  const std::string& LastRest() const { return rest_; }
 
   TEvaluator& Evaluator() { return evaluator_; }
 
