@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -35,14 +36,17 @@ bool IsUnchanged(const struct stat& a, const struct stat& b) {
 
 namespace {
 
-// The first position from i on, eight bytes at a time, whose byte may be a line break: one below
-// 0x0E (a tab stops the skip too). The test is exact for the first such byte of a word.
+// The first position from i on whose byte may be a line break, one below 0x0E (a tab stops
+// the skip too), eight bytes at a time; within the last eight bytes, i itself. The test is exact
+// for the first such byte of a word.
 std::size_t SkipPlainBytes(const char* base, std::size_t i, std::size_t end) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   for (; i + 8 <= end; i += 8) {
     std::uint64_t word;
     std::memcpy(&word, base + i, sizeof word);
-    if (((word - kOnes * 0x0E) & ~word & (kOnes * 0x80)) != 0) break;
+    const std::uint64_t low = (word - kOnes * 0x0E) & ~word & (kOnes * 0x80);
+    if (low != 0) return i + static_cast<std::size_t>(__builtin_ctzll(low)) / 8;
   }
   return i;
 }
