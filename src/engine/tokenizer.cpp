@@ -211,6 +211,10 @@ std::string TTokenizer::Taken() const {
 }
 
 void TTokenizer::CopyTaken(std::string& out) const {
+  if (taken_.empty()) {  // nothing pushed back: one range of the buffer
+    out.assign(text_, takenFrom_, pos_ - takenFrom_);
+    return;
+  }
   out.reserve(taken_.size() + pos_ - takenFrom_);
   out.assign(taken_).append(text_, takenFrom_, pos_ - takenFrom_);
 }
