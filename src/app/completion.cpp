@@ -3,6 +3,7 @@
 #include "app/completion.h"
 
 #include <QSet>
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -17,6 +18,15 @@ namespace tallybook {
 namespace {
 
 constexpr int kCompletionThreshold = 2;
+
+// A built-in written as the user began it: the typed letters kept, the rest in capitals only
+// when every typed letter is one ("CE" gives "CEIL", "ce" and "Ce" give "ceil" and "Ceil").
+QString InTypedCase(const QString& name, const QString& typed) {
+  const bool capitals = std::none_of(typed.begin(), typed.end(),
+                                     [](QChar c) { return c.isLetter() && !c.isUpper(); });
+  const QString rest = name.mid(typed.size());
+  return typed + (capitals ? rest.toUpper() : rest.toLower());
+}
 
 }  // namespace
 
@@ -48,7 +58,10 @@ QStringList TCompletion::Names(const QString& prefix) const {
     seen.insert(upper);
     names << name;
   };
-  for (std::string_view name : kBuiltinKeywords) offer(QString::fromUtf8(name.data(), name.size()));
+  for (std::string_view name : kBuiltinKeywords) {
+    const QString builtin = QString::fromUtf8(name.data(), name.size());
+    if (builtin.startsWith(prefix, Qt::CaseInsensitive)) offer(InTypedCase(builtin, prefix));
+  }
   if (FIdle()) {
     for (const std::string& name : FEvaluator.Functions().Names())
       offer(QString::fromStdString(name));

@@ -23,7 +23,8 @@ class TCompletion : public QsciAbstractAPIs {
   // tables are read only while idle says so; otherwise only the built-in names are offered.
   TCompletion(TWorksheetEditor* editor, const TEvaluator& evaluator, TTablesIdle idle);
 
-  // The names that start with prefix, in any letter case, each once.
+  // The names that start with prefix, in any letter case, each once; a built-in spelt in the
+  // prefix's case.
   QStringList Names(const QString& prefix) const;
   // "f(x,y)" for a user function f; empty for other names.
   QString CallTip(const QString& name) const;

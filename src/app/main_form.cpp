@@ -674,12 +674,8 @@ bool TMainForm::SynEdit1KeyDown(QKeyEvent* event) {
     return enter || event->key() == Qt::Key_Escape;
   }
   if (enter) {
-    if (SynEdit1->isListActive()) {
-      // Enter in the completion list completes the name and calculates nothing; Ctrl+Enter and
-      // Alt+Enter ask for a calculation, so they close the list and calculate the line as typed.
-      if ((state & (Qt::ControlModifier | Qt::AltModifier)) == 0) return false;
-      SynEdit1->cancelList();
-    }
+    // Enter always runs its command on the line as typed; only Tab or a click completes.
+    if (SynEdit1->isListActive()) SynEdit1->cancelList();
     RunEnterCommand(state);
     return true;
   }
