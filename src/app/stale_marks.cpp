@@ -108,8 +108,10 @@ void TStaleMarks::Remember(int line, TNameAccess&& access, std::string answer) {
                              static_cast<long>(FRecordMarker)) < 0) {
     return;
   }
-  FRecords.insert_or_assign(id, TRecord{std::move(access.Variables), std::move(access.Functions),
-                                        std::move(answer), QStringList()});
+  std::string assigned = access.Assigned == "@" ? std::string() : std::move(access.Assigned);
+  FRecords.insert_or_assign(
+      id, TRecord{std::move(access.Variables), std::move(access.Functions), std::move(assigned),
+                  std::move(access.Defined), std::move(answer), QStringList()});
 }
 
 bool TStaleMarks::Changes(std::string key, std::string written) {
@@ -124,25 +126,42 @@ bool TStaleMarks::Changes(std::string key, std::string written) {
 }
 
 void TStaleMarks::MarkReaders(const std::string& name, bool function, int except, int from) {
-  // Alt+Enter through the last line leaves no answered line below to mark.
-  const int first = NextRecordLine(std::max(from, 0));
-  if (first < 0) return;
-  // Most names are read by few lines: the lines are looked at only when a record reads it.
-  const bool read = std::any_of(FRecords.begin(), FRecords.end(), [&](const auto& entry) {
-    return Reads(function ? entry.second.Functions : entry.second.Variables, name);
-  });
-  if (!read) return;
-  const QString changed = QString::fromStdString(name);
-  for (int line = first; line >= 0; line = NextRecordLine(line + 1)) {
-    TRecord* record = RecordAt(line);
-    if (record == nullptr || line == except ||
-        !Reads(function ? record->Functions : record->Variables, name)) {
-      continue;
+  struct TChange {
+    std::string Name;
+    bool Function;
+    int Except, From;
+  };
+  std::vector<TChange> pending{{name, function, except, from}};
+  while (!pending.empty()) {
+    TChange change = std::move(pending.back());
+    pending.pop_back();
+    // Alt+Enter through the last line leaves no answered line below to mark.
+    const int first = NextRecordLine(std::max(change.From, 0));
+    if (first < 0) continue;
+    // Most names are read by few lines: the lines are looked at only when a record reads it.
+    const bool read = std::any_of(FRecords.begin(), FRecords.end(), [&](const auto& entry) {
+      return Reads(change.Function ? entry.second.Functions : entry.second.Variables, change.Name);
+    });
+    if (!read) continue;
+    const QString changed = QString::fromStdString(change.Name);
+    for (int line = first; line >= 0; line = NextRecordLine(line + 1)) {
+      TRecord* record = RecordAt(line);
+      if (record == nullptr || line == change.Except ||
+          !Reads(change.Function ? record->Functions : record->Variables, change.Name)) {
+        continue;
+      }
+      // A line whose answer was replaced since, by hand or by a paste, is no longer that answer.
+      if (AnswerPart(line) != record->Answer) continue;
+      if (!record->Changed.contains(changed)) record->Changed << changed;
+      if (IsStale(line)) continue;
+      FEditor->markerAdd(line, FStaleMarker);
+      // Calculated again, a stale line may give its own name something new.
+      if (!record->Assigned.empty()) {
+        pending.push_back({record->Assigned, false, line, line + 1});
+      } else if (!record->Defined.empty()) {
+        pending.push_back({record->Defined, true, line, line + 1});
+      }
     }
-    // A line whose answer was replaced since, by hand or by a paste, is no longer that answer.
-    if (AnswerPart(line) != record->Answer) continue;
-    if (!record->Changed.contains(changed)) record->Changed << changed;
-    if (!IsStale(line)) FEditor->markerAdd(line, FStaleMarker);
   }
 }
 

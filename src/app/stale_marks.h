@@ -2,7 +2,8 @@
 // TStaleMarks: answers calculated before a name they read was given something new. Every
 // calculated line keeps what it read; when a line assigns a variable or defines a function anew,
 // the other answered lines that read it get a quiet mark in the gutter until they are
-// calculated again. "@", which every expression sets, marks nothing.
+// calculated again, and so, down the sheet, do the readers of what a marked line assigns or
+// defines. "@", which every expression sets, marks nothing.
 #pragma once
 
 #include <QObject>
@@ -40,7 +41,9 @@ class TStaleMarks : public QObject {
   struct TRecord {
     std::vector<std::string> Variables;
     std::vector<std::string> Functions;
-    std::string Answer;  // the line from its answer mark on, as it was written
+    std::string Assigned;  // the variable the line sets, "@" left out
+    std::string Defined;   // the function it defines
+    std::string Answer;    // the line from its answer mark on, as it was written
     QStringList Changed;
   };
 
@@ -54,7 +57,8 @@ class TStaleMarks : public QObject {
   void MarkChange(int line, const TNameAccess& access, std::string written, int from);
   // True when the written name holds something else than it did when last seen written.
   bool Changes(std::string key, std::string written);
-  // Marks the lines from line from on that read name, but line except.
+  // Marks the lines from line from on that read name, but line except; then, for each line it
+  // newly marks, the lines below that read what that line assigns or defines.
   void MarkReaders(const std::string& name, bool function, int except, int from = 0);
   // Drops records whose line went or holds another answer, and puts the marks where they belong:
   // a deleted line's markers pass to the line that takes its place.

@@ -326,6 +326,39 @@ class TLineNotesTest : public QObject {
     QCOMPARE(StaleLines(), (QList<int>{1, 2, 5}));
   }
 
+  // A stale line would give what it assigns something new too: its readers below are stale,
+  // and theirs, down the sheet; a reader above a stale line is not.
+  void staleMarksFollowTheChain_data() {
+    QTest::addColumn<TLines>("lines");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("stale");
+    QTest::addColumn<QStringList>("lastChanged");
+    QTest::newRow("variables") << TLines{"rent=500",          "income=2000",     "total=rent+100",
+                                         "left=income-total", "floor(left*0.2)", "other=income*2"}
+                               << 0 << "rent=600" << QList<int>{2, 3, 4} << QStringList{"left"};
+    QTest::newRow("through a function")
+        << TLines{"f(a)=a*2", "k=f(1)", "k+1", "g(b)=b+k", "g(2)", "m=3"} << 0 << "f(a)=a*3"
+        << QList<int>{1, 2, 4} << QStringList{"k"};
+    QTest::newRow("not above the stale line")
+        << TLines{"total*2", "rent=1", "total=rent+1", "total+rent"} << 1 << "rent=2"
+        << QList<int>{2, 3} << QStringList{"rent", "total"};
+    QTest::newRow("ends where nobody reads")
+        << TLines{"a=1", "b=a+1", "c=5", "c*2"} << 0 << "a=7" << QList<int>{1} << QStringList{"a"};
+  }
+  void staleMarksFollowTheChain() {
+    QFETCH(TLines, lines);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, stale);
+    QFETCH(QStringList, lastChanged);
+    Open(lines);
+    QCOMPARE(StaleLines(), QList<int>{});
+    Recalculate(line, text.toStdString());
+    QCOMPARE(StaleLines(), stale);
+    QCOMPARE(Notes().Stale().ChangedNames(stale.back()), lastChanged);
+  }
+
   void staleMarksAfterARedefinition() {
     Open({"f(a)=a*2", "f(3)", "g(b)=f(b)+1", "g(1)", "h(4)"});
     Recalculate(0, "f(a)=a*3");
