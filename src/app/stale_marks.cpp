@@ -99,19 +99,19 @@ void TStaleMarks::Forget(int line) {
   DeleteMarkers(line, FStaleMarker);
 }
 
-void TStaleMarks::Remember(int line, TNameAccess&& access, std::string answer) {
+TStaleMarks::TRecord* TStaleMarks::Remember(int line, TNameAccess&& access, std::string answer) {
   const int id = FNextId++;
   FEditor->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(line),
                          static_cast<long>(id));
   // Scintilla's own message: QScintilla's markerAdd checks again what is known here.
   if (FEditor->SendScintilla(QsciScintillaBase::SCI_MARKERADD, static_cast<unsigned long>(line),
                              static_cast<long>(FRecordMarker)) < 0) {
-    return;
+    return nullptr;
   }
   std::string assigned = access.Assigned == "@" ? std::string() : std::move(access.Assigned);
-  FRecords.insert_or_assign(
-      id, TRecord{std::move(access.Variables), std::move(access.Functions), std::move(assigned),
-                  std::move(access.Defined), std::move(answer), QStringList()});
+  TRecord record{std::move(access.Variables), std::move(access.Functions), std::move(assigned),
+                 std::move(access.Defined),   std::move(answer),           QStringList()};
+  return &FRecords.insert_or_assign(id, std::move(record)).first->second;
 }
 
 bool TStaleMarks::Changes(std::string key, std::string written) {
@@ -210,6 +210,34 @@ void TStaleMarks::Recalculated(std::vector<TLineFacts>&& facts,
   }
 }
 
+void TStaleMarks::Restored(std::vector<TLineFacts>&& facts, const std::vector<std::string>& written,
+                           const std::vector<std::string>& fresh) {
+  const int reached = std::min({static_cast<int>(facts.size()), static_cast<int>(written.size()),
+                                static_cast<int>(fresh.size()), FEditor->LineCount()});
+  for (int line = 0; line < reached; ++line) Forget(line);
+  FRecords.reserve(FRecords.size() + static_cast<std::size_t>(reached));
+  for (int line = 0; line < reached; ++line) {
+    TLineFacts& done = facts[static_cast<std::size_t>(line)];
+    if (!done.Calculated) continue;
+    // What each name holds now, so that only a later change of it marks its readers.
+    const TNameAccess& access = done.Access;
+    if (!access.Assigned.empty() && access.Assigned != "@") {
+      FWritten.insert_or_assign(NameKey(false, access.Assigned), std::move(done.Written));
+    } else if (!access.Defined.empty()) {
+      FWritten.insert_or_assign(NameKey(true, access.Defined), std::move(done.Written));
+    }
+    if (!CanGoStale(done.Access)) continue;
+    std::string answer = AnswerPartOf(written[static_cast<std::size_t>(line)]);
+    // A line never calculated has no answer to be stale.
+    const bool differs =
+        !answer.empty() && answer != AnswerPartOf(fresh[static_cast<std::size_t>(line)]);
+    TRecord* record = Remember(line, std::move(done.Access), std::move(answer));
+    if (record == nullptr || !differs) continue;
+    record->Differs = true;
+    FEditor->markerAdd(line, FStaleMarker);
+  }
+}
+
 bool TStaleMarks::IsStale(int line) const {
   return line >= 0 && (FEditor->markersAtLine(line) & (1u << FStaleMarker)) != 0;
 }
@@ -232,7 +260,7 @@ void TStaleMarks::Validate() {
       DeleteMarkers(line, FRecordMarker);
       continue;
     }
-    if (!it->second.Changed.isEmpty()) FEditor->markerAdd(line, FStaleMarker);
+    if (!it->second.Changed.isEmpty() || it->second.Differs) FEditor->markerAdd(line, FStaleMarker);
     kept.emplace(id, std::move(it->second));
   }
   FRecords = std::move(kept);

@@ -32,8 +32,16 @@ class TStaleMarks : public QObject {
   // run did not reach keep theirs.
   void Recalculated(std::vector<TLineFacts>&& facts, const std::vector<std::string>& lines);
 
+  // After the lines as they stand, written, were calculated in order from the first without
+  // being written back, fresh[i] being what line i would now read: facts[i] is line i. Each
+  // reached line is recorded with its written answer, and marked where it has one that differs
+  // from the fresh one.
+  void Restored(std::vector<TLineFacts>&& facts, const std::vector<std::string>& written,
+                const std::vector<std::string>& fresh);
+
   bool IsStale(int line) const;
-  // The changed names that made line stale, in the order of the changes.
+  // The changed names that made line stale, in the order of the changes; none for a line marked
+  // because its fresh answer differed.
   QStringList ChangedNames(int line) const;
   int Marker() const { return FStaleMarker; }
 
@@ -45,6 +53,7 @@ class TStaleMarks : public QObject {
     std::string Defined;   // the function it defines
     std::string Answer;    // the line from its answer mark on, as it was written
     QStringList Changed;
+    bool Differs = false;  // calculated without being written, it answered otherwise
   };
 
   // The record of line: the line carries the record marker and its line state names the record.
@@ -52,7 +61,7 @@ class TStaleMarks : public QObject {
   TRecord* RecordAt(int line);
   const TRecord* RecordAt(int line) const;
   void Forget(int line);
-  void Remember(int line, TNameAccess&& access, std::string answer);
+  TRecord* Remember(int line, TNameAccess&& access, std::string answer);
   // Marks the readers of what the line's facts say it assigned or defined, if that changed.
   void MarkChange(int line, const TNameAccess& access, std::string written, int from);
   // True when the written name holds something else than it did when last seen written.
