@@ -231,14 +231,13 @@ class TThemeTest : public QObject {
   void selectionIsDrawn() {
     QFETCH(QPalette, palette);
     QApplication::setPalette(palette);
-    QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-    tallybook::TMainForm form(
-        {dir.filePath("t.txt"), dir.filePath("t.def"), dir.filePath("recovery")});
+    tallybook::TWindowFixture window(QStringLiteral("t.txt"), QStringLiteral("t.def"));
+    qputenv("XDG_CONFIG_HOME", window.Path("config").toUtf8());
+    tallybook::TMainForm& form = window.Open();
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    auto& editor = *form.findChild<tallybook::TWorksheetEditor*>("SynEdit1");
+    auto& editor = window.Editor();
     editor.setFocus();
     editor.SetLines({"1          +1", "", "2"});
     editor.SelectBytes(0, 13);
@@ -252,7 +251,8 @@ class TThemeTest : public QObject {
       const QImage image = editor.viewport()->grab().toImage();
       return image.pixelColor(static_cast<int>(x) + 2, static_cast<int>(y + height / 2));
     };
-    for (QWidget* focus : {static_cast<QWidget*>(&editor), form.findChild<QWidget*>("Edit1")}) {
+    for (QWidget* focus :
+         {static_cast<QWidget*>(&editor), static_cast<QWidget*>(&window.SearchBox())}) {
       focus->setFocus();
       QCoreApplication::processEvents();
       const QColor selection = pixel(5, 0);
