@@ -40,7 +40,7 @@ QString TypeAheadStatusText(int count) {
 }
 
 TTypeAhead::TTypeAhead(QWidget* editor, std::function<bool()> busy, QLabel* status)
-    : QObject(editor), FEditor(editor), FBusy(std::move(busy)), FStatus(status) {
+    : QObject(editor), editor_(editor), busy_(std::move(busy)), status_(status) {
   setObjectName(QStringLiteral("TypeAhead"));
   ShowWaiting();
 }
@@ -48,30 +48,30 @@ TTypeAhead::TTypeAhead(QWidget* editor, std::function<bool()> busy, QLabel* stat
 TTypeAhead::~TTypeAhead() = default;
 
 bool TTypeAhead::Keep(const QEvent& event) {
-  if (FReleasing || !TypesSomething(event)) return false;
-  if (FKept.empty() && !FBusy()) return false;
-  FKept.emplace_back(event.clone());
+  if (releasing_ || !TypesSomething(event)) return false;
+  if (kept_.empty() && !busy_()) return false;
+  kept_.emplace_back(event.clone());
   ShowWaiting();
   return true;
 }
 
 void TTypeAhead::Release() {
   // An Enter handed over may end its calculation at once, which releases again from within.
-  if (FReleasing) return;
-  FReleasing = true;
-  while (!FKept.empty() && !FBusy()) {
-    const std::unique_ptr<QEvent> event = std::move(FKept.front());
-    FKept.pop_front();
-    QCoreApplication::sendEvent(FEditor, event.get());
+  if (releasing_) return;
+  releasing_ = true;
+  while (!kept_.empty() && !busy_()) {
+    const std::unique_ptr<QEvent> event = std::move(kept_.front());
+    kept_.pop_front();
+    QCoreApplication::sendEvent(editor_, event.get());
   }
-  FReleasing = false;
+  releasing_ = false;
   ShowWaiting();
 }
 
 void TTypeAhead::ShowWaiting() {
-  if (FStatus != nullptr) {
-    FStatus->setText(FKept.empty() ? QString() : TypeAheadStatusText(Waiting()));
-    FStatus->setVisible(!FKept.empty());
+  if (status_ != nullptr) {
+    status_->setText(kept_.empty() ? QString() : TypeAheadStatusText(Waiting()));
+    status_->setVisible(!kept_.empty());
   }
   emit WaitingChanged(Waiting());
 }

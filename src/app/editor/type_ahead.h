@@ -30,7 +30,9 @@ class TTypeAhead : public QObject {
   // Hands the kept events to the editor in order, until one of them (an Enter) makes it busy
   // again; the rest wait for the next release.
   void Release();
-  int Waiting() const { return static_cast<int>(FKept.size()); }
+  int Waiting() const { return static_cast<int>(kept_.size()); }
+  // True while the kept events are handed over.
+  bool Releasing() const { return releasing_; }
 
  signals:
   void WaitingChanged(int count);
@@ -38,11 +40,11 @@ class TTypeAhead : public QObject {
  private:
   void ShowWaiting();
 
-  QWidget* FEditor;
-  std::function<bool()> FBusy;
-  QLabel* FStatus;
-  std::deque<std::unique_ptr<QEvent>> FKept;
-  bool FReleasing = false;  // the events handed over pass the filter that calls Keep
+  QWidget* editor_;
+  std::function<bool()> busy_;
+  QLabel* status_;
+  std::deque<std::unique_ptr<QEvent>> kept_;
+  bool releasing_ = false;  // the events handed over pass the filter that calls Keep
 };
 
 // "入力 3 件は計算の後に反映": the status text while count events wait.

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editor/type_ahead.h"
 #include "app/editor/worksheet_editor.h"
 #include "app/editor/worksheet_lexer.h"
 #include "app/session/error_report.h"
@@ -399,8 +400,9 @@ class TMainFormTest : public QObject {
     QTest::newRow("alt+enter, Esc in the variables pane")
         << int(Qt::AltModifier) << QStringLiteral("variablesPane") << 2 << firstDone << "@=0\na=2";
   }
-  // The window stays responsive and the editor read-only; the stopped line keeps its text and
-  // its old answer, the lines done before it keep their new ones.
+  // The window stays responsive and the editor read-only, what is typed meanwhile waits; the
+  // stopped line keeps its text and its old answer, the lines done before it keep their new
+  // ones, and then the keys typed are applied.
   void escStopsALongCalculation() {
     QFETCH(int, modifiers);
     QFETCH(QString, escIn);
@@ -418,16 +420,14 @@ class TMainFormTest : public QObject {
     QVERIFY(Editor().isReadOnly());
     QTRY_COMPARE(form.StatusText(), tallybook::CalcStatusText(allLines, 1, 3, false));
     QCOMPARE(Editor().viewport()->cursor().shape(), Qt::WaitCursor);
-    // Painting, tabs and keys are served meanwhile; no key changes the text.
+    // Painting, tabs and keys are served meanwhile; no key changes the text yet.
     TPaintCounter paints(Editor().viewport());
     Editor().viewport()->update();
     QTRY_VERIFY(paints.Count > 0);
     window_.Tabs().setCurrentIndex(1);
+    Caret(line, 1);
     QTest::keyClicks(&Editor(), QStringLiteral("zz"));
-    QTest::keyClick(&Editor(), Qt::Key_Return);
-    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ShiftModifier);
     // Below the last line, neither a key nor a click adds the caret's lines to the text.
-    Caret(2, 0);
     QTest::keyClick(&Editor(), Qt::Key_Down);
     QTest::keyClick(&Editor(), Qt::Key_PageDown);
     QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {},
@@ -436,6 +436,7 @@ class TMainFormTest : public QObject {
     QCOMPARE(Editor().TextBytes(),
              QByteArray::fromStdString(sheet[0] + "\n" + sheet[1] + "\n" + sheet[2]));
     QVERIFY(form.IsCalculating());
+    QCOMPARE(window_.WaitingText().text(), tallybook::TypeAheadStatusText(4));
 
     Caret(line, 1);
     auto* escTarget = form.findChild<QWidget*>(escIn);
@@ -443,13 +444,18 @@ class TMainFormTest : public QObject {
     escTarget->setFocus();
     QTest::keyClick(escTarget, Qt::Key_Escape);
     QTRY_VERIFY(!form.IsCalculating());
-    QCOMPARE(Editor().Lines(), stopped);
-    CheckCaret(line, 1);
+    TLines typed = stopped;
+    typed[static_cast<std::size_t>(line)].insert(1, "zz");
+    QCOMPARE(Editor().Lines(), typed);
+    QVERIFY(Editor().CaretLine() > line);  // Down and PageDown, applied after the stop
     QCOMPARE(form.StatusText(), tallybook::CalcStatusText(allLines, 1, 3, true));
     QVERIFY(!Editor().isReadOnly());
     QVERIFY(Editor().viewport()->cursor().shape() != Qt::WaitCursor);
     QCOMPARE(window_.Pane(tallybook::TPaneFill::Variables).toPlainText(), variables);
+    QVERIFY(window_.WaitingText().isHidden());
     CheckReports({});
+    Editor().undo();
+    QCOMPARE(Editor().Lines(), stopped);
     Editor().undo();
     QCOMPARE(Editor().Lines(), sheet);
   }
