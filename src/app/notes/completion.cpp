@@ -2,6 +2,9 @@
 // Completion names from the built-ins and both tables, call tips from the function table.
 #include "app/notes/completion.h"
 
+#include <QChildEvent>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QSet>
 #include <algorithm>
 #include <string_view>
@@ -30,7 +33,10 @@ QString InTypedCase(const QString& name, const QString& typed) {
 }  // namespace
 
 TCompletion::TCompletion(TWorksheetEditor* editor, const TEvaluator& evaluator, TTablesIdle idle)
-    : QsciAbstractAPIs(&editor->Lexer()), FEvaluator(evaluator), FIdle(std::move(idle)) {
+    : QsciAbstractAPIs(&editor->Lexer()),
+      FEditor(editor),
+      FEvaluator(evaluator),
+      FIdle(std::move(idle)) {
   setObjectName(QStringLiteral("Completion"));
   editor->setAutoCompletionSource(QsciScintilla::AcsAPIs);
   editor->setAutoCompletionThreshold(ReadPreference(kCompletionThreshold));
@@ -45,6 +51,28 @@ TCompletion::TCompletion(TWorksheetEditor* editor, const TEvaluator& evaluator, 
     if (nameChar && editor->isCallTipActive() && !editor->isListActive())
       editor->autoCompleteFromAPIs();
   });
+  editor->installEventFilter(this);
+}
+
+bool TCompletion::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    // Released over an item of the list: that item, chosen by the press, is completed.
+    auto* list = qobject_cast<QListWidget*>(watched->parent());
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (list != nullptr && watched == list->viewport() && mouse->button() == Qt::LeftButton &&
+        list->itemAt(mouse->position().toPoint()) != nullptr && FEditor->isListActive()) {
+      FEditor->SendScintilla(QsciScintillaBase::SCI_AUTOCCOMPLETE);
+      return true;
+    }
+    return false;
+  }
+  // The list is the editor's child, made when it first shows.
+  if (event->type() != QEvent::ChildPolished || watched != FEditor) return false;
+  auto* list = qobject_cast<QListWidget*>(static_cast<QChildEvent*>(event)->child());
+  if (list == nullptr || list->property("clickCompletes").toBool()) return false;
+  list->setProperty("clickCompletes", true);
+  list->viewport()->installEventFilter(this);
+  return false;
 }
 
 QStringList TCompletion::Names(const QString& prefix) const {

@@ -33,7 +33,12 @@ class TCompletion : public QsciAbstractAPIs {
   QStringList callTips(const QStringList& context, int commas, QsciScintilla::CallTipsStyle style,
                        QList<int>& shifts) override;
 
+ protected:
+  // A click in the list completes, as Tab does; Scintilla's own list wants a double click.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  TWorksheetEditor* FEditor;
   const TEvaluator& FEvaluator;
   TTablesIdle FIdle;
 };

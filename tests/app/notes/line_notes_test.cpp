@@ -513,7 +513,7 @@ class TLineNotesTest : public QObject {
     QCOMPARE(list, expected);
   }
 
-  // Tab or a double click completes the chosen name, a built-in in the case the user typed;
+  // Tab or a click completes the chosen name, a built-in in the case the user typed;
   // neither calculates, indents or adds a line, nor do the keys that move in the list.
   void tabOrClickCompletes_data() {
     QTest::addColumn<QString>("typed");
@@ -539,8 +539,8 @@ class TLineNotesTest : public QObject {
     if (click) {
       auto* list = Editor().findChild<QListWidget*>();
       QVERIFY(list != nullptr && list->currentItem() != nullptr);
-      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                         list->visualItemRect(list->currentItem()).center());
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                        list->visualItemRect(list->currentItem()).center());
     } else {
       Key(Qt::Key_Tab);
     }
