@@ -34,9 +34,9 @@ QString InTypedCase(const QString& name, const QString& typed) {
 
 TCompletion::TCompletion(TWorksheetEditor* editor, const TEvaluator& evaluator, TTablesIdle idle)
     : QsciAbstractAPIs(&editor->Lexer()),
-      FEditor(editor),
-      FEvaluator(evaluator),
-      FIdle(std::move(idle)) {
+      editor_(editor),
+      evaluator_(evaluator),
+      idle_(std::move(idle)) {
   setObjectName(QStringLiteral("Completion"));
   editor->setAutoCompletionSource(QsciScintilla::AcsAPIs);
   editor->setAutoCompletionThreshold(ReadPreference(kCompletionThreshold));
@@ -60,14 +60,14 @@ bool TCompletion::eventFilter(QObject* watched, QEvent* event) {
     auto* list = qobject_cast<QListWidget*>(watched->parent());
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (list != nullptr && watched == list->viewport() && mouse->button() == Qt::LeftButton &&
-        list->itemAt(mouse->position().toPoint()) != nullptr && FEditor->isListActive()) {
-      FEditor->SendScintilla(QsciScintillaBase::SCI_AUTOCCOMPLETE);
+        list->itemAt(mouse->position().toPoint()) != nullptr && editor_->isListActive()) {
+      editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCCOMPLETE);
       return true;
     }
     return false;
   }
   // The list is the editor's child, made when it first shows.
-  if (event->type() != QEvent::ChildPolished || watched != FEditor) return false;
+  if (event->type() != QEvent::ChildPolished || watched != editor_) return false;
   auto* list = qobject_cast<QListWidget*>(static_cast<QChildEvent*>(event)->child());
   if (list == nullptr || list->property("clickCompletes").toBool()) return false;
   list->setProperty("clickCompletes", true);
@@ -89,10 +89,10 @@ QStringList TCompletion::Names(const QString& prefix) const {
     const QString builtin = QString::fromUtf8(name.data(), name.size());
     if (builtin.startsWith(prefix, Qt::CaseInsensitive)) offer(InTypedCase(builtin, prefix));
   }
-  if (FIdle()) {
-    for (const std::string& name : FEvaluator.Functions().Names())
+  if (idle_()) {
+    for (const std::string& name : evaluator_.Functions().Names())
       offer(QString::fromStdString(name));
-    for (const std::string& name : FEvaluator.Variables().Names())
+    for (const std::string& name : evaluator_.Variables().Names())
       offer(QString::fromStdString(name));
   }
   names.sort(Qt::CaseInsensitive);
@@ -100,8 +100,8 @@ QStringList TCompletion::Names(const QString& prefix) const {
 }
 
 QString TCompletion::CallTip(const QString& name) const {
-  if (!FIdle()) return QString();
-  const TFunction* function = FEvaluator.Functions().Find(name.toStdString());
+  if (!idle_()) return QString();
+  const TFunction* function = evaluator_.Functions().Find(name.toStdString());
   return function == nullptr ? QString() : QString::fromStdString(CallText(*function));
 }
 

@@ -38,9 +38,9 @@ class TCompletion : public QsciAbstractAPIs {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  TWorksheetEditor* FEditor;
-  const TEvaluator& FEvaluator;
-  TTablesIdle FIdle;
+  TWorksheetEditor* editor_;
+  const TEvaluator& evaluator_;
+  TTablesIdle idle_;
 };
 
 }  // namespace tallybook

@@ -43,7 +43,7 @@ class TStaleMarks : public QObject {
   // The changed names that made line stale, in the order of the changes; none for a line marked
   // because its fresh answer differed.
   QStringList ChangedNames(int line) const;
-  int Marker() const { return FStaleMarker; }
+  int Marker() const { return staleMarker_; }
 
  private:
   struct TRecord {
@@ -78,13 +78,13 @@ class TStaleMarks : public QObject {
   std::string AnswerPart(int line) const;
   static std::string AnswerPartOf(std::string_view text);
 
-  TWorksheetEditor* FEditor;
-  int FRecordMarker;  // invisible: says that the line's state names a record
-  int FStaleMarker;
-  int FNextId = 1;
-  std::unordered_map<int, TRecord> FRecords;  // by the id in its line's state
+  TWorksheetEditor* editor_;
+  int recordMarker_;  // invisible: says that the line's state names a record
+  int staleMarker_;
+  int nextId_ = 1;
+  std::unordered_map<int, TRecord> records_;  // by the id in its line's state
   std::unordered_map<std::string, std::string>
-      FWritten;  // by kind and folded name: what was written
+      written_;  // by kind and folded name: what was written
 };
 
 }  // namespace tallybook
