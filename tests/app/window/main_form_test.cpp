@@ -514,6 +514,26 @@ class TMainFormTest : public QObject {
     CheckReports({});
   }
 
+  // A window closed while keys wait applies them before it saves; each calculation they start
+  // (and the one after loading) is stopped as Esc would stop it.
+  void keysWaitingAtExitAreApplied() {
+    WriteBytes(Path("tallybook.def"), DoublingChain());
+    WriteBytes(Path("tallybook.txt"), "f40(1)\n");
+    TMainForm& form = OpenShown();
+    Caret(0, 6);
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(form.IsCalculating());
+    QTest::keyClick(&Editor(), Qt::Key_Down);
+    QTest::keyClicks(&Editor(), QStringLiteral("7*6"));
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QTest::keyClicks(&Editor(), QStringLiteral("f40(2)"));
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")),
+             Cp932("f40(1)\n" + Answered("7*6", "42") + "\nf40(2)"));
+    CheckReports({});
+  }
+
   // After loading, the lines are calculated once without writing anything: the text, its undo
   // history and the file stay, the variables and functions exist, and an answer that differs
   // from the fresh one is marked. Typed on, the tables serve as the answers promise.
