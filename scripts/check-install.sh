@@ -19,6 +19,7 @@ for f in usr/bin/tallybook usr/bin/tallybook-calc \
          usr/share/icons/hicolor/48x48/apps/$app_id.png \
          usr/share/man/man1/tallybook.1.gz usr/share/man/man1/tallybook-calc.1.gz \
          usr/share/doc/tallybook/copyright usr/share/doc/tallybook/changelog.gz \
+         usr/share/tallybook/starter.def \
          usr/share/bash-completion/completions/tallybook-calc \
          usr/share/zsh/vendor-completions/_tallybook-calc; do
   if [ ! -e "$stage/$f" ]; then
