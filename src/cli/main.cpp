@@ -30,6 +30,7 @@
 #include "files/fd_io.h"
 #include "files/file_save.h"
 #include "files/text_file.h"
+#include "files/worksheet_export.h"
 #include "files/worksheet_lock.h"
 
 namespace tallybook {
@@ -58,6 +59,9 @@ constexpr std::string_view kHelp =
     "                           notebook saves it; nothing is written to standard output\n"
     "      --def=FILE         first calculate the predefinitions in FILE; the variables and\n"
     "                           functions they define are write-protected\n"
+    "      --format=FORMAT    write the lines as a table of questions and answers instead:\n"
+    "                           csv (UTF-8 with a byte-order mark, RFC 4180) or html (a\n"
+    "                           page of its own); not with --panes or --in-place\n"
     "      --panes            then write the results, variables and functions panes, each\n"
     "                           begun by a line \"-- \u7D50\u679C --\", \"-- \u5909\u6570 --\" or "
     "\"-- \u95A2\u6570 --\"\n"
@@ -108,21 +112,26 @@ struct TOptions {
   bool warn = false;
   bool inPlace = false;
   std::optional<std::string> defFile;
+  std::optional<TExportFormat> format;
   std::vector<std::string> expressions;
   std::string file;  // empty or "-": standard input
 };
 
 // Long-only options get values above any character, so optopt tells a short option's error apart.
-enum : int { kOptDef = 256, kOptPanes, kOptVersion };
+enum : int { kOptDef = 256, kOptFormat, kOptPanes, kOptVersion };
 
 // Empty on success, else the problem. GNU getopt_long, so "--pan" is "--panes" and "--def=FILE"
 // works; "-" first in the option letters keeps FILE arguments in place among the options.
 std::string ParseOptions(int argc, char** argv, TOptions& options) {
-  static const option kLongOptions[] = {
-      {"def", required_argument, nullptr, kOptDef}, {"expression", required_argument, nullptr, 'e'},
-      {"help", no_argument, nullptr, 'h'},          {"in-place", no_argument, nullptr, 'i'},
-      {"panes", no_argument, nullptr, kOptPanes},   {"version", no_argument, nullptr, kOptVersion},
-      {"warn", no_argument, nullptr, 'W'},          {nullptr, 0, nullptr, 0}};
+  static const option kLongOptions[] = {{"def", required_argument, nullptr, kOptDef},
+                                        {"expression", required_argument, nullptr, 'e'},
+                                        {"format", required_argument, nullptr, kOptFormat},
+                                        {"help", no_argument, nullptr, 'h'},
+                                        {"in-place", no_argument, nullptr, 'i'},
+                                        {"panes", no_argument, nullptr, kOptPanes},
+                                        {"version", no_argument, nullptr, kOptVersion},
+                                        {"warn", no_argument, nullptr, 'W'},
+                                        {nullptr, 0, nullptr, 0}};
   std::vector<std::string> files;
   opterr = 0;  // the messages below are the program's own
   for (int opt; (opt = getopt_long(argc, argv, "-:e:hiW", kLongOptions, nullptr)) != -1;) {
@@ -153,7 +162,18 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
         if (*optarg == '\0') return "--def needs a FILE";
         options.defFile = optarg;
         break;
+      case kOptFormat:
+        if (options.format) return "--format given twice";
+        if (std::string_view(optarg) == "csv") {
+          options.format = TExportFormat::Csv;
+        } else if (std::string_view(optarg) == "html") {
+          options.format = TExportFormat::Html;
+        } else {
+          return "--format needs csv or html";
+        }
+        break;
       case ':':
+        if (optopt == kOptFormat) return "--format needs csv or html";
         return optopt == 'e' ? "-e needs a LINE" : "--def needs a FILE";
       default:
         // A long option's element is behind optind; a short one is named by optopt.
@@ -170,6 +190,8 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
   if (options.inPlace && !options.expressions.empty())
     return "-e and --in-place exclude each other";
   if (options.inPlace && standardInput) return "--in-place needs a FILE";
+  if (options.format && options.inPlace) return "--format and --in-place exclude each other";
+  if (options.format && options.panes) return "--format and --panes exclude each other";
   if (!options.expressions.empty() && !standardInput) return "-e and FILE exclude each other";
   return {};
 }
@@ -228,6 +250,15 @@ class TBatch {
     evaluator_.SetStopFlag(&StopFlag());
   }
 
+  // The lines go out as the export's rows, between its beginning and end.
+  void ExportAs(TExportFormat format, const std::string& title) {
+    export_.emplace(format, TExportTexts{.Title = title});
+    out_.Write(export_->Begin());
+  }
+  void EndExport() {
+    if (export_) out_.Write(export_->End());
+  }
+
   // Calculated under write protection as the notebook's start-up does; the answers are not
   // written, but failed lines are noted on standard error. False when a redefinition stopped
   // them.
@@ -273,7 +304,7 @@ class TBatch {
         continue;
       }
       if (stopped) {
-        out_.WriteLine(line);
+        WriteSheetLine(line);
         continue;
       }
       std::string result;
@@ -283,14 +314,14 @@ class TBatch {
         Note(name, number, e.what());
         status = kStopped;
         if (terminal) continue;
-        out_.WriteLine(line);
+        WriteSheetLine(line);
         stopped = true;
         continue;
       } catch (const EStopped&) {
         Stopped(name, number);
       }
       if (!terminal) {
-        out_.WriteLine(result);  // outside the try: a failed write is no stop of the calculation
+        WriteSheetLine(result);  // outside the try: a failed write is no stop of the calculation
       } else if (calc_.LastOutcome() != TLineOutcome::NotCalculated) {
         out_.WriteLine(std::string_view(result).substr(result.find(kAnswerMark) + 1));
         out_.Flush();
@@ -350,6 +381,14 @@ class TBatch {
     WarnRest(name, number);
   }
 
+  void WriteSheetLine(std::string_view line) {
+    if (export_) {
+      out_.Write(export_->Line(line));
+    } else {
+      out_.WriteLine(line);
+    }
+  }
+
   void WarnRest(const std::string& name, std::size_t number) {
     if (!warn_ || calc_.LastOutcome() == TLineOutcome::NotCalculated) return;
     const std::string rest = evaluator_.GetRest();
@@ -373,6 +412,7 @@ class TBatch {
   TOutputBuffer& out_;
   bool warn_;
   bool terminal_ = false;  // lines typed at a terminal, answers shown alone
+  std::optional<TWorksheetExport> export_;
 };
 
 // A regular file read whole and decoded as the notebook decodes it, or none after reporting the
@@ -474,7 +514,7 @@ int RunStream(TBatch& batch, TOutputBuffer& out, const TOptions& options) {
   std::optional<TInputFile> file;
   if (standardInput) {
     if (!IsOpen(STDIN_FILENO)) throw std::runtime_error("standard input is closed");
-    if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+    if (!options.format && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
       TTerminalInput terminal(HistoryFilePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
       TTextDecoder decoder;
       return batch.CalcStream(terminal, decoder, name, true);
@@ -531,8 +571,13 @@ int Run(int argc, char** argv) {
     if (!loaded->Cuts.empty()) definitions = kSomeFailed;
     if (!batch.CalcDefinitions(name, loaded->Lines)) definitions = kStopped;
   }
+  if (options.format) {
+    const bool named = !options.file.empty() && options.file != "-";
+    batch.ExportAs(*options.format, named ? EscapeName(options.file) : std::string());
+  }
   const int status =
       options.inPlace ? RunInPlace(batch, options.file) : RunStream(batch, out, options);
+  if (!StopRequested()) batch.EndExport();
   if (options.panes && !StopRequested()) batch.WritePanes();
   out.Flush();
   if (StopRequested()) {

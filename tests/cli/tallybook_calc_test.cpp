@@ -194,6 +194,33 @@ INSTANTIATE_TEST_SUITE_P(
         TSheetCase{"Empty", "", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The rows stream as the lines are answered; a redefinition that stops the calculation leaves
+// the rows after it unanswered, and the table is still closed.
+TEST_F(CalcTest, FormatWritesATableOfQuestionsAndAnswers) {
+  const std::string def = Put("p.def", "f(x)=x+1\n");
+  const std::string input = "; 抵抗\nr = 4.7k\nmax(1, 2)\n\n2*r\nf(x)=2\nr\n\n";
+  for (TInputKind kind : {TInputKind::File, TInputKind::Pipe}) {
+    TRun csv = Run({"--def", def, "--format=csv"}, input, kind);
+    EXPECT_EQ(
+        csv.out,
+        "\xEF\xBB\xBF式,答\r\n; 抵抗,\r\nr = 4.7k,4700\r\n\"max(1, 2)\",2\r\n,\r\n2*r,9400\r\n"
+        "f(x)=2,\r\nr,\r\n");
+    EXPECT_EQ(csv.status, 2);
+    ExpectStderrHas(csv, {"standard input:6: [\"f\" 上書禁止]"});
+  }
+  const std::string sheet = Put("a<b>.txt", "x = 6*7\n");
+  const std::string page = Run({"--format", "html", sheet}).out;
+  const std::string title = "<title>" + (dir_ / "a&lt;b&gt;.txt").string() + "</title>\n";
+  EXPECT_EQ(page.find("<!DOCTYPE html>\n<html lang=\"ja\">\n"), 0u);
+  EXPECT_NE(page.find(title), std::string::npos);
+  const std::string rows =
+      "<tbody>\n<tr><td>x = 6*7</td><td class=\"answer\">42</td></tr>\n</tbody>\n</table>\n"
+      "</body>\n</html>\n";
+  ASSERT_GE(page.size(), rows.size());
+  EXPECT_EQ(page.substr(page.size() - rows.size()), rows);
+  EXPECT_EQ(Run({"--format=html", "-e", "1"}).out.find("<title>"), std::string::npos);
+}
+
 TEST_F(CalcTest, ReadsTheFileArgument) {
   std::string sheet = Put("sheet.txt", "x=1.5\nx*2\n");
   for (const auto& args : {std::vector<std::string>{sheet}, {"--", sheet}}) {
@@ -367,6 +394,12 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"InPlaceOnStandardInput", {"--in-place", "-"}, "1", {"--in-place needs a FILE"}},
         TRefusal{
             "InPlaceAndExpressions", {"-i", "-e", "1", "DIR/sheet.txt"}, "", {"-e and --in-place"}},
+        TRefusal{"UnknownFormat", {"--format=xml"}, "1", {"--format needs csv or html", "Usage"}},
+        TRefusal{"FormatWithoutValue", {"--format"}, "1", {"--format needs csv or html"}},
+        TRefusal{"FormatTwice", {"--format=csv", "--format=csv"}, "1", {"--format given twice"}},
+        TRefusal{"FormatAndPanes", {"--format=csv", "--panes"}, "1", {"--format and --panes"}},
+        TRefusal{
+            "FormatInPlace", {"--format=html", "-i", "DIR/sheet.txt"}, "", {"--format and --in"}},
         // Names are shown with their control characters escaped.
         TRefusal{"ControlCharactersInAName",
                  {"DIR/a\nb\x1B[2J\t\xFF.txt"},
