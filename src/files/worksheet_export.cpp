@@ -15,6 +15,21 @@ TAnsweredLine SplitAnswer(std::string_view line) {
   return {line.substr(0, mark), line.substr(mark + kAnswerMark.size())};
 }
 
+std::optional<std::string> JoinAnswers(const std::vector<std::string>& lines) {
+  std::optional<std::string> answers;
+  for (const std::string& line : lines) {
+    const std::optional<std::string_view> answer = SplitAnswer(line).Answer;
+    if (!answer) continue;
+    if (answers) {
+      *answers += '\n';
+      *answers += *answer;
+    } else {
+      answers.emplace(*answer);
+    }
+  }
+  return answers;
+}
+
 bool IsCommentLine(std::string_view line) {
   const std::size_t blanks = BlankRunLength(line);
   return blanks < line.size() && line[blanks] == ';';

@@ -19,6 +19,10 @@ struct TAnsweredLine {
 };
 TAnsweredLine SplitAnswer(std::string_view line);
 
+// The answers of the lines that have one, one per line without a break after the last ("42",
+// "1\n2"); none when no line has an answer.
+std::optional<std::string> JoinAnswers(const std::vector<std::string>& lines);
+
 // A comment: the first character after the blanks is ";".
 bool IsCommentLine(std::string_view line);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,28 @@ TEST(SplitAnswer, TakesTheTextAfterTheFirstMark) {
     if (c.Answer != nullptr) {
       EXPECT_EQ(*split.Answer, c.Answer);
     }
+  }
+}
+
+struct TJoinCase {
+  std::vector<std::string> Lines;
+  std::optional<std::string> Answers;
+};
+
+TEST(JoinAnswers, OnePerLineSkippingLinesWithout) {
+  const TJoinCase cases[] = {
+      {{"6*7\t＝ 42"}, "42"},
+      {{"6*7"}, std::nullopt},
+      {{}, std::nullopt},
+      {{"; note", ""}, std::nullopt},
+      {{"x = 1\t＝ "}, ""},  // an empty answer is still one
+      {{"a = 1\t＝ 1", "; note", "", "a*2\t＝ 2", "b\t＝ b [\"b\" 変数未定義]"},
+       "1\n2\nb [\"b\" 変数未定義]"},
+      {{"x", "1\t＝ 1"}, "1"},
+  };
+  for (const TJoinCase& c : cases) {
+    SCOPED_TRACE(c.Lines.empty() ? "" : c.Lines.front());
+    EXPECT_EQ(JoinAnswers(c.Lines), c.Answers);
   }
 }
 
