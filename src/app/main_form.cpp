@@ -39,6 +39,7 @@
 #include "app/file_drop.h"
 #include "app/info_form.h"
 #include "app/line_notes.h"
+#include "app/main_menu.h"
 #include "app/scroll_on_grow.h"
 #include "app/theme.h"
 #include "app/typed_text.h"
@@ -354,15 +355,6 @@ void TMainForm::CreateComponents() {
   resize(483, 449);
   move(292, 151);
 
-  QMenuBar* menuBar = new QMenuBar(this);
-  menuBar->setObjectName(QStringLiteral("MainMenu"));
-  setMenuBar(menuBar);
-  MenuHelp = menuBar->addMenu(tr("その他"));
-  MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
-  MenuVersion = MenuHelp->addAction(tr("バージョン..."));
-  MenuVersion->setObjectName(QStringLiteral("MenuVersion"));
-  connect(MenuVersion, &QAction::triggered, this, &TMainForm::MenuVersionClick);
-
   CoolBar1 = new QToolBar(this);
   CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
   CoolBar1->setMovable(false);
@@ -448,11 +440,24 @@ void TMainForm::CreateComponents() {
   statusBar->addPermanentWidget(PreviewText1);
   setStatusBar(statusBar);
 
+  TMenuHost menuHost;
+  menuHost.Window = this;
+  menuHost.Editor = SynEdit1;
+  menuHost.SearchBox = Edit1;
+  menuHost.Saver = &FSaver;
+  menuHost.DefFileName = FLocations.DefFileName;
+  menuHost.ShowStatus = [this](const QString& text) { SetStatusText(text); };
+  menuHost.OpenWorksheets = [this](const QStringList& files) { OpenWorksheets(files); };
+  menuHost.ShowVersion = [this] { MenuVersionClick(); };
+  FMenu = new TMainMenu(std::move(menuHost));
+  MenuHelp = FMenu->ClassicMenu();
+  MenuVersion = MenuHelp->findChild<QAction*>(QStringLiteral("MenuVersion"));
+
   DescribeWidgets();
   FTypedText = new TTypedText(SynEdit1);
   FNotes = new TLineNotes(SynEdit1, FEvaluator, FLineCalc, FWorker, PreviewText1);
   new TScrollOnGrow(SynEdit1);
-  auto* windowKeys = new TWindowKeys(this, SynEdit1, Edit1, PageControl1, MenuHelp,
+  auto* windowKeys = new TWindowKeys(this, SynEdit1, Edit1, PageControl1, FMenu->FirstMenu(),
                                      [this] { FindText(Edit1->text()); });
   windowKeys->SetSearchEscape([this] { FWorker.RequestStop(); });
   FollowPalette(this, [this] {

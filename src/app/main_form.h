@@ -36,6 +36,7 @@ class QTimer;
 namespace tallybook {
 
 class TLineNotes;
+class TMainMenu;
 class TWorksheetEditor;
 
 // The decimal separator of answers from the user's locale; "." when the locale has none.
@@ -169,6 +170,7 @@ class TMainForm : public QMainWindow {
   QFrame* Bevel1 = nullptr;                // a 5-pixel gap above the status bar
   QLabel* StatusText1 = nullptr;           // key hints and search pattern errors
   QLabel* PreviewText1 = nullptr;          // the status bar's right: what Enter would answer
+  TMainMenu* FMenu = nullptr;              // the menu bar's menus and what they do
   TLineNotes* FNotes = nullptr;            // preview, unread and stale marks, completion, tips
   TTypedText* FTypedText = nullptr;        // which of the editor's text the user typed
   QAction* ActionSave = nullptr;           // Ctrl+S: save now

@@ -124,11 +124,11 @@ class TWindowKeysTest : public QObject {
   void menuKeysOpenTheMenu() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    auto* menu = form_->findChild<QMenu*>("MenuHelp");
+    auto* menu = form_->findChild<QMenu*>("MenuFile");
     Key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(form_->menuBar()->activeAction(), menu->menuAction());
-    QCOMPARE(menu->activeAction(), form_->findChild<QAction*>("MenuVersion"));
+    QCOMPARE(menu->activeAction(), form_->findChild<QAction*>("ActionNew"));
     menu->close();
   }
 };
