@@ -151,10 +151,10 @@ TMainMenu::TMainMenu(TMenuHost host) : QObject(host.Window), FHost(std::move(hos
   FMenuFile = addMenu("MenuFile", tr("ファイル(&F)"), tr("ワークシートを開く、保存する、書き出す"));
   AddAction(FMenuFile, "ActionNew", tr("新規(&N)..."), tr("新しいワークシートを別の窓で始める"),
             [this] { NewWorksheet(); })
-      ->setShortcut(QKeySequence::New);
+      ->setShortcut(Qt::CTRL | Qt::Key_N);
   AddAction(FMenuFile, "ActionOpen", tr("開く(&O)..."), tr("ワークシートを別の窓で開く"), [this] {
     OpenWorksheet();
-  })->setShortcut(QKeySequence::Open);
+  })->setShortcut(Qt::CTRL | Qt::Key_O);
   QAction* saveAs =
       AddAction(FMenuFile, "ActionSaveAs", tr("名前を付けて保存(&A)..."),
                 tr("ワークシートを別の名前と文字コードで保存する"), [this] { SaveWorksheetAs(); });
@@ -169,11 +169,11 @@ TMainMenu::TMainMenu(TMenuHost host) : QObject(host.Window), FHost(std::move(hos
             tr("質問と答えの表を CSV か HTML に書き出す"), [this] { ExportWorksheet(); });
   AddAction(FMenuFile, "ActionPrint", tr("印刷(&P)..."), tr("印刷する、または PDF に保存する"),
             [this] { PrintWorksheet(); })
-      ->setShortcut(QKeySequence::Print);
+      ->setShortcut(Qt::CTRL | Qt::Key_P);
   FMenuFile->addSeparator();
   AddAction(FMenuFile, "ActionQuit", tr("終了(&X)"), tr("保存してこの窓を閉じる"), [this] {
     FHost.Window->close();
-  })->setShortcut(QKeySequence::Quit);
+  })->setShortcut(Qt::CTRL | Qt::Key_Q);
 
   // The editor and the search box take their own editing keys; the menu shows them only.
   FMenuEdit = addMenu("MenuEdit", tr("編集(&E)"), tr("元に戻す、コピー、答えのコピー、検索"));
@@ -201,10 +201,11 @@ TMainMenu::TMainMenu(TMenuHost host) : QObject(host.Window), FHost(std::move(hos
   FMenuView = addMenu("MenuView", tr("表示(&V)"), tr("文字の大きさと、行の横に出す情報"));
   AddAction(FMenuView, "ActionZoomIn", tr("文字を大きく(&L)"), tr("ワークシートの文字を大きくする"),
             [this] { FHost.Editor->zoomIn(); })
-      ->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+      ->setShortcuts(
+          {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   AddAction(FMenuView, "ActionZoomOut", tr("文字を小さく(&S)"),
             tr("ワークシートの文字を小さくする"), [this] { FHost.Editor->zoomOut(); })
-      ->setShortcut(QKeySequence::ZoomOut);
+      ->setShortcut(Qt::CTRL | Qt::Key_Minus);
   AddAction(FMenuView, "ActionZoomReset", tr("文字を標準の大きさに(&N)"),
             tr("ワークシートの文字を標準の大きさに戻す"), [this] { FHost.Editor->zoomTo(0); })
       ->setShortcut(Qt::CTRL | Qt::Key_0);
@@ -246,7 +247,7 @@ TMainMenu::TMainMenu(TMenuHost host) : QObject(host.Window), FHost(std::move(hos
   FMenuGuide = addMenu("MenuGuide", tr("ヘルプ(&H)"), tr("キー操作と計算の書き方"));
   AddAction(FMenuGuide, "ActionKeys", tr("キー操作(&K)"), tr("キーとその働きの一覧"), [this] {
     ShowKeys();
-  })->setShortcut(QKeySequence::HelpContents);
+  })->setShortcut(Qt::Key_F1);
   AddAction(FMenuGuide, "ActionLanguage", tr("計算の書き方(&L)"), tr("式、変数、関数の書き方"),
             [this] { ShowLanguage(); });
   FMenuGuide->addSeparator();
