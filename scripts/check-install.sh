@@ -40,13 +40,16 @@ if [ "$actual" != "$expected" ]; then
 fi
 echo "$actual"
 
-echo "== installed tallybook starts, and saves its worksheet in the data folder when told to stop"
+echo "== installed tallybook starts, writes the starter predefinitions, and saves its worksheet in the"
+echo "   data folder when told to stop"
 mkdir -p "$stage/home"
 status=0
 env -u XDG_DATA_HOME -u XDG_RUNTIME_DIR HOME="$stage/home" QT_QPA_PLATFORM=offscreen \
   timeout -s TERM 3 "$stage/usr/bin/tallybook" >/dev/null 2>&1 || status=$?
-if [ "$status" -ne 124 ] || [ ! -e "$stage/home/.local/share/tallybook/tallybook.txt" ]; then
-  echo "check-install: the installed notebook did not run until stopped (status $status)" >&2
+if [ "$status" -ne 124 ] || [ ! -e "$stage/home/.local/share/tallybook/tallybook.txt" ] ||
+   ! cmp -s "$stage/home/.local/share/tallybook/tallybook.def" "$stage/usr/share/tallybook/starter.def"; then
+  echo "check-install: the installed notebook did not run until stopped (status $status), or left" \
+    "no worksheet or starter predefinitions in its data folder" >&2
   exit 1
 fi
 # Even run as root, the program's folder gets no worksheet.

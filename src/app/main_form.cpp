@@ -51,6 +51,7 @@
 #include "app/worksheet_owner.h"
 #include "engine/builtins.h"
 #include "files/file_save.h"
+#include "files/starter_definitions.h"
 #include "platform/form_caption.h"
 #include "platform/version_info.h"
 
@@ -558,6 +559,13 @@ bool TMainForm::LoadFiles(TDefinitions& definitions) {
                              .toStdString());
     ShowErrorReport(QString::fromStdString(e.what()));
     return false;
+  }
+  if (FLocations.CreateStarter && !IsReadOnly()) {
+    try {
+      CreateStarterDefinitions(FDefFileName.toStdString());
+    } catch (const std::exception& e) {
+      SetStatusText(tr("定義ファイルを作れませんでした: %1").arg(QString::fromStdString(e.what())));
+    }
   }
   try {
     CheckRegularFile(FDefFileName.toStdString());
