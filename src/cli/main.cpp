@@ -30,6 +30,7 @@
 #include "files/fd_io.h"
 #include "files/file_save.h"
 #include "files/notebook_files.h"
+#include "files/starter_definitions.h"
 #include "files/text_file.h"
 #include "files/worksheet_export.h"
 #include "files/worksheet_lock.h"
@@ -96,8 +97,9 @@ constexpr std::string_view kHelp =
     "and the predefinitions are read from beside the executable when they lie there, else\n"
     "from that folder. Without --def or --no-def, tallybook-calc first calculates the\n"
     "predefinitions of the notebook in its own folder, found by these rules, so that its\n"
-    "answers are the notebook's; when that file does not exist there are none. --verbose\n"
-    "names the file.\n"
+    "answers are the notebook's. When the file does not exist but its folder does, the\n"
+    "commented starter predefinitions the notebook begins with are written there first;\n"
+    "without the folder there are none. --verbose names the file.\n"
     "\n"
     "Report bugs to: <" TALLYBOOK_HOMEPAGE
     "/issues>\n"
@@ -585,6 +587,17 @@ std::optional<std::string> DefinitionsFile(const TOptions& options) {
     const std::string path = NotebookDefinitionsFor(
         RunningProgramPath(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     struct stat state;
+    // Where the notebook has its folder but no predefinitions, the starter goes there, as the
+    // notebook's next start would write it; a link to nowhere stays as it is.
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    if (!path.empty() && ::stat(path.c_str(), &state) != 0 && errno == ENOENT &&
+        ::stat(folder.c_str(), &state) == 0 && S_ISDIR(state.st_mode)) {
+      try {
+        if (CreateStarterDefinitions(path)) why = " (written from the starter)";
+      } catch (const EFileError& e) {
+        Report("warning: " + InMessageCase(e.what()));
+      }
+    }
     // A file that is missing, or a link to nowhere, is no predefinitions; any other problem is
     // reported when the file is read, as for --def.
     if (!path.empty() &&
@@ -597,7 +610,7 @@ std::optional<std::string> DefinitionsFile(const TOptions& options) {
     why = " (--no-def)";
   }
   if (options.verbose) {
-    Report(file ? "predefinitions: " + EscapeName(*file) : "predefinitions: none" + why);
+    Report(file ? "predefinitions: " + EscapeName(*file) + why : "predefinitions: none" + why);
   }
   return file;
 }

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/starter_definitions.h"
 #include "support/byte_files.h"
 
 namespace {
@@ -685,13 +686,22 @@ TEST_F(CalcTest, NotebookPredefinitionsByDefault) {
   EXPECT_EQ(run.status, 2);
   ExpectStderrHas(run, {"tallybook-calc: --def and --no-def exclude each other\n"});
 
-  // A missing file is no error: nothing is calculated first.
+  // A missing file in the notebook's folder is written from the starter, once; a link to
+  // nowhere is left alone and calculates nothing.
   fs::remove(notebook);
+  EXPECT_EQ(Run({"-v", "-e", "1"}).err,
+            "tallybook-calc: predefinitions: " + notebook + " (written from the starter)\n");
+  EXPECT_EQ(tallybook::test::ReadBytes(notebook), tallybook::StarterDefinitions());
+  run = Run({"-v", "-e", "pi"});
+  EXPECT_EQ(run.out, Answered("pi", "3.14159265358979"));
+  EXPECT_EQ(run.err, "tallybook-calc: predefinitions: " + notebook + "\n");
+  fs::remove(notebook);
+  fs::create_symlink(dir_ / "nowhere.def", notebook);
   run = Run({"-e", "pi"});
   EXPECT_EQ(run.out, Answered("pi", undefined));
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(Run({"-v", "-e", "1"}).err,
-            "tallybook-calc: predefinitions: none (" + notebook + " does not exist)\n");
+  EXPECT_FALSE(fs::exists(dir_ / "nowhere.def"));
+  fs::remove(notebook);
   // One that cannot be read stops the run as --def would.
   fs::create_directory(notebook);
   run = Run({"-e", "1"});
@@ -716,11 +726,13 @@ TEST_F(CalcTest, NotebookPredefinitionsBesideTheProgram) {
   TRun run = Run({"-v", "-e", "pi"});
   EXPECT_EQ(run.out, Answered("pi", "3"));
   EXPECT_EQ(run.err, "tallybook-calc: predefinitions: " + beside + "\n");
+  // A portable copy without predefinitions gets the starter beside the program, as its
+  // notebook would.
   fs::remove(beside);
   tallybook::test::WriteBytes(dir_ / "bin" / "tallybook.txt", "1\n");
   run = Run({"-v", "-e", "pi"});
-  EXPECT_EQ(run.out, Answered("pi", "pi [\"pi\" \u5909\u6570\u672A\u5B9A\u7FA9]"));
-  EXPECT_EQ(run.err, "tallybook-calc: predefinitions: none (" + beside + " does not exist)\n");
+  EXPECT_EQ(run.out, Answered("pi", "3.14159265358979"));
+  EXPECT_EQ(run.err, "tallybook-calc: predefinitions: " + beside + " (written from the starter)\n");
 }
 
 // Answers come out while the pipe is still open: the next line is sent only after the answer to
