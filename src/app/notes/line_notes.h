@@ -47,6 +47,15 @@ class TLineNotes : public QObject {
   // is line i, whose text is now lines[i].
   void Recalculated(std::vector<TLineFacts>&& facts, const std::vector<std::string>& lines);
 
+  // What the view menu and the settings switch: each is still kept up to date while hidden, so
+  // switching it on shows the marks of lines calculated meanwhile.
+  void SetPreviewOn(bool on);
+  void SetCompletionOn(bool on);
+  void SetMarksOn(bool on);
+  bool PreviewOn() const;
+  bool CompletionOn() const { return FCompletionOn; }
+  bool MarksOn() const { return FMarksOn; }
+
   TLivePreview& Preview() { return *FPreview; }
   TUnreadMarks& Unread() { return *FUnread; }
   TStaleMarks& Stale() { return *FStale; }
@@ -66,6 +75,9 @@ class TLineNotes : public QObject {
   TStaleMarks* FStale;
   TCompletion* FCompletion;
   THoverTips* FHoverTips;
+  TWorksheetEditor* FEditor;
+  bool FCompletionOn = true;
+  bool FMarksOn = true;
 };
 
 }  // namespace tallybook

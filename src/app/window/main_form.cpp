@@ -48,6 +48,7 @@
 #include "app/session/worksheet_owner.h"
 #include "app/window/info_form.h"
 #include "app/window/main_menu.h"
+#include "app/window/settings_form.h"
 #include "app/window/window_keys.h"
 #include "engine/builtins.h"
 #include "files/file_save.h"
@@ -307,6 +308,7 @@ TMainForm::TMainForm(const TFileLocations& locations, TWorksheetAccess access, Q
   setObjectName(QStringLiteral("MainForm"));
   CreateComponents();
   FormCreate();
+  ApplyPreferences();
   connect(&FWorker, &TCalcWorker::Finished, this, [this] { FinishCalculation(); });
   TimerCalcProgress = new QTimer(this);
   TimerCalcProgress->setObjectName(QStringLiteral("TimerCalcProgress"));
@@ -441,6 +443,7 @@ void TMainForm::CreateComponents() {
   statusBar->addPermanentWidget(PreviewText1);
   setStatusBar(statusBar);
 
+  FNotes = new TLineNotes(SynEdit1, FEvaluator, FLineCalc, FWorker, PreviewText1);
   TMenuHost menuHost;
   menuHost.Window = this;
   menuHost.Editor = SynEdit1;
@@ -450,13 +453,25 @@ void TMainForm::CreateComponents() {
   menuHost.ShowStatus = [this](const QString& text) { SetStatusText(text); };
   menuHost.OpenWorksheets = [this](const QStringList& files) { OpenWorksheets(files); };
   menuHost.ShowVersion = [this] { MenuVersionClick(); };
+  menuHost.ShowSettings = [this] { ShowSettings(); };
+  const auto toggle = [this](const TPreference& preference) {
+    return [this, &preference](bool on) {
+      WritePreference(preference, on ? 1 : 0);
+      ApplyPreferences();
+    };
+  };
+  menuHost.SetPreview = toggle(kPreviewOn);
+  menuHost.SetCompletion = toggle(kCompletionOn);
+  menuHost.SetNotes = toggle(kNotesOn);
+  menuHost.PreviewOn = [this] { return FNotes->PreviewOn(); };
+  menuHost.CompletionOn = [this] { return FNotes->CompletionOn(); };
+  menuHost.NotesOn = [this] { return FNotes->MarksOn(); };
   FMenu = new TMainMenu(std::move(menuHost));
   MenuHelp = FMenu->ClassicMenu();
   MenuVersion = MenuHelp->findChild<QAction*>(QStringLiteral("MenuVersion"));
 
   DescribeWidgets();
   FTypedText = new TTypedText(SynEdit1);
-  FNotes = new TLineNotes(SynEdit1, FEvaluator, FLineCalc, FWorker, PreviewText1);
   new TScrollOnGrow(SynEdit1);
   auto* windowKeys = new TWindowKeys(this, SynEdit1, Edit1, PageControl1, FMenu->FirstMenu(),
                                      [this] { FindText(Edit1->text()); });
@@ -546,7 +561,8 @@ bool TMainForm::LoadFiles(TDefinitions& definitions) {
   try {
     // A FIFO or a device would block the start or never end; it is refused, never written.
     CheckRegularFile(textFile);
-    if (QFileInfo::exists(FTextFileName)) {
+    FNewWorksheet = !QFileInfo::exists(FTextFileName);
+    if (!FNewWorksheet) {
       const TWorksheet sheet = ReadWorksheetFile(textFile);
       SynEdit1->SetLines(sheet.Lines.empty() ? std::vector<std::string>{std::string()}
                                              : sheet.Lines);
@@ -578,6 +594,34 @@ bool TMainForm::LoadFiles(TDefinitions& definitions) {
   }
   if (!definitions.Cuts.empty()) ShowErrorReport(CutLinesReport(FDefFileName, definitions.Cuts));
   return true;
+}
+
+void TMainForm::ApplyPreferences() {
+  if (TimerAutosave != nullptr) TimerAutosave->setInterval(ReadPreference(kAutosaveDelay));
+  FNotes->SetPreviewOn(ReadPreference(kPreviewOn) != 0);
+  FNotes->SetCompletionOn(ReadPreference(kCompletionOn) != 0);
+  FNotes->SetMarksOn(ReadPreference(kNotesOn) != 0);
+  const QFont chosen = TSettingsForm::SettingsFont(MainFormFont());
+  if (chosen != font()) {
+    setFont(chosen);
+    SynEdit1->ApplyFont(chosen);
+  }
+  // A worksheet that has no file yet is written in the form chosen for new ones.
+  if (FNewWorksheet && !QFileInfo::exists(FTextFileName)) {
+    FSaver.SetFormat(ReadPreference(kNewEncoding) == 1 ? TEncoding::Utf8 : TEncoding::Cp932,
+                     ReadPreference(kNewLineBreak) == 1 ? TLineBreak::Lf : TLineBreak::CrLf);
+  }
+}
+
+void TMainForm::ShowSettings() {
+  auto* settings = findChild<TSettingsForm*>();
+  if (settings == nullptr) {
+    settings = new TSettingsForm(this, MainFormFont(), [this] { ApplyPreferences(); });
+  }
+  settings->Load();
+  settings->show();
+  settings->raise();
+  settings->activateWindow();
 }
 
 void TMainForm::OpenWorksheets(const QStringList& files) {

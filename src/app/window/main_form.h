@@ -97,6 +97,12 @@ class TMainForm : public QMainWindow {
   const QString& TextFileName() const { return FTextFileName; }
   const QString& DefFileName() const { return FDefFileName; }
 
+  // Takes the settings file's preferences: the autosave delay, the notes, the font and the form
+  // of a worksheet that has no file yet.
+  void ApplyPreferences();
+  // The settings dialog, beside the window; its changes apply at once.
+  void ShowSettings();
+
  public slots:
   void MenuVersionClick();
 
@@ -177,6 +183,7 @@ class TMainForm : public QMainWindow {
   TWorksheetSaver FSaver;
   QString FLastReport;          // the save failure shown last, not shown again while it lasts
   bool FExitRequested = false;  // a close goes through even when nothing could be saved
+  bool FNewWorksheet = false;   // no file held the worksheet at start-up
 
   // The Enter command whose calculation runs, with the caret it started from.
   struct TCalcCommand {

@@ -20,14 +20,14 @@
 #include <exception>
 #include <utility>
 
+#include "app/editor/theme.h"
+#include "app/editor/worksheet_editor.h"
+#include "app/editor/worksheet_printer.h"
 #include "app/session/error_report.h"
 #include "app/session/file_locations.h"
 #include "app/session/recent_files.h"
-#include "app/editor/theme.h"
-#include "app/editor/worksheet_editor.h"
 #include "app/session/worksheet_launcher.h"
 #include "app/session/worksheet_owner.h"
-#include "app/editor/worksheet_printer.h"
 #include "files/file_save.h"
 #include "files/starter_definitions.h"
 #include "files/worksheet_lock.h"
@@ -215,15 +215,19 @@ TMainMenu::TMainMenu(TMenuHost host) : QObject(host.Window), FHost(std::move(hos
                                 const std::function<bool()>& on) {
     QAction* action = AddAction(FMenuView, name, text, description, {});
     action->setCheckable(true);
-    action->setEnabled(static_cast<bool>(set));
-    if (on) action->setChecked(on());
-    if (set) connect(action, &QAction::toggled, this, set);
-    // Changed elsewhere (the settings), the mark follows when the menu opens.
-    if (on)
-      connect(FMenuView, &QMenu::aboutToShow, action, [action, on] {
-        const QSignalBlocker quiet(action);
-        action->setChecked(on());
-      });
+    action->setEnabled(static_cast<bool>(set) && static_cast<bool>(on));
+    if (!set || !on) return;
+    action->setChecked(on());
+    // The window's state decides, so a mark left behind by the settings dialog does no harm.
+    connect(action, &QAction::triggered, this, [action, set, on] {
+      set(!on());
+      const QSignalBlocker quiet(action);
+      action->setChecked(on());
+    });
+    connect(FMenuView, &QMenu::aboutToShow, action, [action, on] {
+      const QSignalBlocker quiet(action);
+      action->setChecked(on());
+    });
   };
   addToggle("ActionPreview", tr("プレビュー(&P)"), tr("Enter で書く答えを行の後ろに薄く見せる"),
             FHost.SetPreview, FHost.PreviewOn);

@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+// The settings dialog and the view menu's switches through the real window: each change is
+// applied at once and kept in the settings file, a new window starts with it, and one button
+// brings the defaults back.
+#include "app/window/settings_form.h"
+
+#include <Qsci/qscilexer.h>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFontComboBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "app/editor/worksheet_editor.h"
+#include "app/notes/line_notes.h"
+#include "app/notes/stale_marks.h"
+#include "app/notes/unread_marks.h"
+#include "app/session/error_report.h"
+#include "app/session/preferences.h"
+#include "app/session/window_settings.h"
+#include "app/window/main_form.h"
+
+using tallybook::TMainForm;
+using tallybook::TSettingsForm;
+
+class TSettingsFormTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<TMainForm> form_;
+
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  TMainForm& Open() {
+    form_ = std::make_unique<TMainForm>(
+        tallybook::TFileLocations{Path("tallybook.txt"), Path("tallybook.def"), Path("recovery")});
+    return *form_;
+  }
+  tallybook::TWorksheetEditor& Editor() const {
+    return *form_->findChild<tallybook::TWorksheetEditor*>("SynEdit1");
+  }
+  tallybook::TLineNotes& Notes() const { return *form_->findChild<tallybook::TLineNotes*>(); }
+  TSettingsForm& Settings() {
+    form_->ShowSettings();
+    return *form_->findChild<TSettingsForm*>("SettingsForm");
+  }
+  template <class TWidget>
+  TWidget& Field(const char* name) {
+    return *Settings().findChild<TWidget*>(name);
+  }
+  static QVariant Stored(const char* key) {
+    return QSettings(tallybook::TWindowSettings::FileName(), QSettings::IniFormat).value(key);
+  }
+  bool MarksShown() const {
+    const long style =
+        Editor().SendScintilla(QsciScintillaBase::SCI_INDICGETSTYLE,
+                               static_cast<unsigned long>(Notes().Unread().Indicator()));
+    const bool bar = (Editor().marginMarkerMask(0) & (1 << Notes().Stale().Marker())) != 0;
+    if ((style != QsciScintillaBase::INDIC_HIDDEN) != bar) qWarning("marks half shown");
+    return bar;
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(dir_.isValid());
+    QDir(dir_.path()).removeRecursively();
+    QVERIFY(QDir().mkpath(dir_.path()));
+    qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
+    tallybook::SetErrorReportHook([](const QString& message) { QFAIL(qPrintable(message)); });
+  }
+  void cleanup() {
+    form_.reset();
+    tallybook::SetErrorReportHook({});
+  }
+
+  void viewMenuSwitchesApplyAndAreKept() {
+    Open();
+    QVERIFY(Notes().PreviewOn() && Notes().CompletionOn() && MarksShown());
+    form_->findChild<QAction*>("ActionPreview")->trigger();
+    form_->findChild<QAction*>("ActionCompletion")->trigger();
+    form_->findChild<QAction*>("ActionNotes")->trigger();
+    QVERIFY(!Notes().PreviewOn());
+    QCOMPARE(Editor().autoCompletionSource(), QsciScintilla::AcsNone);
+    QVERIFY(!MarksShown());
+    QVERIFY(!form_->findChild<QAction*>("ActionNotes")->isChecked());
+    QCOMPARE(Stored("Preferences/Preview").toInt(), 0);
+    QCOMPARE(Stored("Preferences/Completion").toInt(), 0);
+    QCOMPARE(Stored("Preferences/Notes").toInt(), 0);
+
+    Open();  // a new window starts as the last one was left
+    QVERIFY(!Notes().PreviewOn() && !Notes().CompletionOn() && !MarksShown());
+    form_->findChild<QAction*>("ActionNotes")->trigger();
+    QVERIFY(MarksShown());
+    QCOMPARE(Stored("Preferences/Notes").toInt(), 1);
+  }
+
+  void dialogChangesApplyAtOnce() {
+    Open();
+    auto* autosave = form_->findChild<QTimer*>("TimerAutosave");
+    QCOMPARE(autosave->interval(), 2000);
+    Field<QDoubleSpinBox>("AutosaveDelay").setValue(5.5);
+    QCOMPARE(autosave->interval(), 5500);
+    QCOMPARE(Stored("Preferences/AutosaveDelayMs").toInt(), 5500);
+
+    Field<QCheckBox>("Preview").setChecked(false);
+    QVERIFY(!Notes().PreviewOn());
+    Field<QCheckBox>("StartupPass").setChecked(false);
+    QCOMPARE(Stored("Preferences/StartupPass").toInt(), 0);
+
+    Field<QDoubleSpinBox>("FontSize").setValue(15);
+    QCOMPARE(Editor().lexer()->defaultFont().pointSizeF(), 15.0);
+    QCOMPARE(form_->font().pointSizeF(), 15.0);
+    Open();
+    QCOMPARE(Editor().lexer()->defaultFont().pointSizeF(), 15.0);
+    QCOMPARE(form_->findChild<QTimer*>("TimerAutosave")->interval(), 5500);
+  }
+
+  void newWorksheetsTakeTheChosenForm_data() {
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<int>("lineBreak");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("defaults") << 0 << 0 << QByteArray("\x90\xC5\r\nx");
+    QTest::newRow("UTF-8 LF") << 1 << 1 << QByteArray("\xE7\xA8\x8E\nx");
+    QTest::newRow("Shift-JIS LF") << 0 << 1 << QByteArray("\x90\xC5\nx");
+  }
+  void newWorksheetsTakeTheChosenForm() {
+    QFETCH(int, encoding);
+    QFETCH(int, lineBreak);
+    QFETCH(QByteArray, bytes);
+    Open();
+    Field<QComboBox>("NewEncoding").setCurrentIndex(encoding);
+    Field<QComboBox>("NewLineBreak").setCurrentIndex(lineBreak);
+    Editor().SetLines({"税", "x"});
+    QVERIFY(form_->SaveWorksheet());
+    QFile file(Path("tallybook.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+    // A worksheet that has its file keeps the form it was written in.
+    Field<QComboBox>("NewEncoding").setCurrentIndex(1 - encoding);
+    Editor().SetLines({"税", "y"});
+    QVERIFY(form_->SaveWorksheet());
+    file.close();  // the save put a new file in its place
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes.left(bytes.size() - 1) + "y");
+  }
+
+  void resetBringsTheDefaultsBack() {
+    Open();
+    const QFont original = Editor().lexer()->defaultFont();
+    Field<QDoubleSpinBox>("AutosaveDelay").setValue(9);
+    Field<QCheckBox>("Notes").setChecked(false);
+    Field<QComboBox>("NewLineBreak").setCurrentIndex(1);
+    Field<QDoubleSpinBox>("FontSize").setValue(20);
+    QVERIFY(!MarksShown());
+    Field<QPushButton>("ResetButton").click();
+    QCOMPARE(form_->findChild<QTimer*>("TimerAutosave")->interval(), 2000);
+    QVERIFY(MarksShown());
+    QCOMPARE(Editor().lexer()->defaultFont().pointSizeF(), original.pointSizeF());
+    QCOMPARE(Field<QDoubleSpinBox>("AutosaveDelay").value(), 2.0);
+    QVERIFY(Field<QCheckBox>("Notes").isChecked());
+    QCOMPARE(Field<QComboBox>("NewLineBreak").currentIndex(), 0);
+    QVERIFY(!Stored("Preferences/AutosaveDelayMs").isValid());
+    QVERIFY(!Stored("Preferences/Font").isValid());
+  }
+
+  void everyFieldIsNamed() {
+    Open();
+    for (QWidget* field : Settings().findChildren<QWidget*>()) {
+      if (field->objectName().isEmpty() || field->objectName().startsWith("qt_")) continue;
+      QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->objectName()));
+    }
+  }
+};
+
+QTEST_MAIN(TSettingsFormTest)
+#include "settings_form_test.moc"
