@@ -17,7 +17,7 @@ TWorksheetPrinter::TWorksheetPrinter(QString title, QFont font)
 }
 
 QString TWorksheetPrinter::PageText(int page) {
-  return QCoreApplication::translate("TWorksheetPrinter", "%1 ページ").arg(page);
+  return QCoreApplication::translate("tallybook::TWorksheetPrinter", "%1 ページ").arg(page);
 }
 
 bool TWorksheetPrinter::Print(QsciScintillaBase& editor) {
