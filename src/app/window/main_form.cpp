@@ -263,11 +263,12 @@ void ApplyLocaleDecimalSeparator() {
 }
 
 QFont MainFormFont() {
-  const QStringList families = QFontDatabase::families();
+  // hasFamily knows a face by its English and its localised name alike: under a Japanese
+  // locale the database lists IPAGothic as "IPAゴシック".
   QString family = QStringLiteral("ＭＳ ゴシック");
-  if (!families.contains(family)) {
+  if (!QFontDatabase::hasFamily(family)) {
     family = QStringLiteral("IPAGothic");
-    if (!families.contains(family)) {
+    if (!QFontDatabase::hasFamily(family)) {
       return QFontDatabase::systemFont(QFontDatabase::FixedFont);
     }
   }
