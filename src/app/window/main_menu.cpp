@@ -136,10 +136,10 @@ TSaveFormat TMainMenu::SaveFormatOf(int filterIndex) {
   return kSaveFormats[filterIndex].Format;
 }
 
-TMainMenu::TMainMenu(TMenuHost host) : QObject(host.Window), FHost(std::move(host)) {
-  QMainWindow* window = FHost.Window;
+TMainMenu::TMainMenu(TMenuHost host) : QObject(host.Window), host_(std::move(host)) {
+  QMainWindow* window = host_.Window;
   QMenuBar* bar = window->menuBar();
-  bar->setObjectName(QStringLiteral("MainMenu"));
+  bar->setObjectName(QStringLiteral("menuBar"));
   const auto addMenu = [&](const char* name, const QString& text, const QString& description) {
     QMenu* menu = bar->addMenu(text);
     menu->setObjectName(QString::fromLatin1(name));
@@ -148,72 +148,72 @@ TMainMenu::TMainMenu(TMenuHost host) : QObject(host.Window), FHost(std::move(hos
     return menu;
   };
 
-  FMenuFile = addMenu("MenuFile", tr("ファイル(&F)"), tr("ワークシートを開く、保存する、書き出す"));
-  AddAction(FMenuFile, "ActionNew", tr("新規(&N)..."), tr("新しいワークシートを別の窓で始める"),
+  fileMenu_ = addMenu("fileMenu", tr("ファイル(&F)"), tr("ワークシートを開く、保存する、書き出す"));
+  AddAction(fileMenu_, "newAction", tr("新規(&N)..."), tr("新しいワークシートを別の窓で始める"),
             [this] { NewWorksheet(); })
       ->setShortcut(Qt::CTRL | Qt::Key_N);
-  AddAction(FMenuFile, "ActionOpen", tr("開く(&O)..."), tr("ワークシートを別の窓で開く"), [this] {
+  AddAction(fileMenu_, "openAction", tr("開く(&O)..."), tr("ワークシートを別の窓で開く"), [this] {
     OpenWorksheet();
   })->setShortcut(Qt::CTRL | Qt::Key_O);
   QAction* saveAs =
-      AddAction(FMenuFile, "ActionSaveAs", tr("名前を付けて保存(&A)..."),
+      AddAction(fileMenu_, "saveAsAction", tr("名前を付けて保存(&A)..."),
                 tr("ワークシートを別の名前と文字コードで保存する"), [this] { SaveWorksheetAs(); });
   saveAs->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
-  FMenuRecent = FMenuFile->addMenu(tr("最近使ったファイル(&R)"));
-  FMenuRecent->setObjectName(QStringLiteral("MenuRecent"));
-  FMenuRecent->setAccessibleName(WithoutMnemonic(FMenuRecent->title()));
-  FMenuRecent->setAccessibleDescription(tr("最近開いたワークシート"));
-  connect(FMenuRecent, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
-  FMenuFile->addSeparator();
-  AddAction(FMenuFile, "ActionExport", tr("エクスポート(&E)..."),
+  recentMenu_ = fileMenu_->addMenu(tr("最近使ったファイル(&R)"));
+  recentMenu_->setObjectName(QStringLiteral("recentMenu"));
+  recentMenu_->setAccessibleName(WithoutMnemonic(recentMenu_->title()));
+  recentMenu_->setAccessibleDescription(tr("最近開いたワークシート"));
+  connect(recentMenu_, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
+  fileMenu_->addSeparator();
+  AddAction(fileMenu_, "exportAction", tr("エクスポート(&E)..."),
             tr("質問と答えの表を CSV か HTML に書き出す"), [this] { ExportWorksheet(); });
-  AddAction(FMenuFile, "ActionPrint", tr("印刷(&P)..."), tr("印刷する、または PDF に保存する"),
+  AddAction(fileMenu_, "printAction", tr("印刷(&P)..."), tr("印刷する、または PDF に保存する"),
             [this] { PrintWorksheet(); })
       ->setShortcut(Qt::CTRL | Qt::Key_P);
-  FMenuFile->addSeparator();
-  AddAction(FMenuFile, "ActionQuit", tr("終了(&X)"), tr("保存してこの窓を閉じる"), [this] {
-    FHost.Window->close();
+  fileMenu_->addSeparator();
+  AddAction(fileMenu_, "quitAction", tr("終了(&X)"), tr("保存してこの窓を閉じる"), [this] {
+    host_.Window->close();
   })->setShortcut(Qt::CTRL | Qt::Key_Q);
 
   // The editor and the search box take their own editing keys; the menu shows them only.
-  FMenuEdit = addMenu("MenuEdit", tr("編集(&E)"), tr("元に戻す、コピー、答えのコピー、検索"));
-  AddAction(FMenuEdit, "ActionUndo", tr("元に戻す(&U)\tCtrl+Z"), tr("最後の編集を取り消す"),
-            [this] { FHost.Editor->undo(); });
-  AddAction(FMenuEdit, "ActionRedo", tr("やり直し(&R)\tCtrl+Y"), tr("取り消した編集をやり直す"),
-            [this] { FHost.Editor->redo(); });
-  FMenuEdit->addSeparator();
-  AddAction(FMenuEdit, "ActionCut", tr("切り取り(&T)\tCtrl+X"), tr("選んだ文字を切り取る"),
-            [this] { FHost.Editor->cut(); });
-  AddAction(FMenuEdit, "ActionCopy", tr("コピー(&C)\tCtrl+C"), tr("選んだ文字をコピーする"),
-            [this] { FHost.Editor->copy(); });
-  QAction* copyAnswer = AddAction(FMenuEdit, "ActionCopyAnswer", tr("答えをコピー(&A)"),
+  editMenu_ = addMenu("editMenu", tr("編集(&E)"), tr("元に戻す、コピー、答えのコピー、検索"));
+  AddAction(editMenu_, "undoAction", tr("元に戻す(&U)\tCtrl+Z"), tr("最後の編集を取り消す"),
+            [this] { host_.Editor->undo(); });
+  AddAction(editMenu_, "redoAction", tr("やり直し(&R)\tCtrl+Y"), tr("取り消した編集をやり直す"),
+            [this] { host_.Editor->redo(); });
+  editMenu_->addSeparator();
+  AddAction(editMenu_, "cutAction", tr("切り取り(&T)\tCtrl+X"), tr("選んだ文字を切り取る"),
+            [this] { host_.Editor->cut(); });
+  AddAction(editMenu_, "copyAction", tr("コピー(&C)\tCtrl+C"), tr("選んだ文字をコピーする"),
+            [this] { host_.Editor->copy(); });
+  QAction* copyAnswer = AddAction(editMenu_, "copyAnswerAction", tr("答えをコピー(&A)"),
                                   tr("行の答えだけをコピーする。複数行を選べば答えを一行ずつ"),
                                   [this] { CopyAnswer(); });
   copyAnswer->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
-  AddAction(FMenuEdit, "ActionPaste", tr("貼り付け(&P)\tCtrl+V"), tr("コピーした文字を貼り付ける"),
-            [this] { FHost.Editor->paste(); });
-  FMenuEdit->addSeparator();
-  AddAction(FMenuEdit, "ActionFind", tr("検索(&F)\tCtrl+F"), tr("検索ボックスへ移る"), [this] {
-    FHost.SearchBox->setFocus(Qt::ShortcutFocusReason);
-    FHost.SearchBox->selectAll();
+  AddAction(editMenu_, "pasteAction", tr("貼り付け(&P)\tCtrl+V"), tr("コピーした文字を貼り付ける"),
+            [this] { host_.Editor->paste(); });
+  editMenu_->addSeparator();
+  AddAction(editMenu_, "findAction", tr("検索(&F)\tCtrl+F"), tr("検索ボックスへ移る"), [this] {
+    host_.SearchBox->setFocus(Qt::ShortcutFocusReason);
+    host_.SearchBox->selectAll();
   });
 
-  FMenuView = addMenu("MenuView", tr("表示(&V)"), tr("文字の大きさと、行の横に出す情報"));
-  AddAction(FMenuView, "ActionZoomIn", tr("文字を大きく(&L)"), tr("ワークシートの文字を大きくする"),
-            [this] { FHost.Editor->zoomIn(); })
+  viewMenu_ = addMenu("viewMenu", tr("表示(&V)"), tr("文字の大きさと、行の横に出す情報"));
+  AddAction(viewMenu_, "zoomInAction", tr("文字を大きく(&L)"), tr("ワークシートの文字を大きくする"),
+            [this] { host_.Editor->zoomIn(); })
       ->setShortcuts(
           {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-  AddAction(FMenuView, "ActionZoomOut", tr("文字を小さく(&S)"),
-            tr("ワークシートの文字を小さくする"), [this] { FHost.Editor->zoomOut(); })
+  AddAction(viewMenu_, "zoomOutAction", tr("文字を小さく(&S)"),
+            tr("ワークシートの文字を小さくする"), [this] { host_.Editor->zoomOut(); })
       ->setShortcut(Qt::CTRL | Qt::Key_Minus);
-  AddAction(FMenuView, "ActionZoomReset", tr("文字を標準の大きさに(&N)"),
-            tr("ワークシートの文字を標準の大きさに戻す"), [this] { FHost.Editor->zoomTo(0); })
+  AddAction(viewMenu_, "zoomResetAction", tr("文字を標準の大きさに(&N)"),
+            tr("ワークシートの文字を標準の大きさに戻す"), [this] { host_.Editor->zoomTo(0); })
       ->setShortcut(Qt::CTRL | Qt::Key_0);
-  FMenuView->addSeparator();
+  viewMenu_->addSeparator();
   const auto addToggle = [this](const char* name, const QString& text, const QString& description,
                                 const std::function<void(bool)>& set,
                                 const std::function<bool()>& on) {
-    QAction* action = AddAction(FMenuView, name, text, description, {});
+    QAction* action = AddAction(viewMenu_, name, text, description, {});
     action->setCheckable(true);
     action->setEnabled(static_cast<bool>(set) && static_cast<bool>(on));
     if (!set || !on) return;
@@ -224,41 +224,41 @@ TMainMenu::TMainMenu(TMenuHost host) : QObject(host.Window), FHost(std::move(hos
       const QSignalBlocker quiet(action);
       action->setChecked(on());
     });
-    connect(FMenuView, &QMenu::aboutToShow, action, [action, on] {
+    connect(viewMenu_, &QMenu::aboutToShow, action, [action, on] {
       const QSignalBlocker quiet(action);
       action->setChecked(on());
     });
   };
-  addToggle("ActionPreview", tr("プレビュー(&P)"), tr("Enter で書く答えを行の後ろに薄く見せる"),
-            FHost.SetPreview, FHost.PreviewOn);
-  addToggle("ActionCompletion", tr("補完(&C)"), tr("名前を二文字打つと候補を出す"),
-            FHost.SetCompletion, FHost.CompletionOn);
-  addToggle("ActionNotes", tr("注記(&M)"), tr("読まれなかった部分と古い答えの印、名前の上のヒント"),
-            FHost.SetNotes, FHost.NotesOn);
+  addToggle("previewAction", tr("プレビュー(&P)"), tr("Enter で書く答えを行の後ろに薄く見せる"),
+            host_.SetPreview, host_.PreviewOn);
+  addToggle("completionAction", tr("補完(&C)"), tr("名前を二文字打つと候補を出す"),
+            host_.SetCompletion, host_.CompletionOn);
+  addToggle("notesAction", tr("注記(&M)"), tr("読まれなかった部分と古い答えの印、名前の上のヒント"),
+            host_.SetNotes, host_.NotesOn);
 
-  FMenuHelp = addMenu("MenuHelp", tr("その他"), tr("設定、定義ファイル、バージョン情報"));
-  if (FHost.ShowSettings) {
-    AddAction(FMenuHelp, "ActionSettings", tr("設定(&S)..."), tr("保存の間隔や表示を変える"),
-              FHost.ShowSettings);
+  helpMenu_ = addMenu("helpMenu", tr("その他"), tr("設定、定義ファイル、バージョン情報"));
+  if (host_.ShowSettings) {
+    AddAction(helpMenu_, "settingsAction", tr("設定(&S)..."), tr("保存の間隔や表示を変える"),
+              host_.ShowSettings);
   }
-  AddAction(FMenuHelp, "ActionOpenDefinitions", tr("定義ファイルを開く(&D)"),
+  AddAction(helpMenu_, "openDefinitionsAction", tr("定義ファイルを開く(&D)"),
             tr("定義ファイルを別の窓で開く。変更は次の起動から有効"),
             [this] { OpenDefinitions(); });
-  FMenuHelp->addSeparator();
-  AddAction(FMenuHelp, "MenuVersion", tr("バージョン..."), tr("バージョン情報の窓を開く"),
-            FHost.ShowVersion);
+  helpMenu_->addSeparator();
+  AddAction(helpMenu_, "versionAction", tr("バージョン..."), tr("バージョン情報の窓を開く"),
+            host_.ShowVersion);
 
-  FMenuGuide = addMenu("MenuGuide", tr("ヘルプ(&H)"), tr("キー操作と計算の書き方"));
-  AddAction(FMenuGuide, "ActionKeys", tr("キー操作(&K)"), tr("キーとその働きの一覧"), [this] {
+  guideMenu_ = addMenu("guideMenu", tr("ヘルプ(&H)"), tr("キー操作と計算の書き方"));
+  AddAction(guideMenu_, "keysAction", tr("キー操作(&K)"), tr("キーとその働きの一覧"), [this] {
     ShowKeys();
   })->setShortcut(Qt::Key_F1);
-  AddAction(FMenuGuide, "ActionLanguage", tr("計算の書き方(&L)"), tr("式、変数、関数の書き方"),
+  AddAction(guideMenu_, "languageAction", tr("計算の書き方(&L)"), tr("式、変数、関数の書き方"),
             [this] { ShowLanguage(); });
-  FMenuGuide->addSeparator();
-  AddAction(FMenuGuide, "ActionVersion", tr("バージョン(&V)..."), tr("バージョン情報の窓を開く"),
-            FHost.ShowVersion);
+  guideMenu_->addSeparator();
+  AddAction(guideMenu_, "guideVersionAction", tr("バージョン(&V)..."),
+            tr("バージョン情報の窓を開く"), host_.ShowVersion);
 
-  if (FHost.Saver != nullptr) RememberRecentFile(QString::fromStdString(FHost.Saver->Path()));
+  if (host_.Saver != nullptr) RememberRecentFile(QString::fromStdString(host_.Saver->Path()));
 }
 
 QAction* TMainMenu::AddAction(QMenu* menu, const char* name, const QString& text,
@@ -269,12 +269,12 @@ QAction* TMainMenu::AddAction(QMenu* menu, const char* name, const QString& text
   action->setToolTip(WithoutMnemonic(text));
   if (run) connect(action, &QAction::triggered, this, std::move(run));
   // Shortcuts work while the window is active, whichever of its parts has the focus.
-  FHost.Window->addAction(action);
+  host_.Window->addAction(action);
   return action;
 }
 
 std::vector<std::string> TMainMenu::ChosenLines() const {
-  TWorksheetEditor& editor = *FHost.Editor;
+  TWorksheetEditor& editor = *host_.Editor;
   int lineFrom = -1, indexFrom = -1, lineTo = -1, indexTo = -1;
   editor.getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
   if (lineFrom < 0 || lineFrom == lineTo) return {editor.LineText(editor.CaretLine())};
@@ -289,64 +289,64 @@ void TMainMenu::CopyAnswer() {
   const std::vector<std::string> lines = ChosenLines();
   const std::optional<std::string> answers = JoinAnswers(lines);
   if (!answers) {
-    FHost.ShowStatus(lines.size() > 1 ? tr("選んだ行には答えがありません")
+    host_.ShowStatus(lines.size() > 1 ? tr("選んだ行には答えがありません")
                                       : tr("この行には答えがありません"));
     return;
   }
   const QString text = QString::fromStdString(*answers);
   QGuiApplication::clipboard()->setText(text);
   const qsizetype count = text.count(u'\n') + 1;
-  FHost.ShowStatus(count > 1 ? tr("%1 行の答えをコピーしました").arg(count)
+  host_.ShowStatus(count > 1 ? tr("%1 行の答えをコピーしました").arg(count)
                              : tr("答えをコピーしました"));
 }
 
 void TMainMenu::NewWorksheet() {
-  const QString path = Dialogs().ChooseSave(FHost.Window, tr("新しいワークシート"), nullptr);
+  const QString path = Dialogs().ChooseSave(host_.Window, tr("新しいワークシート"), nullptr);
   if (path.isEmpty()) return;
   RememberRecentFile(path);
-  FHost.OpenWorksheets({path});
+  host_.OpenWorksheets({path});
 }
 
 void TMainMenu::OpenWorksheet() {
-  const QString path = Dialogs().ChooseOpen(FHost.Window, tr("ワークシートを開く"));
+  const QString path = Dialogs().ChooseOpen(host_.Window, tr("ワークシートを開く"));
   if (path.isEmpty()) return;
   RememberRecentFile(path);
-  FHost.OpenWorksheets({path});
+  host_.OpenWorksheets({path});
 }
 
 void TMainMenu::FillRecentMenu() {
-  FMenuRecent->clear();
+  recentMenu_->clear();
   const QStringList files = RecentFiles();
   for (int i = 0; i < files.size(); ++i) {
     const QString file = files[i];
-    QAction* action = FMenuRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(file));
+    QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(file));
     action->setStatusTip(file);
     connect(action, &QAction::triggered, this, [this, file] {
       RememberRecentFile(file);
-      FHost.OpenWorksheets({file});
+      host_.OpenWorksheets({file});
     });
   }
-  if (files.isEmpty()) FMenuRecent->addAction(tr("（なし）"))->setEnabled(false);
+  if (files.isEmpty()) recentMenu_->addAction(tr("（なし）"))->setEnabled(false);
 }
 
 void TMainMenu::SaveWorksheetAs() {
-  TWorksheetSaver& saver = *FHost.Saver;
+  TWorksheetSaver& saver = *host_.Saver;
   TSaveFormat format;
-  const QString path = Dialogs().ChooseSave(FHost.Window, tr("名前を付けて保存"), &format);
+  const QString path = Dialogs().ChooseSave(host_.Window, tr("名前を付けて保存"), &format);
   if (path.isEmpty()) return;
   const TEncoding encoding = format.Encoding.value_or(saver.Encoding());
   const TLineBreak lineBreak = format.Encoding ? format.LineBreak : saver.LineBreak();
-  const std::vector<std::string> lines = FHost.Editor->Lines();
+  const std::vector<std::string> lines = host_.Editor->Lines();
   const QString target = WorksheetTarget(path);
   if (target == WorksheetTarget(QString::fromStdString(saver.Path()))) {
-    if (FHost.Editor->isReadOnly()) {
-      FHost.ShowStatus(tr("読み取り専用の窓はこのワークシートに保存できません"));
+    if (host_.Editor->isReadOnly()) {
+      host_.ShowStatus(tr("読み取り専用の窓はこのワークシートに保存できません"));
       return;
     }
     saver.SetFormat(encoding, lineBreak);
     const TSaveOutcome outcome = saver.Save(lines);
     if (outcome.Result == TSaveResult::Saved || outcome.Result == TSaveResult::Unchanged) {
-      FHost.ShowStatus(tr("%1 に保存しました").arg(path));
+      host_.ShowStatus(tr("%1 に保存しました").arg(path));
     } else {
       ShowErrorReport(QString::fromStdString(outcome.Problem));
     }
@@ -354,8 +354,8 @@ void TMainMenu::SaveWorksheetAs() {
   }
   // A worksheet another window owns is that window's to write: it comes to the front instead.
   if (IsWorksheetLockHeld(WorksheetLockPath(target.toStdString()))) {
-    FHost.OpenWorksheets({path});
-    FHost.ShowStatus(tr("%1 は別の窓で開いています。保存しませんでした").arg(path));
+    host_.OpenWorksheets({path});
+    host_.ShowStatus(tr("%1 は別の窓で開いています。保存しませんでした").arg(path));
     return;
   }
   TWorksheetSaver copy(path.toStdString(), saver.RecoveryFolder());
@@ -372,17 +372,17 @@ void TMainMenu::SaveWorksheetAs() {
     ShowErrorReport(tr("%1 に保存しましたが、窓を開けませんでした").arg(path));
     return;
   }
-  FHost.Window->close();
+  host_.Window->close();
 }
 
 QString TMainMenu::WorksheetTitle() const {
-  if (FHost.Saver == nullptr) return FHost.Window->windowTitle();
-  return WorksheetCaptionName(QString::fromStdString(FHost.Saver->Path()), QDir::homePath());
+  if (host_.Saver == nullptr) return host_.Window->windowTitle();
+  return WorksheetCaptionName(QString::fromStdString(host_.Saver->Path()), QDir::homePath());
 }
 
 void TMainMenu::ExportWorksheet() {
   TExportFormat format = TExportFormat::Csv;
-  const QString path = Dialogs().ChooseExport(FHost.Window, &format);
+  const QString path = Dialogs().ChooseExport(host_.Window, &format);
   if (path.isEmpty()) return;
   const TThemeColors colors = ThemeColors(QApplication::palette());
   TExportStyle style;
@@ -391,7 +391,7 @@ void TMainMenu::ExportWorksheet() {
   style.Comment = colors.Comment.name().toStdString();
   style.Answer = colors.Answer.name().toStdString();
   style.Rule = colors.Margin.name().toStdString();
-  style.FontFamily = "\"" + FHost.Editor->font().family().toStdString() + "\", monospace";
+  style.FontFamily = "\"" + host_.Editor->font().family().toStdString() + "\", monospace";
   TExportTexts texts;
   texts.Question = tr("式").toStdString();
   texts.Answer = tr("答").toStdString();
@@ -399,44 +399,44 @@ void TMainMenu::ExportWorksheet() {
   texts.Title = WorksheetTitle().toStdString();
   TWorksheetExport writer(format, texts, style);
   try {
-    WriteFileAtomically(path.toStdString(), writer.Document(FHost.Editor->Lines()));
+    WriteFileAtomically(path.toStdString(), writer.Document(host_.Editor->Lines()));
   } catch (const std::exception& e) {
     ShowErrorReport(QString::fromStdString(e.what()));
     return;
   }
-  FHost.ShowStatus(tr("%1 に書き出しました").arg(path));
+  host_.ShowStatus(tr("%1 に書き出しました").arg(path));
 }
 
 void TMainMenu::PrintWorksheet() {
-  TWorksheetPrinter printer(WorksheetTitle(), FHost.Editor->font());
-  if (!Dialogs().ChoosePrint(FHost.Window, printer)) return;
-  if (!printer.Print(*FHost.Editor)) {
+  TWorksheetPrinter printer(WorksheetTitle(), host_.Editor->font());
+  if (!Dialogs().ChoosePrint(host_.Window, printer)) return;
+  if (!printer.Print(*host_.Editor)) {
     ShowErrorReport(tr("印刷できませんでした"));
     return;
   }
-  FHost.ShowStatus(tr("印刷しました"));
+  host_.ShowStatus(tr("印刷しました"));
 }
 
 void TMainMenu::OpenDefinitions() {
   try {
-    CreateStarterDefinitions(FHost.DefFileName.toStdString());
+    CreateStarterDefinitions(host_.DefFileName.toStdString());
   } catch (const std::exception& e) {
     ShowErrorReport(QString::fromStdString(e.what()));
     return;
   }
-  FHost.OpenWorksheets({FHost.DefFileName});
-  FHost.ShowStatus(tr("定義ファイルを別の窓で開きました。変更は次の起動から有効です"));
+  host_.OpenWorksheets({host_.DefFileName});
+  host_.ShowStatus(tr("定義ファイルを別の窓で開きました。変更は次の起動から有効です"));
 }
 
 void TMainMenu::ShowText(const QString& title, const QString& html) {
-  auto* dialog = new QDialog(FHost.Window);
+  auto* dialog = new QDialog(host_.Window);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowTitle(title);
   dialog->setAccessibleName(title);
   dialog->setAccessibleDescription(tr("閉じるには Esc"));
   auto* layout = new QVBoxLayout(dialog);
   auto* text = new QTextBrowser(dialog);
-  text->setObjectName(QStringLiteral("HelpText"));
+  text->setObjectName(QStringLiteral("helpText"));
   text->setAccessibleName(title);
   text->setAccessibleDescription(tr("説明の本文"));
   text->setHtml(html);
@@ -449,15 +449,15 @@ void TMainMenu::ShowText(const QString& title, const QString& html) {
 }
 
 void TMainMenu::ShowKeys() {
-  QDialog* before = FHost.Window->findChild<QDialog*>(QStringLiteral("KeysDialog"));
+  QDialog* before = host_.Window->findChild<QDialog*>(QStringLiteral("keysDialog"));
   if (before != nullptr) before->close();
   ShowText(tr("キー操作"), KeysText());
-  FHost.Window->findChildren<QDialog*>().last()->setObjectName(QStringLiteral("KeysDialog"));
+  host_.Window->findChildren<QDialog*>().last()->setObjectName(QStringLiteral("keysDialog"));
 }
 
 void TMainMenu::ShowLanguage() {
   ShowText(tr("計算の書き方"), LanguageText());
-  FHost.Window->findChildren<QDialog*>().last()->setObjectName(QStringLiteral("LanguageDialog"));
+  host_.Window->findChildren<QDialog*>().last()->setObjectName(QStringLiteral("languageDialog"));
 }
 
 QString TMainMenu::KeysText() {

@@ -66,8 +66,8 @@ class TMainMenu : public QObject {
   explicit TMainMenu(TMenuHost host);
 
   // The menu F10 opens.
-  QMenu* FirstMenu() const { return FMenuFile; }
-  QMenu* ClassicMenu() const { return FMenuHelp; }
+  QMenu* FirstMenu() const { return fileMenu_; }
+  QMenu* ClassicMenu() const { return helpMenu_; }
 
   // Replaces the dialogs (an empty member keeps the standard one); returns the previous set.
   static TMenuDialogs SetDialogs(TMenuDialogs dialogs);
@@ -99,13 +99,13 @@ class TMainMenu : public QObject {
   QString WorksheetTitle() const;
   void ShowText(const QString& title, const QString& html);
 
-  TMenuHost FHost;
-  QMenu* FMenuFile = nullptr;
-  QMenu* FMenuRecent = nullptr;
-  QMenu* FMenuEdit = nullptr;
-  QMenu* FMenuView = nullptr;
-  QMenu* FMenuHelp = nullptr;   // "その他"
-  QMenu* FMenuGuide = nullptr;  // "ヘルプ"
+  TMenuHost host_;
+  QMenu* fileMenu_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QMenu* editMenu_ = nullptr;
+  QMenu* viewMenu_ = nullptr;
+  QMenu* helpMenu_ = nullptr;   // "その他"
+  QMenu* guideMenu_ = nullptr;  // "ヘルプ"
 };
 
 }  // namespace tallybook

@@ -32,19 +32,19 @@ class TSettingsForm : public QDialog {
   void Store();
   void Reset();
 
-  QFont FDefaultFont;
-  std::function<void()> FApplied;
-  bool FLoading = false;
-  QDoubleSpinBox* AutosaveDelay = nullptr;  // seconds
-  QCheckBox* StartupPass = nullptr;
-  QCheckBox* Preview = nullptr;
-  QCheckBox* Completion = nullptr;
-  QCheckBox* Notes = nullptr;
-  QFontComboBox* FontFamily = nullptr;
-  QDoubleSpinBox* FontSize = nullptr;  // points
-  QComboBox* NewEncoding = nullptr;
-  QComboBox* NewLineBreak = nullptr;
-  QPushButton* ResetButton = nullptr;
+  QFont defaultFont_;
+  std::function<void()> applied_;
+  bool loading_ = false;
+  QDoubleSpinBox* autosaveDelay_ = nullptr;  // seconds
+  QCheckBox* startupPass_ = nullptr;
+  QCheckBox* preview_ = nullptr;
+  QCheckBox* completion_ = nullptr;
+  QCheckBox* notes_ = nullptr;
+  QFontComboBox* fontFamily_ = nullptr;
+  QDoubleSpinBox* fontSize_ = nullptr;  // points
+  QComboBox* newEncoding_ = nullptr;
+  QComboBox* newLineBreak_ = nullptr;
+  QPushButton* resetButton_ = nullptr;
 };
 
 }  // namespace tallybook

@@ -21,12 +21,12 @@
 #include <QTextBrowser>
 #include <memory>
 
+#include "app/editor/worksheet_editor.h"
 #include "app/session/error_report.h"
-#include "app/window/main_form.h"
 #include "app/session/recent_files.h"
 #include "app/session/window_settings.h"
-#include "app/editor/worksheet_editor.h"
 #include "app/session/worksheet_launcher.h"
+#include "app/window/main_form.h"
 #include "files/starter_definitions.h"
 
 using tallybook::TMainForm;
@@ -74,7 +74,7 @@ class TMainMenuTest : public QObject {
     return *form_;
   }
   tallybook::TWorksheetEditor& Editor() const {
-    return *form_->findChild<tallybook::TWorksheetEditor*>("SynEdit1");
+    return *form_->findChild<tallybook::TWorksheetEditor*>("editor");
   }
   void Trigger(const char* action) {
     auto* item = form_->findChild<QAction*>(action);
@@ -129,33 +129,33 @@ class TMainMenuTest : public QObject {
                         QKeySequence keys = {}) {
       QTest::newRow(action) << menu << action << QString::fromUtf8(text) << keys;
     };
-    row("MenuFile", "ActionNew", "新規(&N)...", QKeySequence(Qt::CTRL | Qt::Key_N));
-    row("MenuFile", "ActionOpen", "開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O));
-    row("MenuFile", "ActionSaveAs", "名前を付けて保存(&A)...",
+    row("fileMenu", "newAction", "新規(&N)...", QKeySequence(Qt::CTRL | Qt::Key_N));
+    row("fileMenu", "openAction", "開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O));
+    row("fileMenu", "saveAsAction", "名前を付けて保存(&A)...",
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    row("MenuFile", "ActionExport", "エクスポート(&E)...");
-    row("MenuFile", "ActionPrint", "印刷(&P)...", QKeySequence(Qt::CTRL | Qt::Key_P));
-    row("MenuFile", "ActionQuit", "終了(&X)", QKeySequence(Qt::CTRL | Qt::Key_Q));
-    row("MenuEdit", "ActionUndo", "元に戻す(&U)\tCtrl+Z");
-    row("MenuEdit", "ActionRedo", "やり直し(&R)\tCtrl+Y");
-    row("MenuEdit", "ActionCut", "切り取り(&T)\tCtrl+X");
-    row("MenuEdit", "ActionCopy", "コピー(&C)\tCtrl+C");
-    row("MenuEdit", "ActionCopyAnswer", "答えをコピー(&A)",
+    row("fileMenu", "exportAction", "エクスポート(&E)...");
+    row("fileMenu", "printAction", "印刷(&P)...", QKeySequence(Qt::CTRL | Qt::Key_P));
+    row("fileMenu", "quitAction", "終了(&X)", QKeySequence(Qt::CTRL | Qt::Key_Q));
+    row("editMenu", "undoAction", "元に戻す(&U)\tCtrl+Z");
+    row("editMenu", "redoAction", "やり直し(&R)\tCtrl+Y");
+    row("editMenu", "cutAction", "切り取り(&T)\tCtrl+X");
+    row("editMenu", "copyAction", "コピー(&C)\tCtrl+C");
+    row("editMenu", "copyAnswerAction", "答えをコピー(&A)",
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    row("MenuEdit", "ActionPaste", "貼り付け(&P)\tCtrl+V");
-    row("MenuEdit", "ActionFind", "検索(&F)\tCtrl+F");
-    row("MenuView", "ActionZoomIn", "文字を大きく(&L)", QKeySequence(Qt::CTRL | Qt::Key_Plus));
-    row("MenuView", "ActionZoomOut", "文字を小さく(&S)", QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    row("MenuView", "ActionZoomReset", "文字を標準の大きさに(&N)",
+    row("editMenu", "pasteAction", "貼り付け(&P)\tCtrl+V");
+    row("editMenu", "findAction", "検索(&F)\tCtrl+F");
+    row("viewMenu", "zoomInAction", "文字を大きく(&L)", QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    row("viewMenu", "zoomOutAction", "文字を小さく(&S)", QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    row("viewMenu", "zoomResetAction", "文字を標準の大きさに(&N)",
         QKeySequence(Qt::CTRL | Qt::Key_0));
-    row("MenuView", "ActionPreview", "プレビュー(&P)");
-    row("MenuView", "ActionCompletion", "補完(&C)");
-    row("MenuView", "ActionNotes", "注記(&M)");
-    row("MenuHelp", "ActionOpenDefinitions", "定義ファイルを開く(&D)");
-    row("MenuHelp", "MenuVersion", "バージョン...");
-    row("MenuGuide", "ActionKeys", "キー操作(&K)", QKeySequence(Qt::Key_F1));
-    row("MenuGuide", "ActionLanguage", "計算の書き方(&L)");
-    row("MenuGuide", "ActionVersion", "バージョン(&V)...");
+    row("viewMenu", "previewAction", "プレビュー(&P)");
+    row("viewMenu", "completionAction", "補完(&C)");
+    row("viewMenu", "notesAction", "注記(&M)");
+    row("helpMenu", "openDefinitionsAction", "定義ファイルを開く(&D)");
+    row("helpMenu", "versionAction", "バージョン...");
+    row("guideMenu", "keysAction", "キー操作(&K)", QKeySequence(Qt::Key_F1));
+    row("guideMenu", "languageAction", "計算の書き方(&L)");
+    row("guideMenu", "guideVersionAction", "バージョン(&V)...");
   }
   void everyItemHasItsMenuShortcutAndDescription() {
     QFETCH(QString, menu);
@@ -180,7 +180,7 @@ class TMainMenuTest : public QObject {
       QVERIFY(!menu->menu()->accessibleDescription().isEmpty());
     }
     QCOMPARE(titles, (QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "その他", "ヘルプ(&H)"}));
-    QCOMPARE(form_->findChild<QMenu*>("MenuFile")->accessibleName(), QStringLiteral("ファイル"));
+    QCOMPARE(form_->findChild<QMenu*>("fileMenu")->accessibleName(), QStringLiteral("ファイル"));
   }
 
   void copyAnswer_data() {
@@ -220,7 +220,7 @@ class TMainMenuTest : public QObject {
     } else {
       Editor().setSelection(fromLine, fromColumn, toLine, toColumn);
     }
-    Trigger("ActionCopyAnswer");
+    Trigger("copyAnswerAction");
     QCOMPARE(QGuiApplication::clipboard()->text(),
              copied.isEmpty() ? QStringLiteral("before") : copied);
     QCOMPARE(form_->StatusText(), status);
@@ -242,17 +242,17 @@ class TMainMenuTest : public QObject {
   void openAndRecentFilesFollowTheOwnerRules() {
     Open("1");
     chosen_ = Path("other.txt");
-    Trigger("ActionOpen");
+    Trigger("openAction");
     chosen_ = Path("tallybook.txt");
-    Trigger("ActionOpen");
+    Trigger("openAction");
     QCOMPARE(launched_, QStringList{Path("other.txt")});
     QCOMPARE(tallybook::RecentFiles(), (QStringList{Path("tallybook.txt"), Path("other.txt")}));
     chosen_ = Path("new.txt");
-    Trigger("ActionNew");
+    Trigger("newAction");
     QCOMPARE(launched_, (QStringList{Path("other.txt"), Path("new.txt")}));
     QVERIFY(!QFile::exists(Path("new.txt")));  // created by its window's first save
 
-    auto* recent = form_->findChild<QMenu*>("MenuRecent");
+    auto* recent = form_->findChild<QMenu*>("recentMenu");
     QMetaObject::invokeMethod(recent, "aboutToShow");
     QCOMPARE(recent->actions().size(), 3);
     QCOMPARE(recent->actions()[2]->text(), QStringLiteral("&3 ") + Path("other.txt"));
@@ -288,7 +288,7 @@ class TMainMenuTest : public QObject {
     form_->show();
     format_ = TMainMenu::SaveFormatOf(filter);
     chosen_ = Path("copy.txt");
-    Trigger("ActionSaveAs");
+    Trigger("saveAsAction");
     QCOMPARE(ReadBytes(Path("copy.txt")), bytes);
     QCOMPARE(launched_, QStringList{Path("copy.txt")});
     QVERIFY(!form_->isVisible());
@@ -300,7 +300,7 @@ class TMainMenuTest : public QObject {
     Open("x = 1\n\xE7\xA8\x8E");
     format_ = TMainMenu::SaveFormatOf(3);
     chosen_ = Path("tallybook.txt");
-    Trigger("ActionSaveAs");
+    Trigger("saveAsAction");
     QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("x = 1\r\n\x90\xC5"));
     QVERIFY(launched_.isEmpty());
     Editor().SetLines({"y = 2"});
@@ -315,7 +315,7 @@ class TMainMenuTest : public QObject {
     QLockFile lock(Path(".owned.txt.lock"));
     QVERIFY(lock.tryLock());
     chosen_ = Path("owned.txt");
-    Trigger("ActionSaveAs");
+    Trigger("saveAsAction");
     QCOMPARE(ReadBytes(Path("owned.txt")), QByteArray("mine"));
     QCOMPARE(launched_, QStringList{Path("owned.txt")});
     QVERIFY(form_->StatusText().contains(QStringLiteral("別の窓で開いています")));
@@ -325,13 +325,13 @@ class TMainMenuTest : public QObject {
     Open("; \xE6\x8A\xB5\xE6\x8A\x97\nr = 4.7k\t\xEF\xBC\x9D 4700\nmax(1, 2)\t\xEF\xBC\x9D 2\n\n");
     chosen_ = Path("sheet.csv");
     exportFormat_ = tallybook::TExportFormat::Csv;
-    Trigger("ActionExport");
+    Trigger("exportAction");
     QCOMPARE(ReadBytes(Path("sheet.csv")),
              QByteArray("\xEF\xBB\xBF\xE5\xBC\x8F,\xE7\xAD\x94\r\n; \xE6\x8A\xB5\xE6\x8A\x97,\r\n"
                         "r = 4.7k,4700\r\n\"max(1, 2)\",2\r\n"));
     chosen_ = Path("sheet.html");
     exportFormat_ = tallybook::TExportFormat::Html;
-    Trigger("ActionExport");
+    Trigger("exportAction");
     const QByteArray family = Editor().font().family().toUtf8();
     QCOMPARE(ReadBytes(Path("sheet.html")),
              "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -362,7 +362,7 @@ class TMainMenuTest : public QObject {
     }
     Open("; \xE6\x8A\xB5\xE6\x8A\x97\n6*7\t\xEF\xBC\x9D 42\n");
     pdf_ = Path("sheet.pdf");
-    Trigger("ActionPrint");
+    Trigger("printAction");
     QProcess reader;
     reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf_, "-"});
     QVERIFY(reader.waitForFinished(60000));
@@ -376,27 +376,27 @@ class TMainMenuTest : public QObject {
   // The starter is written when none lie there, never over the user's own.
   void definitionsOpenInAWindowOfTheirOwn() {
     Open("");
-    Trigger("ActionOpenDefinitions");
+    Trigger("openDefinitionsAction");
     QCOMPARE(launched_, QStringList{Path("tallybook.def")});
     QCOMPARE(ReadBytes(Path("tallybook.def")),
              QByteArray::fromStdString(std::string(tallybook::StarterDefinitions())));
     QCOMPARE(form_->StatusText(),
              QStringLiteral("定義ファイルを別の窓で開きました。変更は次の起動から有効です"));
     WriteBytes(Path("tallybook.def"), "mine = 1");
-    Trigger("ActionOpenDefinitions");
+    Trigger("openDefinitionsAction");
     QCOMPARE(ReadBytes(Path("tallybook.def")), QByteArray("mine = 1"));
   }
 
   void helpShowsTheKeysAndTheLanguage() {
     Open("");
-    Trigger("ActionKeys");
-    auto* keys = form_->findChild<QDialog*>("KeysDialog");
+    Trigger("keysAction");
+    auto* keys = form_->findChild<QDialog*>("keysDialog");
     QVERIFY(keys != nullptr);
     const QString keyText = keys->findChild<QTextBrowser*>()->toPlainText();
     QVERIFY(keyText.contains(QStringLiteral("Ctrl+Shift+C")));
     QVERIFY(keyText.contains(QStringLiteral("Alt+Enter")));
-    Trigger("ActionLanguage");
-    auto* language = form_->findChild<QDialog*>("LanguageDialog");
+    Trigger("languageAction");
+    auto* language = form_->findChild<QDialog*>("languageDialog");
     QVERIFY(language != nullptr);
     QVERIFY(language->findChild<QTextBrowser*>()->toPlainText().contains(
         QStringLiteral("f(x, y) = x*y + 1")));
@@ -404,12 +404,12 @@ class TMainMenuTest : public QObject {
 
   void zoomChangesTheTextSize() {
     Open("");
-    Trigger("ActionZoomIn");
-    Trigger("ActionZoomIn");
+    Trigger("zoomInAction");
+    Trigger("zoomInAction");
     QCOMPARE(Editor().SendScintilla(QsciScintillaBase::SCI_GETZOOM), 2L);
-    Trigger("ActionZoomOut");
+    Trigger("zoomOutAction");
     QCOMPARE(Editor().SendScintilla(QsciScintillaBase::SCI_GETZOOM), 1L);
-    Trigger("ActionZoomReset");
+    Trigger("zoomResetAction");
     QCOMPARE(Editor().SendScintilla(QsciScintillaBase::SCI_GETZOOM), 0L);
   }
 };

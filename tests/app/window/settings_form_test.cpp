@@ -44,12 +44,12 @@ class TSettingsFormTest : public QObject {
     return *form_;
   }
   tallybook::TWorksheetEditor& Editor() const {
-    return *form_->findChild<tallybook::TWorksheetEditor*>("SynEdit1");
+    return *form_->findChild<tallybook::TWorksheetEditor*>("editor");
   }
   tallybook::TLineNotes& Notes() const { return *form_->findChild<tallybook::TLineNotes*>(); }
   TSettingsForm& Settings() {
     form_->ShowSettings();
-    return *form_->findChild<TSettingsForm*>("SettingsForm");
+    return *form_->findChild<TSettingsForm*>("settingsForm");
   }
   template <class TWidget>
   TWidget& Field(const char* name) {
@@ -83,43 +83,43 @@ class TSettingsFormTest : public QObject {
   void viewMenuSwitchesApplyAndAreKept() {
     Open();
     QVERIFY(Notes().PreviewOn() && Notes().CompletionOn() && MarksShown());
-    form_->findChild<QAction*>("ActionPreview")->trigger();
-    form_->findChild<QAction*>("ActionCompletion")->trigger();
-    form_->findChild<QAction*>("ActionNotes")->trigger();
+    form_->findChild<QAction*>("previewAction")->trigger();
+    form_->findChild<QAction*>("completionAction")->trigger();
+    form_->findChild<QAction*>("notesAction")->trigger();
     QVERIFY(!Notes().PreviewOn());
     QCOMPARE(Editor().autoCompletionSource(), QsciScintilla::AcsNone);
     QVERIFY(!MarksShown());
-    QVERIFY(!form_->findChild<QAction*>("ActionNotes")->isChecked());
+    QVERIFY(!form_->findChild<QAction*>("notesAction")->isChecked());
     QCOMPARE(Stored("Preferences/Preview").toInt(), 0);
     QCOMPARE(Stored("Preferences/Completion").toInt(), 0);
     QCOMPARE(Stored("Preferences/Notes").toInt(), 0);
 
     Open();  // a new window starts as the last one was left
     QVERIFY(!Notes().PreviewOn() && !Notes().CompletionOn() && !MarksShown());
-    form_->findChild<QAction*>("ActionNotes")->trigger();
+    form_->findChild<QAction*>("notesAction")->trigger();
     QVERIFY(MarksShown());
     QCOMPARE(Stored("Preferences/Notes").toInt(), 1);
   }
 
   void dialogChangesApplyAtOnce() {
     Open();
-    auto* autosave = form_->findChild<QTimer*>("TimerAutosave");
+    auto* autosave = form_->findChild<QTimer*>("autosaveTimer");
     QCOMPARE(autosave->interval(), 2000);
-    Field<QDoubleSpinBox>("AutosaveDelay").setValue(5.5);
+    Field<QDoubleSpinBox>("autosaveDelay").setValue(5.5);
     QCOMPARE(autosave->interval(), 5500);
     QCOMPARE(Stored("Preferences/AutosaveDelayMs").toInt(), 5500);
 
-    Field<QCheckBox>("Preview").setChecked(false);
+    Field<QCheckBox>("preview").setChecked(false);
     QVERIFY(!Notes().PreviewOn());
-    Field<QCheckBox>("StartupPass").setChecked(false);
+    Field<QCheckBox>("startupPass").setChecked(false);
     QCOMPARE(Stored("Preferences/StartupPass").toInt(), 0);
 
-    Field<QDoubleSpinBox>("FontSize").setValue(15);
+    Field<QDoubleSpinBox>("fontSize").setValue(15);
     QCOMPARE(Editor().lexer()->defaultFont().pointSizeF(), 15.0);
     QCOMPARE(form_->font().pointSizeF(), 15.0);
     Open();
     QCOMPARE(Editor().lexer()->defaultFont().pointSizeF(), 15.0);
-    QCOMPARE(form_->findChild<QTimer*>("TimerAutosave")->interval(), 5500);
+    QCOMPARE(form_->findChild<QTimer*>("autosaveTimer")->interval(), 5500);
   }
 
   void newWorksheetsTakeTheChosenForm_data() {
@@ -135,15 +135,15 @@ class TSettingsFormTest : public QObject {
     QFETCH(int, lineBreak);
     QFETCH(QByteArray, bytes);
     Open();
-    Field<QComboBox>("NewEncoding").setCurrentIndex(encoding);
-    Field<QComboBox>("NewLineBreak").setCurrentIndex(lineBreak);
+    Field<QComboBox>("newEncoding").setCurrentIndex(encoding);
+    Field<QComboBox>("newLineBreak").setCurrentIndex(lineBreak);
     Editor().SetLines({"税", "x"});
     QVERIFY(form_->SaveWorksheet());
     QFile file(Path("tallybook.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), bytes);
     // A worksheet that has its file keeps the form it was written in.
-    Field<QComboBox>("NewEncoding").setCurrentIndex(1 - encoding);
+    Field<QComboBox>("newEncoding").setCurrentIndex(1 - encoding);
     Editor().SetLines({"税", "y"});
     QVERIFY(form_->SaveWorksheet());
     file.close();  // the save put a new file in its place
@@ -154,18 +154,18 @@ class TSettingsFormTest : public QObject {
   void resetBringsTheDefaultsBack() {
     Open();
     const QFont original = Editor().lexer()->defaultFont();
-    Field<QDoubleSpinBox>("AutosaveDelay").setValue(9);
-    Field<QCheckBox>("Notes").setChecked(false);
-    Field<QComboBox>("NewLineBreak").setCurrentIndex(1);
-    Field<QDoubleSpinBox>("FontSize").setValue(20);
+    Field<QDoubleSpinBox>("autosaveDelay").setValue(9);
+    Field<QCheckBox>("notes").setChecked(false);
+    Field<QComboBox>("newLineBreak").setCurrentIndex(1);
+    Field<QDoubleSpinBox>("fontSize").setValue(20);
     QVERIFY(!MarksShown());
-    Field<QPushButton>("ResetButton").click();
-    QCOMPARE(form_->findChild<QTimer*>("TimerAutosave")->interval(), 2000);
+    Field<QPushButton>("resetButton").click();
+    QCOMPARE(form_->findChild<QTimer*>("autosaveTimer")->interval(), 2000);
     QVERIFY(MarksShown());
     QCOMPARE(Editor().lexer()->defaultFont().pointSizeF(), original.pointSizeF());
-    QCOMPARE(Field<QDoubleSpinBox>("AutosaveDelay").value(), 2.0);
-    QVERIFY(Field<QCheckBox>("Notes").isChecked());
-    QCOMPARE(Field<QComboBox>("NewLineBreak").currentIndex(), 0);
+    QCOMPARE(Field<QDoubleSpinBox>("autosaveDelay").value(), 2.0);
+    QVERIFY(Field<QCheckBox>("notes").isChecked());
+    QCOMPARE(Field<QComboBox>("newLineBreak").currentIndex(), 0);
     QVERIFY(!Stored("Preferences/AutosaveDelayMs").isValid());
     QVERIFY(!Stored("Preferences/Font").isValid());
   }
