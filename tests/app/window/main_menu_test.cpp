@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <memory>
@@ -28,6 +27,7 @@
 #include "app/session/worksheet_launcher.h"
 #include "app/window/main_form.h"
 #include "files/starter_definitions.h"
+#include "support/window_fixture.h"
 
 using tallybook::TMainForm;
 using tallybook::TMainMenu;
@@ -54,7 +54,8 @@ class TMainMenuTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
+  tallybook::TWindowFixture window_;
+  std::unique_ptr<TMainForm>& form_ = window_.Owned();
   QStringList reports_;
   QStringList launched_;
   tallybook::TWorksheetLauncher previousLauncher_;
@@ -64,18 +65,13 @@ class TMainMenuTest : public QObject {
   TSaveFormat format_;
   tallybook::TExportFormat exportFormat_ = tallybook::TExportFormat::Csv;
   QString pdf_;
-  std::unique_ptr<TMainForm> form_;
 
-  QString Path(const QString& name) const { return dir_.filePath(name); }
+  QString Path(const QString& name) const { return window_.Path(name); }
   TMainForm& Open(const QByteArray& sheet) {
     WriteBytes(Path("tallybook.txt"), sheet);
-    form_ = std::make_unique<TMainForm>(
-        tallybook::TFileLocations{Path("tallybook.txt"), Path("tallybook.def"), Path("recovery")});
-    return *form_;
+    return window_.Open();
   }
-  tallybook::TWorksheetEditor& Editor() const {
-    return *form_->findChild<tallybook::TWorksheetEditor*>("editor");
-  }
+  tallybook::TWorksheetEditor& Editor() { return window_.Editor(); }
   void Trigger(const char* action) {
     auto* item = form_->findChild<QAction*>(action);
     QVERIFY2(item != nullptr, action);
@@ -84,9 +80,9 @@ class TMainMenuTest : public QObject {
 
  private slots:
   void init() {
-    QVERIFY(dir_.isValid());
-    QDir(dir_.path()).removeRecursively();
-    QVERIFY(QDir().mkpath(dir_.path()));
+    QVERIFY(window_.Valid());
+    QDir(window_.Folder()).removeRecursively();
+    QVERIFY(QDir().mkpath(window_.Folder()));
     qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
     reports_.clear();
     launched_.clear();
@@ -336,7 +332,7 @@ class TMainMenuTest : public QObject {
     QCOMPARE(ReadBytes(Path("sheet.html")),
              "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
              "<title>tallybook.txt (" +
-                 QDir(dir_.path()).canonicalPath().toUtf8() +
+                 QDir(window_.Folder()).canonicalPath().toUtf8() +
                  ")</title>\n"
                  "<style>\nbody { background: #ffffff; color: #000000; font-family: \"" +
                  family +
@@ -346,7 +342,7 @@ class TMainMenuTest : public QObject {
                  "pre-wrap; border-bottom: 1px solid #e0e0e0; }\ntd.answer { color: #6d6d6d; }\n"
                  "td.comment { color: #008000; }\n</style>\n</head>\n<body>\n<table>\n"
                  "<caption>tallybook.txt (" +
-                 QDir(dir_.path()).canonicalPath().toUtf8() +
+                 QDir(window_.Folder()).canonicalPath().toUtf8() +
                  ")</caption>\n<thead><tr><th scope=\"col\">\xE5\xBC\x8F</th><th scope=\"col\">"
                  "\xE7\xAD\x94</th></tr></thead>\n<tbody>\n"
                  "<tr><td class=\"comment\" colspan=\"2\">; \xE6\x8A\xB5\xE6\x8A\x97</td></tr>\n"

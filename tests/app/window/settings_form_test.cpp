@@ -13,7 +13,6 @@
 #include <QFontComboBox>
 #include <QPushButton>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -26,6 +25,7 @@
 #include "app/session/preferences.h"
 #include "app/session/window_settings.h"
 #include "app/window/main_form.h"
+#include "support/window_fixture.h"
 
 using tallybook::TMainForm;
 using tallybook::TSettingsForm;
@@ -34,19 +34,12 @@ class TSettingsFormTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
-  std::unique_ptr<TMainForm> form_;
+  tallybook::TWindowFixture window_;
+  std::unique_ptr<TMainForm>& form_ = window_.Owned();
 
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-  TMainForm& Open() {
-    form_ = std::make_unique<TMainForm>(
-        tallybook::TFileLocations{Path("tallybook.txt"), Path("tallybook.def"), Path("recovery")});
-    return *form_;
-  }
-  tallybook::TWorksheetEditor& Editor() const {
-    return *form_->findChild<tallybook::TWorksheetEditor*>("editor");
-  }
-  tallybook::TLineNotes& Notes() const { return *form_->findChild<tallybook::TLineNotes*>(); }
+  TMainForm& Open() { return window_.Open(); }
+  tallybook::TWorksheetEditor& Editor() { return window_.Editor(); }
+  tallybook::TLineNotes& Notes() { return window_.Notes(); }
   TSettingsForm& Settings() {
     form_->ShowSettings();
     return *form_->findChild<TSettingsForm*>("settingsForm");
@@ -58,7 +51,7 @@ class TSettingsFormTest : public QObject {
   static QVariant Stored(const char* key) {
     return QSettings(tallybook::TWindowSettings::FileName(), QSettings::IniFormat).value(key);
   }
-  bool MarksShown() const {
+  bool MarksShown() {
     const long style =
         Editor().SendScintilla(QsciScintillaBase::SCI_INDICGETSTYLE,
                                static_cast<unsigned long>(Notes().Unread().Indicator()));
@@ -69,10 +62,10 @@ class TSettingsFormTest : public QObject {
 
  private slots:
   void init() {
-    QVERIFY(dir_.isValid());
-    QDir(dir_.path()).removeRecursively();
-    QVERIFY(QDir().mkpath(dir_.path()));
-    qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
+    QVERIFY(window_.Valid());
+    QDir(window_.Folder()).removeRecursively();
+    QVERIFY(QDir().mkpath(window_.Folder()));
+    qputenv("XDG_CONFIG_HOME", window_.Path("config").toUtf8());
     tallybook::SetErrorReportHook([](const QString& message) { QFAIL(qPrintable(message)); });
   }
   void cleanup() {
@@ -103,7 +96,7 @@ class TSettingsFormTest : public QObject {
 
   void dialogChangesApplyAtOnce() {
     Open();
-    auto* autosave = form_->findChild<QTimer*>("autosaveTimer");
+    auto* autosave = window_.Autosave();
     QCOMPARE(autosave->interval(), 2000);
     Field<QDoubleSpinBox>("autosaveDelay").setValue(5.5);
     QCOMPARE(autosave->interval(), 5500);
@@ -119,7 +112,7 @@ class TSettingsFormTest : public QObject {
     QCOMPARE(form_->font().pointSizeF(), 15.0);
     Open();
     QCOMPARE(Editor().lexer()->defaultFont().pointSizeF(), 15.0);
-    QCOMPARE(form_->findChild<QTimer*>("autosaveTimer")->interval(), 5500);
+    QCOMPARE(window_.Autosave()->interval(), 5500);
   }
 
   void newWorksheetsTakeTheChosenForm_data() {
@@ -139,7 +132,7 @@ class TSettingsFormTest : public QObject {
     Field<QComboBox>("newLineBreak").setCurrentIndex(lineBreak);
     Editor().SetLines({"税", "x"});
     QVERIFY(form_->SaveWorksheet());
-    QFile file(Path("tallybook.txt"));
+    QFile file(window_.Path("tallybook.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), bytes);
     // A worksheet that has its file keeps the form it was written in.
@@ -160,7 +153,7 @@ class TSettingsFormTest : public QObject {
     Field<QDoubleSpinBox>("fontSize").setValue(20);
     QVERIFY(!MarksShown());
     Field<QPushButton>("resetButton").click();
-    QCOMPARE(form_->findChild<QTimer*>("autosaveTimer")->interval(), 2000);
+    QCOMPARE(window_.Autosave()->interval(), 2000);
     QVERIFY(MarksShown());
     QCOMPARE(Editor().lexer()->defaultFont().pointSizeF(), original.pointSizeF());
     QCOMPARE(Field<QDoubleSpinBox>("autosaveDelay").value(), 2.0);
