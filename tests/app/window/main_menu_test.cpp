@@ -317,6 +317,44 @@ class TMainMenuTest : public QObject {
     QVERIFY(form_->StatusText().contains(QStringLiteral("別の窓で開いています")));
   }
 
+  // A file that cannot be written is reported and nothing moves on; a cancelled print prints
+  // nothing; a read-only window does not write the worksheet it shows.
+  void failuresAndRefusalsWriteNothing() {
+    Open("x = 1");
+    WriteBytes(Path("plain"), "");
+    chosen_ = Path("plain/copy.txt");
+    format_ = TMainMenu::SaveFormatOf(1);
+    Trigger("saveAsAction");
+    QCOMPARE(reports_.size(), 1);
+    QVERIFY2(reports_[0].startsWith(Path("plain/copy.txt")), qPrintable(reports_[0]));
+    QVERIFY(launched_.isEmpty());
+    chosen_ = Path("plain/sheet.csv");
+    Trigger("exportAction");
+    QCOMPARE(reports_.size(), 2);
+    pdf_.clear();
+    Trigger("printAction");
+    QCOMPARE(reports_.size(), 2);
+    QVERIFY(form_->StatusText() != QStringLiteral("印刷しました"));
+
+    window_.Open(tallybook::TWorksheetAccess::ReadOnly);
+    chosen_ = Path("tallybook.txt");
+    format_ = TMainMenu::SaveFormatOf(1);
+    Trigger("saveAsAction");
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("x = 1"));
+    QCOMPARE(form_->StatusText(),
+             QStringLiteral("読み取り専用の窓はこのワークシートに保存できません"));
+  }
+
+  void recentMenuWithoutFilesSaysSo() {
+    window_.Open();
+    QSettings(tallybook::TWindowSettings::FileName(), QSettings::IniFormat).remove("RecentFiles");
+    auto* recent = form_->findChild<QMenu*>("recentMenu");
+    QMetaObject::invokeMethod(recent, "aboutToShow");
+    QCOMPARE(recent->actions().size(), 1);
+    QCOMPARE(recent->actions()[0]->text(), QStringLiteral("（なし）"));
+    QVERIFY(!recent->actions()[0]->isEnabled());
+  }
+
   void exportWritesTheTableByteForByte() {
     Open("; \xE6\x8A\xB5\xE6\x8A\x97\nr = 4.7k\t\xEF\xBC\x9D 4700\nmax(1, 2)\t\xEF\xBC\x9D 2\n\n");
     chosen_ = Path("sheet.csv");
