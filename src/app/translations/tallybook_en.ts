@@ -814,7 +814,6 @@ No copy of the edits could be written either: </translation>
     </message>
     <message>
         <location filename="../window/main_menu.cpp" line="196"/>
-        <location filename="../window/main_menu.cpp" line="477"/>
         <source>検索ボックスへ移る</source>
         <translation>Moves into the search box</translation>
     </message>
@@ -1001,7 +1000,6 @@ No copy of the edits could be written either: </translation>
     </message>
     <message>
         <location filename="../window/main_menu.cpp" line="335"/>
-        <location filename="../window/main_menu.cpp" line="488"/>
         <source>名前を付けて保存</source>
         <translation>Save As</translation>
     </message>
@@ -1162,6 +1160,11 @@ No copy of the edits could be written either: </translation>
         <translation>Ctrl+F</translation>
     </message>
     <message>
+        <location filename="../window/main_menu.cpp" line="477"/>
+        <source>検索ボックスに移る</source>
+        <translation>move into the search box</translation>
+    </message>
+    <message>
         <location filename="../window/main_menu.cpp" line="478"/>
         <source>F3</source>
         <translation>F3</translation>
@@ -1235,6 +1238,11 @@ No copy of the edits could be written either: </translation>
         <location filename="../window/main_menu.cpp" line="488"/>
         <source>Ctrl+Shift+S</source>
         <translation>Ctrl+Shift+S</translation>
+    </message>
+    <message>
+        <location filename="../window/main_menu.cpp" line="488"/>
+        <source>別の名前や文字コードで保存する</source>
+        <translation>save under another name or encoding</translation>
     </message>
     <message>
         <location filename="../window/main_menu.cpp" line="489"/>
