@@ -428,8 +428,14 @@ void TMainMenu::OpenDefinitions() {
   host_.ShowStatus(tr("定義ファイルを別の窓で開きました。変更は次の起動から有効です"));
 }
 
-void TMainMenu::ShowText(const QString& title, const QString& html) {
+void TMainMenu::ShowText(const char* name, const QString& title, const QString& html) {
+  // One of each: asked again, the one on show closes and a fresh one opens.
+  if (auto* before = host_.Window->findChild<QDialog*>(QString::fromLatin1(name))) {
+    before->setObjectName(QString());
+    before->close();
+  }
   auto* dialog = new QDialog(host_.Window);
+  dialog->setObjectName(QString::fromLatin1(name));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowTitle(title);
   dialog->setAccessibleName(title);
@@ -449,15 +455,11 @@ void TMainMenu::ShowText(const QString& title, const QString& html) {
 }
 
 void TMainMenu::ShowKeys() {
-  QDialog* before = host_.Window->findChild<QDialog*>(QStringLiteral("keysDialog"));
-  if (before != nullptr) before->close();
-  ShowText(tr("キー操作"), KeysText());
-  host_.Window->findChildren<QDialog*>().last()->setObjectName(QStringLiteral("keysDialog"));
+  ShowText("keysDialog", tr("キー操作"), KeysText());
 }
 
 void TMainMenu::ShowLanguage() {
-  ShowText(tr("計算の書き方"), LanguageText());
-  host_.Window->findChildren<QDialog*>().last()->setObjectName(QStringLiteral("languageDialog"));
+  ShowText("languageDialog", tr("計算の書き方"), LanguageText());
 }
 
 QString TMainMenu::KeysText() {

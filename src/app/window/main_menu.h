@@ -97,7 +97,7 @@ class TMainMenu : public QObject {
   // The selected lines, or the caret's line alone.
   std::vector<std::string> ChosenLines() const;
   QString WorksheetTitle() const;
-  void ShowText(const QString& title, const QString& html);
+  void ShowText(const char* name, const QString& title, const QString& html);
 
   TMenuHost host_;
   QMenu* fileMenu_ = nullptr;

@@ -429,6 +429,9 @@ class TMainMenuTest : public QObject {
     const QString keyText = keys->findChild<QTextBrowser*>()->toPlainText();
     QVERIFY(keyText.contains(QStringLiteral("Ctrl+Shift+C")));
     QVERIFY(keyText.contains(QStringLiteral("Alt+Enter")));
+    Trigger("keysAction");  // asked again: still one on show
+    QCOMPARE(form_->findChildren<QDialog*>("keysDialog").size(), 1);
+    QVERIFY(!keys->isVisible());
     Trigger("languageAction");
     auto* language = form_->findChild<QDialog*>("languageDialog");
     QVERIFY(language != nullptr);
