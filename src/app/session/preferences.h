@@ -23,15 +23,15 @@ inline constexpr TPreference kAutosaveDelay{"Preferences/AutosaveDelayMs", 2000,
 inline constexpr TPreference kPreviewDelay{"Preferences/PreviewDelayMs", 150, 0, 10000};
 // How many characters of a name open the completion list.
 inline constexpr TPreference kCompletionThreshold{"Preferences/CompletionThreshold", 2, 1, 20};
+// 1: a window calculates its worksheet's lines once after loading, writing nothing, so their
+// variables and functions exist; 0: the lines wait for Enter, as in the classic start.
+inline constexpr TPreference kCalculateAtStart{"Preferences/CalculateAtStart", 1, 0, 1};
 
 // The view menu's switches, 1 on and 0 off: the preview, completion and call tips, and the marks
 // with the hover tips.
 inline constexpr TPreference kPreviewOn{"Preferences/Preview", 1, 0, 1};
 inline constexpr TPreference kCompletionOn{"Preferences/Completion", 1, 0, 1};
 inline constexpr TPreference kNotesOn{"Preferences/Notes", 1, 0, 1};
-// Whether a start calculates the worksheet's lines once without writing them, 1 on; read at
-// start-up only.
-inline constexpr TPreference kStartupPass{"Preferences/StartupPass", 1, 0, 1};
 // The form of a worksheet that did not exist: 0 Shift-JIS (CP932) or 1 UTF-8, and 0 CR LF or
 // 1 LF.
 inline constexpr TPreference kNewEncoding{"Preferences/NewWorksheetEncoding", 0, 0, 1};

@@ -4,12 +4,17 @@
 <context>
     <name>tallybook::THoverTips</name>
     <message>
-        <location filename="../notes/hover_tips.cpp" line="71"/>
+        <location filename="../notes/hover_tips.cpp" line="72"/>
         <source>古い答え: %1 が変わった後、まだ計算していません</source>
         <translation>Stale answer: not calculated again since %1 changed</translation>
     </message>
     <message>
-        <location filename="../notes/hover_tips.cpp" line="76"/>
+        <location filename="../notes/hover_tips.cpp" line="71"/>
+        <source>古い答え: 今計算すると答えが変わります</source>
+        <translation>Stale answer: calculated now, it would answer otherwise</translation>
+    </message>
+    <message>
+        <location filename="../notes/hover_tips.cpp" line="77"/>
         <source>この部分は読まれていません</source>
         <translation>This part was not read</translation>
     </message>
@@ -243,47 +248,47 @@
         <translation>Recovery copies: </translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="390"/>
+        <location filename="../window/info_form.cpp" line="388"/>
         <source>Free Physical Memory:%1; Total:%2</source>
         <translation>Free Physical Memory:%1; Total:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="392"/>
+        <location filename="../window/info_form.cpp" line="390"/>
         <source>Free Paging File:%1; Total:%2</source>
         <translation>Free Paging File:%1; Total:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="394"/>
+        <location filename="../window/info_form.cpp" line="392"/>
         <source>Free Virtual Memory:%1; Total:%2</source>
         <translation>Free Virtual Memory:%1; Total:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="396"/>
+        <location filename="../window/info_form.cpp" line="394"/>
         <source>Memory Usage:%1; Peak:%2</source>
         <translation>Memory Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="401"/>
+        <location filename="../window/info_form.cpp" line="399"/>
         <source>Page Fault:</source>
         <translation>Page Fault:</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="404"/>
+        <location filename="../window/info_form.cpp" line="402"/>
         <source>Pagefile Usage:%1; Peak:%2</source>
         <translation>Pagefile Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="405"/>
+        <location filename="../window/info_form.cpp" line="403"/>
         <source>Paged Pool Usage:%1; Peak:%2</source>
         <translation>Paged Pool Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="407"/>
+        <location filename="../window/info_form.cpp" line="405"/>
         <source>NonPaged Pool Usage:%1; Peak:%2</source>
         <translation>NonPaged Pool Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="410"/>
+        <location filename="../window/info_form.cpp" line="408"/>
         <source>Kernel:%1; User:%2; Process:%3</source>
         <translation>Kernel:%1; User:%2; Process:%3</translation>
     </message>
@@ -316,22 +321,32 @@
 <context>
     <name>tallybook::TMainForm</name>
     <message>
-        <location filename="../window/enter_command.cpp" line="67"/>
+        <location filename="../window/widget_descriptions.cpp" line="59"/>
+        <source>入力待ち</source>
+        <translation>Typing waits</translation>
+    </message>
+    <message>
+        <location filename="../window/widget_descriptions.cpp" line="60"/>
+        <source>計算の後に反映する入力の数</source>
+        <translation>How many keys wait to be applied after the calculation</translation>
+    </message>
+    <message>
+        <location filename="../window/enter_command.cpp" line="68"/>
         <source>SHIFT+ENTERで空行追加</source>
         <translation>SHIFT+ENTER inserts an empty line</translation>
     </message>
     <message>
-        <location filename="../window/enter_command.cpp" line="69"/>
+        <location filename="../window/enter_command.cpp" line="70"/>
         <source>CTRL+ENTERで計算のみ</source>
         <translation>CTRL+ENTER only calculates</translation>
     </message>
     <message>
-        <location filename="../window/enter_command.cpp" line="71"/>
+        <location filename="../window/enter_command.cpp" line="72"/>
         <source>ALT+ENTERで全行計算</source>
         <translation>ALT+ENTER calculates every line</translation>
     </message>
     <message>
-        <location filename="../window/enter_command.cpp" line="72"/>
+        <location filename="../window/enter_command.cpp" line="73"/>
         <source>ENTERで計算して次行に移動</source>
         <translation>ENTER calculates and moves to the next line</translation>
     </message>
@@ -546,27 +561,27 @@
         <translation>A key hint or a search error</translation>
     </message>
     <message>
-        <location filename="../window/widget_descriptions.cpp" line="80"/>
+        <location filename="../window/widget_descriptions.cpp" line="82"/>
         <source>ペインを選ぶタブ</source>
         <translation>Tabs that choose the pane</translation>
     </message>
     <message>
-        <location filename="../window/widget_descriptions.cpp" line="83"/>
+        <location filename="../window/widget_descriptions.cpp" line="85"/>
         <source>検索バーの続き</source>
         <translation>More of the search bar</translation>
     </message>
     <message>
-        <location filename="../window/widget_descriptions.cpp" line="85"/>
+        <location filename="../window/widget_descriptions.cpp" line="87"/>
         <source>帯に収まらない部分を見せる</source>
         <translation>Shows what does not fit into the band</translation>
     </message>
     <message>
-        <location filename="../window/widget_descriptions.cpp" line="92"/>
+        <location filename="../window/widget_descriptions.cpp" line="94"/>
         <source>大きさのつまみ</source>
         <translation>Size grip</translation>
     </message>
     <message>
-        <location filename="../window/widget_descriptions.cpp" line="94"/>
+        <location filename="../window/widget_descriptions.cpp" line="96"/>
         <source>窓の大きさを変える</source>
         <translation>Resizes the window</translation>
     </message>
@@ -576,31 +591,31 @@
         <translation>The worksheet %1, which could not be read at start-up, is not overwritten</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="284"/>
+        <location filename="../window/main_form.cpp" line="289"/>
         <source>定義ファイルを作れませんでした: %1</source>
         <translation>Could not write the predefinitions file: %1</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="343"/>
+        <location filename="../window/main_form.cpp" line="348"/>
         <source>%1 を別の窓で開けませんでした</source>
         <translation>%1 could not be opened in a window of its own</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="446"/>
+        <location filename="../window/main_form.cpp" line="456"/>
         <source>
 編集内容は %1 に保存しました</source>
         <translation>
 The edits were saved to %1</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="450"/>
+        <location filename="../window/main_form.cpp" line="460"/>
         <source>
 編集内容の控えも書けませんでした: </source>
         <translation>
 No copy of the edits could be written either: </translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="471"/>
+        <location filename="../window/main_form.cpp" line="481"/>
         <source>保存できないため、ウィンドウを閉じません</source>
         <translation>The window stays open, as the worksheet cannot be saved</translation>
     </message>
@@ -1065,267 +1080,267 @@ No copy of the edits could be written either: </translation>
         <translation>The predefinitions file opened in a window of its own; edits apply from the next start</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="436"/>
+        <location filename="../window/main_menu.cpp" line="442"/>
         <source>閉じるには Esc</source>
         <translation>Esc closes it</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="441"/>
+        <location filename="../window/main_menu.cpp" line="447"/>
         <source>説明の本文</source>
         <translation>The text of the help</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="454"/>
+        <location filename="../window/main_menu.cpp" line="458"/>
         <source>キー操作</source>
         <translation>Keys</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="459"/>
+        <location filename="../window/main_menu.cpp" line="462"/>
         <source>計算の書き方</source>
         <translation>How to Calculate</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="468"/>
+        <location filename="../window/main_menu.cpp" line="470"/>
         <source>Enter</source>
         <translation>Enter</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="469"/>
+        <location filename="../window/main_menu.cpp" line="471"/>
         <source>行を計算して答えを書き、次の行へ移る（最後の行では新しい行へ）</source>
         <translation>calculate the line, write its answer and move to the next line (a new one at the end)</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="470"/>
+        <location filename="../window/main_menu.cpp" line="472"/>
         <source>Shift+Enter</source>
         <translation>Shift+Enter</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="471"/>
+        <location filename="../window/main_menu.cpp" line="473"/>
         <source>カーソルの行に空行を入れる（最後の行では何もしない）</source>
         <translation>insert an empty line at the caret&apos;s line (nothing on the last line)</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="472"/>
+        <location filename="../window/main_menu.cpp" line="474"/>
         <source>Ctrl+Enter</source>
         <translation>Ctrl+Enter</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="472"/>
+        <location filename="../window/main_menu.cpp" line="474"/>
         <source>行を計算する。カーソルは動かない</source>
         <translation>calculate the line; the caret stays</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="473"/>
+        <location filename="../window/main_menu.cpp" line="475"/>
         <source>Alt+Enter</source>
         <translation>Alt+Enter</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="473"/>
+        <location filename="../window/main_menu.cpp" line="475"/>
         <source>すべての行を上から順に計算する</source>
         <translation>calculate every line, top to bottom</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="474"/>
+        <location filename="../window/main_menu.cpp" line="476"/>
         <source>Esc</source>
         <translation>Esc</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="474"/>
+        <location filename="../window/main_menu.cpp" line="476"/>
         <source>計算中なら止める。計算中の行は元のまま</source>
         <translation>stop a calculation; the line being calculated keeps its text</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="475"/>
+        <location filename="../window/main_menu.cpp" line="477"/>
         <source>Ctrl+S</source>
         <translation>Ctrl+S</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="475"/>
+        <location filename="../window/main_menu.cpp" line="477"/>
         <source>今すぐ保存する（最後の編集の少し後にも保存される）</source>
         <translation>save now (it is also saved shortly after the last edit)</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="476"/>
+        <location filename="../window/main_menu.cpp" line="478"/>
         <source>Ctrl+Shift+C</source>
         <translation>Ctrl+Shift+C</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="476"/>
+        <location filename="../window/main_menu.cpp" line="478"/>
         <source>答えだけをコピーする。複数行を選べば一行に一つ</source>
         <translation>copy the answer alone; over several lines, one per line</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="477"/>
+        <location filename="../window/main_menu.cpp" line="479"/>
         <source>Ctrl+F</source>
         <translation>Ctrl+F</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="477"/>
+        <location filename="../window/main_menu.cpp" line="479"/>
         <source>検索ボックスに移る</source>
         <translation>move into the search box</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="478"/>
+        <location filename="../window/main_menu.cpp" line="480"/>
         <source>F3</source>
         <translation>F3</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="478"/>
+        <location filename="../window/main_menu.cpp" line="480"/>
         <source>次を検索する</source>
         <translation>find the next match</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="479"/>
+        <location filename="../window/main_menu.cpp" line="481"/>
         <source>Enter (検索ボックス)</source>
         <translation>Enter (search box)</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="480"/>
+        <location filename="../window/main_menu.cpp" line="482"/>
         <source>正規表現を探す（大文字小文字は区別しない）</source>
         <translation>find the regular expression (letter case ignored)</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="481"/>
+        <location filename="../window/main_menu.cpp" line="483"/>
         <source>Esc (検索ボックス)</source>
         <translation>Esc (search box)</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="481"/>
+        <location filename="../window/main_menu.cpp" line="483"/>
         <source>ワークシートへ戻る</source>
         <translation>back to the worksheet</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="482"/>
+        <location filename="../window/main_menu.cpp" line="484"/>
         <source>F6, Shift+F6</source>
         <translation>F6, Shift+F6</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="482"/>
+        <location filename="../window/main_menu.cpp" line="484"/>
         <source>ワークシート、検索ボックス、ペインの間を移る</source>
         <translation>move between the worksheet, the search box and the panes</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="483"/>
+        <location filename="../window/main_menu.cpp" line="485"/>
         <source>F10, Alt+↓</source>
         <translation>F10, Alt+Down</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="483"/>
+        <location filename="../window/main_menu.cpp" line="485"/>
         <source>メニューを開く</source>
         <translation>open the menu</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="484"/>
+        <location filename="../window/main_menu.cpp" line="486"/>
         <source>Ctrl++, Ctrl+-, Ctrl+0</source>
         <translation>Ctrl++, Ctrl+-, Ctrl+0</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="485"/>
+        <location filename="../window/main_menu.cpp" line="487"/>
         <source>文字を大きく、小さく、標準の大きさにする</source>
         <translation>larger, smaller, normal text</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="486"/>
+        <location filename="../window/main_menu.cpp" line="488"/>
         <source>Ctrl+N, Ctrl+O</source>
         <translation>Ctrl+N, Ctrl+O</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="487"/>
+        <location filename="../window/main_menu.cpp" line="489"/>
         <source>新しいワークシート、ワークシートを開く（別の窓で）</source>
         <translation>new worksheet, open a worksheet (in a window of its own)</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="488"/>
+        <location filename="../window/main_menu.cpp" line="490"/>
         <source>Ctrl+Shift+S</source>
         <translation>Ctrl+Shift+S</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="488"/>
+        <location filename="../window/main_menu.cpp" line="490"/>
         <source>別の名前や文字コードで保存する</source>
         <translation>save under another name or encoding</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="489"/>
+        <location filename="../window/main_menu.cpp" line="491"/>
         <source>Ctrl+P</source>
         <translation>Ctrl+P</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="489"/>
+        <location filename="../window/main_menu.cpp" line="491"/>
         <source>印刷、PDF に保存</source>
         <translation>print, or save as PDF</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="490"/>
+        <location filename="../window/main_menu.cpp" line="492"/>
         <source>Ctrl+Q</source>
         <translation>Ctrl+Q</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="490"/>
+        <location filename="../window/main_menu.cpp" line="492"/>
         <source>保存して窓を閉じる</source>
         <translation>save and close the window</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="491"/>
+        <location filename="../window/main_menu.cpp" line="493"/>
         <source>Tab</source>
         <translation>Tab</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="491"/>
+        <location filename="../window/main_menu.cpp" line="493"/>
         <source>字下げする。補完の一覧では名前を補う</source>
         <translation>indent; in the completion list, complete the name</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="507"/>
+        <location filename="../window/main_menu.cpp" line="509"/>
         <source>変数に代入する。k、M、m、μ などの SI 接頭語が使える</source>
         <translation>assigns a variable; SI prefixes such as k, M, m, μ work</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="508"/>
+        <location filename="../window/main_menu.cpp" line="510"/>
         <source>数のすぐ後の名前や括弧は掛け算</source>
         <translation>a name or parenthesis right after a number multiplies</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="509"/>
+        <location filename="../window/main_menu.cpp" line="511"/>
         <source>* / \ $ ^ で始まる行は直前の答え @ から続ける</source>
         <translation>a line beginning with * / \ $ ^ continues from the last answer @</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="510"/>
+        <location filename="../window/main_menu.cpp" line="512"/>
         <source>関数を定義する</source>
         <translation>defines a function</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="511"/>
+        <location filename="../window/main_menu.cpp" line="513"/>
         <source>定義した関数を呼ぶ</source>
         <translation>calls the function defined</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="512"/>
+        <location filename="../window/main_menu.cpp" line="514"/>
         <source>整数の商。7$3 は余りの 1</source>
         <translation>quotient truncated to an integer; 7$3 is the remainder 1</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="513"/>
+        <location filename="../window/main_menu.cpp" line="515"/>
         <source>角括弧の単位は読み飛ばす</source>
         <translation>unit labels in brackets are ignored</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="514"/>
+        <location filename="../window/main_menu.cpp" line="516"/>
         <source>閉じ括弧がなければ補う</source>
         <translation>a missing closing parenthesis is supplied</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="515"/>
+        <location filename="../window/main_menu.cpp" line="517"/>
         <source>; で始まる行は注記で、計算しない</source>
         <translation>a line beginning with ; is a comment and is not calculated</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="526"/>
+        <location filename="../window/main_menu.cpp" line="528"/>
         <source>組み込み関数: abs, sign, sqr, sqrt, ceil, floor, trunc, exp, ln, sin, cos, atan, asinh, coth, csc, csch, sech, acot, acoth, acsc, acsch, asec, asech、二引数の gcd, lcm, max, atan2。</source>
         <translation>Built-in functions: abs, sign, sqr, sqrt, ceil, floor, trunc, exp, ln, sin, cos, atan, asinh, coth, csc, csch, sech, acot, acoth, acsc, acsch, asec, asech, and gcd, lcm, max, atan2 of two arguments.</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="530"/>
+        <location filename="../window/main_menu.cpp" line="532"/>
         <source>定義ファイル（その他 › 定義ファイルを開く）の pi, e, tan, log10, log2, round, deg, rad, hypot なども使える。誤りはその行の答えになる。</source>
         <translation>The predefinitions file (More › Open the Predefinitions File) adds pi, e, tan, log10, log2, round, deg, rad, hypot and more. A failure becomes the line&apos;s answer.</translation>
     </message>
@@ -1532,6 +1547,14 @@ No copy of the edits could be written either: </translation>
         <location filename="../window/settings_form.cpp" line="99"/>
         <source>すべての設定を最初の値に戻す</source>
         <translation>Puts every setting back to its default</translation>
+    </message>
+</context>
+<context>
+    <name>tallybook::TTypeAhead</name>
+    <message>
+        <location filename="../editor/type_ahead.cpp" line="38"/>
+        <source>入力 %1 件は計算の後に反映</source>
+        <translation>%1 typed, applied after the calculation</translation>
     </message>
 </context>
 <context>

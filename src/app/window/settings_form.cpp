@@ -59,10 +59,10 @@ TSettingsForm::TSettingsForm(QWidget* parent, QFont defaultFont, std::function<v
   autosaveDelay_->setSuffix(tr(" 秒"));
   form->addRow(tr("自動保存まで(&A):"), autosaveDelay_);
 
-  startupPass_ =
-      Named(new QCheckBox(tr("起動時にワークシートを一度計算する(&S)"), this), "startupPass",
+  calculateAtStart_ =
+      Named(new QCheckBox(tr("起動時にワークシートを一度計算する(&S)"), this), "calculateAtStart",
             tr("起動時の計算"), tr("変数と関数を答えのとおりにそろえる。次の起動から有効"));
-  form->addRow(startupPass_);
+  form->addRow(calculateAtStart_);
   preview_ = Named(new QCheckBox(tr("プレビュー(&P)"), this), "preview", tr("プレビュー"),
                    tr("Enter で書く答えを行の後ろに薄く見せる"));
   form->addRow(preview_);
@@ -110,7 +110,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, QFont defaultFont, std::function<v
   connect(autosaveDelay_, &QDoubleSpinBox::valueChanged, this, store);
   connect(fontSize_, &QDoubleSpinBox::valueChanged, this, store);
   connect(fontFamily_, &QFontComboBox::currentFontChanged, this, store);
-  for (QCheckBox* box : {startupPass_, preview_, completion_, notes_})
+  for (QCheckBox* box : {calculateAtStart_, preview_, completion_, notes_})
     connect(box, &QCheckBox::toggled, this, store);
   for (QComboBox* box : {newEncoding_, newLineBreak_})
     connect(box, &QComboBox::currentIndexChanged, this, store);
@@ -119,7 +119,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, QFont defaultFont, std::function<v
 void TSettingsForm::Load() {
   loading_ = true;
   autosaveDelay_->setValue(ReadPreference(kAutosaveDelay) / 1000.0);
-  startupPass_->setChecked(ReadPreference(kStartupPass) != 0);
+  calculateAtStart_->setChecked(ReadPreference(kCalculateAtStart) != 0);
   preview_->setChecked(ReadPreference(kPreviewOn) != 0);
   completion_->setChecked(ReadPreference(kCompletionOn) != 0);
   notes_->setChecked(ReadPreference(kNotesOn) != 0);
@@ -134,7 +134,7 @@ void TSettingsForm::Load() {
 void TSettingsForm::Store() {
   if (loading_) return;
   WritePreference(kAutosaveDelay, static_cast<int>(std::lround(autosaveDelay_->value() * 1000)));
-  WritePreference(kStartupPass, startupPass_->isChecked() ? 1 : 0);
+  WritePreference(kCalculateAtStart, calculateAtStart_->isChecked() ? 1 : 0);
   WritePreference(kPreviewOn, preview_->isChecked() ? 1 : 0);
   WritePreference(kCompletionOn, completion_->isChecked() ? 1 : 0);
   WritePreference(kNotesOn, notes_->isChecked() ? 1 : 0);

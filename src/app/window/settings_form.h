@@ -36,7 +36,7 @@ class TSettingsForm : public QDialog {
   std::function<void()> applied_;
   bool loading_ = false;
   QDoubleSpinBox* autosaveDelay_ = nullptr;  // seconds
-  QCheckBox* startupPass_ = nullptr;
+  QCheckBox* calculateAtStart_ = nullptr;
   QCheckBox* preview_ = nullptr;
   QCheckBox* completion_ = nullptr;
   QCheckBox* notes_ = nullptr;

@@ -77,7 +77,7 @@ class TPreferencesTest : public QObject {
          {tallybook::kAutosaveDelay, tallybook::kPreviewDelay, tallybook::kCompletionThreshold,
           tallybook::kQuietCalc, tallybook::kCalcProgressDelay, tallybook::kExitStopWait,
           tallybook::kPaneLine, tallybook::kShownText, tallybook::kPreviewOn,
-          tallybook::kCompletionOn, tallybook::kNotesOn, tallybook::kStartupPass,
+          tallybook::kCompletionOn, tallybook::kNotesOn, tallybook::kCalculateAtStart,
           tallybook::kNewEncoding, tallybook::kNewLineBreak}) {
       QVERIFY(p.Min <= p.Default && p.Default <= p.Max);
     }

@@ -104,8 +104,8 @@ class TSettingsFormTest : public QObject {
 
     Field<QCheckBox>("preview").setChecked(false);
     QVERIFY(!Notes().PreviewOn());
-    Field<QCheckBox>("startupPass").setChecked(false);
-    QCOMPARE(Stored("Preferences/StartupPass").toInt(), 0);
+    Field<QCheckBox>("calculateAtStart").setChecked(false);
+    QCOMPARE(Stored("Preferences/CalculateAtStart").toInt(), 0);
 
     Field<QDoubleSpinBox>("fontSize").setValue(15);
     QCOMPARE(Editor().lexer()->defaultFont().pointSizeF(), 15.0);
