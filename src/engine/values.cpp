@@ -268,6 +268,11 @@ const char* KindName(VarKind kind) {
   return "Unknown";
 }
 
+const std::string& Variant::StringValue() const {
+  static const std::string empty;
+  return text_ ? *text_ : empty;
+}
+
 bool Variant::IsSmallInteger() const {
   switch (kind_) {
     case VarKind::Byte:
@@ -481,7 +486,7 @@ Variant FromInt64(std::int64_t n) {
 Variant FromText(std::string_view s) {
   Variant v;
   v.kind_ = VarKind::String;
-  v.text_.assign(s.data(), s.size());
+  v.text_ = std::make_unique<std::string>(s);
   return v;
 }
 

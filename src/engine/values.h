@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,27 +38,24 @@ const char* KindName(VarKind kind);
 class Variant {
  public:
   Variant() = default;  // Empty
-  // Copies and moves touch the text only where one side is a String: text_ is empty otherwise.
-  Variant(const Variant& other) : kind_(other.kind_), int_(other.int_), double_(other.double_) {
-    if (other.kind_ == VarKind::String) text_ = other.text_;
-  }
-  Variant(Variant&& other) noexcept : kind_(other.kind_), int_(other.int_), double_(other.double_) {
-    if (other.kind_ == VarKind::String) text_ = std::move(other.text_);
-  }
+  // Only a String holds a text, on the heap, so that the other values stay small and copy
+  // without touching one.
+  Variant(const Variant& other)
+      : kind_(other.kind_),
+        int_(other.int_),
+        double_(other.double_),
+        text_(other.text_ ? std::make_unique<std::string>(*other.text_) : nullptr) {}
+  Variant(Variant&& other) noexcept = default;
   Variant& operator=(const Variant& other) {
-    if (kind_ == VarKind::String || other.kind_ == VarKind::String) text_ = other.text_;
-    kind_ = other.kind_;
-    int_ = other.int_;
-    double_ = other.double_;
+    if (this != &other) {
+      text_ = other.text_ ? std::make_unique<std::string>(*other.text_) : nullptr;
+      kind_ = other.kind_;
+      int_ = other.int_;
+      double_ = other.double_;
+    }
     return *this;
   }
-  Variant& operator=(Variant&& other) noexcept {
-    if (kind_ == VarKind::String || other.kind_ == VarKind::String) text_ = std::move(other.text_);
-    kind_ = other.kind_;
-    int_ = other.int_;
-    double_ = other.double_;
-    return *this;
-  }
+  Variant& operator=(Variant&& other) noexcept = default;
   ~Variant() = default;
 
   VarKind Kind() const { return kind_; }
@@ -69,11 +67,14 @@ class Variant {
   bool IsInteger() const;
 
   // Payload accessors; each is valid only for the matching kinds.
-  std::int64_t IntegerValue() const { return int_; }        // any integer kind
-  double DoubleValue() const { return double_; }            // Double
-  const std::string& StringValue() const { return text_; }  // String
+  std::int64_t IntegerValue() const { return int_; }  // any integer kind
+  double DoubleValue() const { return double_; }      // Double
+  const std::string& StringValue() const;             // String
 
-  friend bool operator==(const Variant&, const Variant&) = default;
+  friend bool operator==(const Variant& a, const Variant& b) {
+    return a.kind_ == b.kind_ && a.int_ == b.int_ && a.double_ == b.double_ &&
+           a.StringValue() == b.StringValue();
+  }
 
  private:
   friend Variant FromReal(Real x);
@@ -85,7 +86,7 @@ class Variant {
   VarKind kind_ = VarKind::Empty;
   std::int64_t int_ = 0;
   double double_ = 0.0;
-  std::string text_;
+  std::unique_ptr<std::string> text_;  // null but for a String
 };
 
 // The longest text Add builds; a longer concatenation fails with kTextTooLong.
