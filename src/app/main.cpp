@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/exit_save.h"
 #include "app/exit_signal_watcher.h"
 #include "app/file_locations.h"
 #include "app/info_form.h"
@@ -39,10 +40,16 @@ void PrintHelp(const tallybook::TFileLocations& locations) {
       "The worksheet and the predefinitions lie beside the program only in a portable copy:\n"
       "when its folder already holds tallybook.txt or tallybook.def and is writable. Otherwise\n"
       "they live in the per-user data folder, so a build folder or /usr/bin never gets one.\n"
-      "The worksheet is saved two seconds after the last edit, on Ctrl+S and at every exit.\n"
+      "The worksheet is saved within two seconds of every edit, on Ctrl+S and at every exit.\n"
+      "A change another program makes to it is read in, or, over edits, never overwritten.\n"
       "A second start on the same worksheet brings its window to the front.\n"
       "\n"
-      "Exit status: 0, or 2 for an unknown option or a FILE that cannot be a worksheet.\n",
+      "When not even a recovery copy can be written there, one goes to the worksheet's folder,\n"
+      "XDG_RUNTIME_DIR, TMPDIR (or /tmp) or HOME, and as a last resort the text is written to\n"
+      "standard error.\n"
+      "\n"
+      "Exit status: 0; 1 when at exit neither the worksheet nor the recovery folder took the\n"
+      "text; 2 for an unknown option or a FILE that cannot be a worksheet.\n",
       qPrintable(locations.TextFileName), qPrintable(locations.DefFileName),
       qPrintable(locations.RecoveryFolder));
 }
@@ -72,6 +79,37 @@ QString WorksheetProblem(const QString& path) {
     return QStringLiteral("cannot open '%1': no folder '%2'").arg(path, file.absolutePath());
   }
   return {};
+}
+
+// The window's run: its status once the window was destroyed.
+int RunWindow(tallybook::TWorksheetOwner& owner, const tallybook::TFileLocations& locations,
+              tallybook::TWorksheetAccess access) {
+  // A signal ends the run however far it got, even inside a message box shown at start-up or
+  // at exit: open windows close, the loop stops or never starts, and the window's destruction
+  // saves the worksheet.
+  bool exitRequested = false;
+  tallybook::TMainForm* window = nullptr;
+  tallybook::TExitSignalWatcher exitSignals({SIGTERM, SIGHUP, SIGINT});
+  QObject::connect(&exitSignals, &tallybook::TExitSignalWatcher::Received, qApp,
+                   [&exitRequested, &window] {
+                     exitRequested = true;
+                     if (window != nullptr) window->SetExitRequested();
+                     QApplication::closeAllWindows();
+                     QCoreApplication::quit();
+                   });
+  tallybook::TMainForm form(locations, access);
+  window = &form;
+  QObject::connect(&owner, &tallybook::TWorksheetOwner::RaiseRequested, &form,
+                   [&form] { form.BringToFront(); });
+  // Whichever way the run ends, the worksheet is saved: the session's end and the loop's end
+  // save before the window goes; exit() without either (the display gone) saves through the
+  // window's exit handler.
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, &form,
+                   [&form](QSessionManager&) { form.SaveAtExit(); });
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, &form, [&form] { form.SaveAtExit(); });
+  if (exitRequested) return 0;
+  form.show();
+  return QApplication::exec();
 }
 
 }  // namespace
@@ -127,34 +165,9 @@ int main(int argc, char* argv[]) {
   tallybook::TWorksheetOwner owner(locations.TextFileName);
   const tallybook::TWorksheetOwner::TClaim claim = owner.Claim();
   if (claim == tallybook::TWorksheetOwner::TClaim::HandedOff) return 0;
-
-  // A signal ends the run however far it got, even inside a message box shown at start-up or
-  // at exit: open windows close, the loop stops or never starts, and the window's destruction
-  // saves the worksheet.
-  bool exitRequested = false;
-  tallybook::TMainForm* window = nullptr;
-  tallybook::TExitSignalWatcher exitSignals({SIGTERM, SIGHUP, SIGINT});
-  QObject::connect(&exitSignals, &tallybook::TExitSignalWatcher::Received, &application,
-                   [&exitRequested, &window] {
-                     exitRequested = true;
-                     if (window != nullptr) window->SetExitRequested();
-                     QApplication::closeAllWindows();
-                     QCoreApplication::quit();
-                   });
-  tallybook::TMainForm form(locations, claim == tallybook::TWorksheetOwner::TClaim::ReadOnly
-                                           ? tallybook::TWorksheetAccess::ReadOnly
-                                           : tallybook::TWorksheetAccess::Owner);
-  window = &form;
-  QObject::connect(&owner, &tallybook::TWorksheetOwner::RaiseRequested, &form,
-                   [&form] { form.BringToFront(); });
-  // Whichever way the run ends, the worksheet is saved: the session's end and the loop's end
-  // save before the window goes; exit() without either (the display gone) saves through the
-  // window's exit handler.
-  QObject::connect(&application, &QGuiApplication::commitDataRequest, &form,
-                   [&form](QSessionManager&) { form.SaveAtExit(); });
-  QObject::connect(&application, &QCoreApplication::aboutToQuit, &form,
-                   [&form] { form.SaveAtExit(); });
-  if (exitRequested) return 0;
-  form.show();
-  return QApplication::exec();
+  // The window is gone by now, and with it its last save.
+  return tallybook::ExitStatus(RunWindow(owner, locations,
+                                         claim == tallybook::TWorksheetOwner::TClaim::ReadOnly
+                                             ? tallybook::TWorksheetAccess::ReadOnly
+                                             : tallybook::TWorksheetAccess::Owner));
 }

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QKeyEvent>
@@ -37,6 +38,7 @@
 #include "app/error_report.h"
 #include "app/exit_save.h"
 #include "app/file_drop.h"
+#include "app/save_conflict.h"
 #include "app/info_form.h"
 #include "app/line_notes.h"
 #include "app/scroll_on_grow.h"
@@ -331,17 +333,30 @@ TMainForm::TMainForm(const TFileLocations& locations, TWorksheetAccess access, Q
   TimerAutosave->setSingleShot(true);
   TimerAutosave->setInterval(kAutosaveDelayMs);
   connect(TimerAutosave, &QTimer::timeout, this, [this] { SaveWorksheet(); });
-  connect(SynEdit1, &QsciScintilla::textChanged, TimerAutosave,
-          static_cast<void (QTimer::*)()>(&QTimer::start));
+  // Not restarted by later keys: continuous typing is saved every two seconds.
+  connect(SynEdit1, &QsciScintilla::textChanged, this, [this] {
+    if (!TimerAutosave->isActive()) TimerAutosave->start();
+  });
   ActionSave = new QAction(this);
   ActionSave->setObjectName(QStringLiteral("ActionSave"));
   ActionSave->setShortcut(QKeySequence::Save);
   addAction(ActionSave);
   connect(ActionSave, &QAction::triggered, this, [this] {
     TimerAutosave->stop();
-    ReportSave(FSaver.Save(SynEdit1->Lines()), true);
+    ReportSave(FSaver.Save(SynEdit1->Lines(), !IsCalculating()), true);
   });
-  ArmExitSave(FSaver, *SynEdit1, FWorker);
+  TimerDiskCheck = new QTimer(this);
+  TimerDiskCheck->setObjectName(QStringLiteral("TimerDiskCheck"));
+  TimerDiskCheck->setSingleShot(true);
+  TimerDiskCheck->setInterval(kDiskSettleMs);
+  connect(TimerDiskCheck, &QTimer::timeout, this, [this] { CheckDisk(); });
+  FWatcher = new QFileSystemWatcher(this);
+  connect(FWatcher, &QFileSystemWatcher::fileChanged, TimerDiskCheck,
+          static_cast<void (QTimer::*)()>(&QTimer::start));
+  WatchWorksheet();
+  FSaver.SetFallbackFolders(DefaultFallbackFolders(FTextFileName.toStdString()));
+  FExitLines = [this] { return LinesForExit(); };
+  ArmExitSave(FSaver, FExitLines);
 }
 
 TMainForm::~TMainForm() {
@@ -541,11 +556,10 @@ bool TMainForm::LoadFiles(TDefinitions& definitions) {
     // A FIFO or a device would block the start or never end; it is refused, never written.
     CheckRegularFile(textFile);
     if (QFileInfo::exists(FTextFileName)) {
-      const TWorksheet sheet = ReadWorksheetFile(textFile);
+      const TWorksheet sheet = FSaver.Load();
       SynEdit1->SetLines(sheet.Lines.empty() ? std::vector<std::string>{std::string()}
                                              : sheet.Lines);
       SynEdit1->setModified(false);
-      FSaver.SetLoaded(sheet);
     }
   } catch (const std::exception& e) {
     FSaver.SetUnreadable(tr("起動時に読めなかったワークシート %1 は上書きしません")
@@ -579,7 +593,16 @@ void TMainForm::OpenWorksheets(const QStringList& files) {
 
 void TMainForm::FormDestroy() {
   StopCalculationForExit();
-  SaveAtExit();
+  FLeaving = true;
+  if (IsReadOnly()) return;
+  TimerAutosave->stop();
+  const std::vector<std::string> lines = SynEdit1->Lines();
+  const TSaveOutcome outcome = FSaver.Save(lines);
+  ReportSave(outcome, false);
+  if (outcome.Result != TSaveResult::Unchanged && outcome.Result != TSaveResult::Saved &&
+      outcome.Result != TSaveResult::Reloaded) {
+    ReportExitSave(FSaver, outcome, lines);
+  }
 }
 
 void TMainForm::BuildKeywords() {
@@ -926,26 +949,51 @@ void TMainForm::changeEvent(QEvent* event) {
 
 bool TMainForm::SaveWorksheet() {
   if (IsReadOnly()) return true;
-  return ReportSave(FSaver.Save(SynEdit1->Lines()), false);
+  // A file that changed under a running calculation is taken in once the answers are written.
+  return ReportSave(FSaver.Save(SynEdit1->Lines(), !IsCalculating()), false);
 }
 
 bool TMainForm::ReportSave(const TSaveOutcome& outcome, bool always) {
   QString message;
+  const QString copy = QString::fromStdString(outcome.RecoveryPath);
   switch (outcome.Result) {
     case TSaveResult::Unchanged:
       return true;
     case TSaveResult::Saved:
       FLastReport.clear();
+      if (outcome.Rewritten) {
+        SetStatusText(tr("%1 がなくなっていたため、元の場所に書き直しました").arg(FTextFileName));
+      }
+      WatchWorksheet();
       return true;
+    case TSaveResult::Reloaded:
+      FLastReport.clear();
+      TakeReloadedText(outcome.Lines, true);
+      return true;
+    case TSaveResult::Conflict:
+      if (!FLeaving && !FExitRequested && !FAsking && (always || !FConflictPut)) {
+        AskAboutConflict(outcome);
+        return true;
+      }
+      message = ConflictMessage(FTextFileName, copy);
+      if (!FLeaving && !FExitRequested) {
+        // Asked already: the copy is kept up to date without another box.
+        SetStatusText(message.section(u'\n', 0, 0));
+        return !copy.isEmpty();
+      }
+      break;
     case TSaveResult::Recovered:
-      message =
-          QString::fromStdString(outcome.Problem) +
-          tr("\n編集内容は %1 に保存しました").arg(QString::fromStdString(outcome.RecoveryPath));
+      message = QString::fromStdString(outcome.Problem) + tr("\n編集内容は %1 に保存しました").arg(copy);
       break;
     case TSaveResult::Failed:
       message = QString::fromStdString(outcome.Problem) +
                 tr("\n編集内容の控えも書けませんでした: ") +
                 QString::fromStdString(outcome.RecoveryProblem);
+      if (!copy.isEmpty()) {
+        message += tr("\n編集内容は %1 に保存しました").arg(copy);
+      } else if (FLeaving) {
+        message += tr("\n編集内容は標準エラー出力に書き出します");
+      }
       break;
   }
   // An autosave that keeps failing the same way reports once, not every two seconds.
@@ -953,13 +1001,100 @@ bool TMainForm::ReportSave(const TSaveOutcome& outcome, bool always) {
     FLastReport = message;
     ShowErrorReport(message);
   }
-  return outcome.Result != TSaveResult::Failed;
+  return outcome.Result != TSaveResult::Failed &&
+         !(outcome.Result == TSaveResult::Conflict && copy.isEmpty());
+}
+
+void TMainForm::TakeReloadedText(const std::vector<std::string>& lines, bool told) {
+  const int line = SynEdit1->CaretLine();
+  SynEdit1->SetLines(lines);
+  SynEdit1->setModified(false);
+  SynEdit1->SetCaret(std::min(line, SynEdit1->LineCount() - 1), 0);
+  // The reload is no edit of the user's.
+  TimerAutosave->stop();
+  if (told) {
+    SetStatusText(
+        tr("%1 が他のプログラムで変更されたため、読み込み直しました").arg(FTextFileName));
+  }
+  WatchWorksheet();
+}
+
+void TMainForm::AskAboutConflict(const TSaveOutcome& outcome) {
+  FAsking = true;
+  const TConflictAnswer answer = tallybook::AskAboutConflict(
+      this, ConflictMessage(FTextFileName, QString::fromStdString(outcome.RecoveryPath)));
+  FAsking = false;
+  FConflictPut = false;
+  switch (answer.Choice) {
+    case TConflictChoice::Later:
+      FConflictPut = true;
+      SetStatusText(tr("%1 は上書きしていません。Ctrl+Sで選び直せます").arg(FTextFileName));
+      return;
+    case TConflictChoice::Overwrite:
+      ReportSave(FSaver.Overwrite(SynEdit1->Lines()), true);
+      return;
+    case TConflictChoice::SaveAs:
+      try {
+        FSaver.SaveCopyAs(answer.FileName.toStdString(), SynEdit1->Lines());
+      } catch (const EFileError& e) {
+        ShowErrorReport(QString::fromStdString(e.what()));
+        FConflictPut = true;
+        return;
+      }
+      if (!OpenWorksheetWindow(answer.FileName)) {
+        ShowErrorReport(tr("%1 を別の窓で開けませんでした").arg(answer.FileName));
+      }
+      [[fallthrough]];
+    case TConflictChoice::Reload: {
+      const TSaveOutcome reloaded = FSaver.Reload();
+      if (reloaded.Result == TSaveResult::Reloaded) {
+        TakeReloadedText(reloaded.Lines, false);
+      } else {
+        FConflictPut = true;
+        ShowErrorReport(QString::fromStdString(reloaded.Problem));
+      }
+      return;
+    }
+  }
+}
+
+void TMainForm::CheckDisk() {
+  WatchWorksheet();
+  // A file gone for a moment (an editor's rename-save) is written again only by a save.
+  if (IsReadOnly() || FAsking || IsCalculating() || !QFileInfo::exists(FTextFileName)) return;
+  SaveWorksheet();
+}
+
+void TMainForm::WatchWorksheet() {
+  if (FWatcher != nullptr && !FWatcher->files().contains(FTextFileName)) {
+    FWatcher->addPath(FTextFileName);
+  }
+}
+
+std::vector<std::string> TMainForm::LinesForExit() {
+  std::vector<std::string> lines = SynEdit1->Lines();
+  FWorker.StopAndWait();
+  if (!FCommand) return lines;
+  // The window cannot take the answers any more; the text saved gets them as Esc would give.
+  const TCalcOutcome outcome = FWorker.TakeOutcome();
+  const std::size_t first =
+      FCommand->State == Qt::AltModifier ? 0 : static_cast<std::size_t>(FCommand->Line);
+  for (std::size_t i = 0; i < outcome.Done && i < outcome.Lines.size(); ++i) {
+    if (first + i < lines.size()) lines[first + i] = outcome.Lines[i];
+  }
+  if (FCommand->State != Qt::AltModifier && outcome.Done == 1 && !FCommand->Typed.empty() &&
+      first < lines.size()) {
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(first) + 1, FCommand->Typed);
+  }
+  return lines;
 }
 
 void TMainForm::SaveAtExit() {
   if (IsReadOnly()) return;
   if (TimerAutosave != nullptr) TimerAutosave->stop();
+  const bool leaving = std::exchange(FLeaving, true);
   SaveWorksheet();
+  FLeaving = leaving;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/calc_worker.h"
+#include "app/exit_save.h"
 #include "app/file_locations.h"
 #include "app/typed_text.h"
 #include "engine/evaluator.h"
@@ -31,6 +32,7 @@ class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QFrame;
+class QFileSystemWatcher;
 class QTimer;
 
 namespace tallybook {
@@ -58,8 +60,10 @@ enum class TWorksheetAccess { Owner, ReadOnly };
 // The caption's mark of a window that shows a worksheet it does not own.
 inline constexpr const char* kReadOnlyMark = " [読み取り専用]";
 
-// How long after the last edit the worksheet is saved.
+// The longest an edit waits to be saved, also while typing goes on.
 inline constexpr int kAutosaveDelayMs = 2000;
+// How long a change that another program made to the worksheet may settle before it is read.
+inline constexpr int kDiskSettleMs = 300;
 
 // A calculation that ends within the first delay is waited for and shows nothing; one that runs
 // past the second shows its progress and a busy cursor until it ends.
@@ -151,8 +155,16 @@ class TMainForm : public QMainWindow {
   // Each file in a window of its own; this window's own worksheet comes to the front instead.
   void OpenWorksheets(const QStringList& files);
   // Reports a save's failure unless the same one was reported last; false when nothing holds
-  // the text.
+  // the text. Takes a reloaded file's text and asks how a conflict ends.
   bool ReportSave(const TSaveOutcome& outcome, bool always);
+  // The file's text in the editor, the caret kept on its line.
+  void TakeReloadedText(const std::vector<std::string>& lines, bool told);
+  void AskAboutConflict(const TSaveOutcome& outcome);
+  // Another program's change, once it settled: taken in, or asked about, before any save.
+  void CheckDisk();
+  void WatchWorksheet();
+  // The editor's lines with the answers of a calculation that an exit stops.
+  std::vector<std::string> LinesForExit();
 
   // Each widget's field name is also its Qt object name, by which tests look it up.
   QMenu* MenuHelp = nullptr;               // the "その他" menu
@@ -172,7 +184,9 @@ class TMainForm : public QMainWindow {
   TLineNotes* FNotes = nullptr;            // preview, unread and stale marks, completion, tips
   TTypedText* FTypedText = nullptr;        // which of the editor's text the user typed
   QAction* ActionSave = nullptr;           // Ctrl+S: save now
-  QTimer* TimerAutosave = nullptr;         // restarted by every edit; saves when it runs out
+  QTimer* TimerAutosave = nullptr;         // started by an edit while not running; then saves
+  QTimer* TimerDiskCheck = nullptr;        // a change on disk settles, then CheckDisk
+  QFileSystemWatcher* FWatcher = nullptr;  // tells of another program's change early
   QTimer* TimerCalcProgress = nullptr;     // shows and renews the progress of a long calculation
   QAction* ActionStop = nullptr;           // Esc: stops the calculation
 
@@ -188,6 +202,10 @@ class TMainForm : public QMainWindow {
   TWorksheetSaver FSaver;
   QString FLastReport;          // the save failure shown last, not shown again while it lasts
   bool FExitRequested = false;  // a close goes through even when nothing could be saved
+  bool FLeaving = false;        // the window goes: nothing is asked, the saves say where text is
+  bool FAsking = false;         // the conflict box is open
+  bool FConflictPut = false;    // the conflict box was closed undecided: only Ctrl+S asks again
+  TExitLines FExitLines;        // for the save on the way out of exit()
 
   // The Enter command whose calculation runs, with the caret it started from.
   struct TCalcCommand {

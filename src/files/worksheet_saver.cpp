@@ -43,7 +43,7 @@ void TWorksheetSaver::SetUnreadable(std::string problem) {
   FUnreadable = std::move(problem);
 }
 
-TSaveOutcome TWorksheetSaver::Save(const std::vector<std::string>& lines) {
+TSaveOutcome TWorksheetSaver::Save(const std::vector<std::string>& lines, bool mayReload) {
   if (FUnreadable) {
     // An empty editor holds nothing the unread file could lose.
     if (lines.size() == 1 && lines[0].empty()) return {};
@@ -68,6 +68,7 @@ TSaveOutcome TWorksheetSaver::Save(const std::vector<std::string>& lines) {
   if (now.Exists && (!FDisk.Exists || now.Hash != FDisk.Hash)) {
     // The editor's text is what the file held: the new file takes its place.
     if (bytes == FSavedBytes.value_or(std::string())) {
+      if (!mayReload) return {};
       TSaveOutcome outcome = TakeDiskText(disk, now);
       if (outcome.Result == TSaveResult::Reloaded) return outcome;
     }
@@ -223,10 +224,12 @@ std::vector<std::string> DefaultFallbackFolders(const std::string& worksheetPath
   };
   const std::size_t slash = worksheetPath.rfind('/');
   add(slash == std::string::npos ? std::string(".") : worksheetPath.substr(0, slash + 1));
-  for (const char* name : {"XDG_RUNTIME_DIR", "", "HOME"}) {
-    const char* value = *name == '\0' ? "/tmp" : std::getenv(name);
-    if (value != nullptr) add(value);
-  }
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr) add(runtime);
+  const char* temporary = std::getenv("TMPDIR");
+  add(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp");
+  const char* home = std::getenv("HOME");
+  if (home != nullptr) add(home);
   return folders;
 }
 

@@ -51,8 +51,9 @@ class TWorksheetSaver {
   }
 
   // Lines are the editor's, UTF-8 without their breaks. The file is first compared with what
-  // was last read or written: a change by another program is never overwritten.
-  TSaveOutcome Save(const std::vector<std::string>& lines);
+  // was last read or written: a change by another program is never overwritten. Without
+  // mayReload a changed file under an unedited text is left for a later save to take.
+  TSaveOutcome Save(const std::vector<std::string>& lines, bool mayReload = true);
 
   // Ends a conflict. Reload: the file's text (Lines of a Reloaded outcome, or Failed with the
   // reason). Overwrite: the editor's text replaces the file's.
@@ -87,8 +88,8 @@ class TWorksheetSaver {
   bool FRecoveryOutside = false;  // the copy is in a fallback folder, not the recovery folder
 };
 
-// The folders a copy falls back to: the worksheet's own, XDG_RUNTIME_DIR, /tmp and HOME, each
-// once.
+// The folders a copy falls back to: the worksheet's own, XDG_RUNTIME_DIR, TMPDIR (else /tmp)
+// and HOME, each once.
 std::vector<std::string> DefaultFallbackFolders(const std::string& worksheetPath);
 
 // What the way out of the program tells on standard error about a save; when nothing holds the

@@ -311,9 +311,8 @@ class TTallybookTest : public QObject {
     QTest::newRow("SIGINT") << "int";
     QTest::newRow("display killed") << "display";
   }
-  // Alt+Enter reaches a line of 2^40 calls: a signal stops it as Esc would, the line done keeping
-  // its answer, and saves; a killed display leaves no window to write answers into, so the text
-  // is saved as it stands.
+  // Alt+Enter reaches a line of 2^40 calls: a signal or the display's end stops it as Esc would,
+  // the line done keeping its answer, and saves.
   void longCalculationEndsOnEveryWayOut() {
     QFETCH(QString, ending);
     TXvfb xvfb;
@@ -345,9 +344,7 @@ class TTallybookTest : public QObject {
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), ending == "display" ? 1 : 0);
-    QCOMPARE(ReadBytes(place.Sheet), ending == "display"
-                                         ? QByteArray("x=2;a=1\nf40(2)")
-                                         : QByteArray("x=2;a=1\t\x81\x81 2\nf40(2)"));
+    QCOMPARE(ReadBytes(place.Sheet), QByteArray("x=2;a=1\t\x81\x81 2\nf40(2)"));
   }
 
   void secondStartRaisesTheOwnerAndEnds() {

@@ -312,20 +312,27 @@ TEST_F(WorksheetSaverTest, CopyFallsBackFolderByFolder) {
   }
 }
 
-TEST(DefaultFallbackFoldersTest, WorksheetFolderRuntimeTmpHomeEachOnce) {
+TEST(DefaultFallbackFoldersTest, WorksheetFolderRuntimeTemporaryHomeEachOnce) {
   const struct {
     const char* Runtime;
+    const char* Temporary;
     const char* Home;
     std::vector<std::string> Folders;
   } cases[] = {
-      {"/run/user/7", "/home/u", {"/w/", "/run/user/7", "/tmp", "/home/u"}},
-      {nullptr, "/tmp", {"/w/", "/tmp"}},
+      {"/run/user/7", nullptr, "/home/u", {"/w/", "/run/user/7", "/tmp", "/home/u"}},
+      {nullptr, "/var/tmp", "/tmp", {"/w/", "/var/tmp", "/tmp"}},
+      {nullptr, "", "/tmp", {"/w/", "/tmp"}},
   };
   for (const auto& c : cases) {
     if (c.Runtime != nullptr) {
       ::setenv("XDG_RUNTIME_DIR", c.Runtime, 1);
     } else {
       ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    if (c.Temporary != nullptr) {
+      ::setenv("TMPDIR", c.Temporary, 1);
+    } else {
+      ::unsetenv("TMPDIR");
     }
     ::setenv("HOME", c.Home, 1);
     EXPECT_EQ(DefaultFallbackFolders("/w/sheet.txt"), c.Folders);
