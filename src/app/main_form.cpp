@@ -38,9 +38,9 @@
 #include "app/error_report.h"
 #include "app/exit_save.h"
 #include "app/file_drop.h"
-#include "app/save_conflict.h"
 #include "app/info_form.h"
 #include "app/line_notes.h"
+#include "app/save_conflict.h"
 #include "app/scroll_on_grow.h"
 #include "app/theme.h"
 #include "app/typed_text.h"
@@ -983,7 +983,8 @@ bool TMainForm::ReportSave(const TSaveOutcome& outcome, bool always) {
       }
       break;
     case TSaveResult::Recovered:
-      message = QString::fromStdString(outcome.Problem) + tr("\n編集内容は %1 に保存しました").arg(copy);
+      message =
+          QString::fromStdString(outcome.Problem) + tr("\n編集内容は %1 に保存しました").arg(copy);
       break;
     case TSaveResult::Failed:
       message = QString::fromStdString(outcome.Problem) +
@@ -1013,8 +1014,7 @@ void TMainForm::TakeReloadedText(const std::vector<std::string>& lines, bool tol
   // The reload is no edit of the user's.
   TimerAutosave->stop();
   if (told) {
-    SetStatusText(
-        tr("%1 が他のプログラムで変更されたため、読み込み直しました").arg(FTextFileName));
+    SetStatusText(tr("%1 が他のプログラムで変更されたため、読み込み直しました").arg(FTextFileName));
   }
   WatchWorksheet();
 }
@@ -1066,7 +1066,8 @@ void TMainForm::CheckDisk() {
 }
 
 void TMainForm::WatchWorksheet() {
-  if (FWatcher != nullptr && !FWatcher->files().contains(FTextFileName)) {
+  if (FWatcher != nullptr && !FWatcher->files().contains(FTextFileName) &&
+      QFileInfo(FTextFileName).isFile()) {
     FWatcher->addPath(FTextFileName);
   }
 }

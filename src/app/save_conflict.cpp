@@ -34,8 +34,10 @@ TConflictAnswer AskAboutConflict(QWidget* parent, const QString& message) {
                   parent);
   box.setObjectName(QStringLiteral("ConflictBox"));
   SetFixedDialogFrame(box);
-  QPushButton* reload = box.addButton(QObject::tr("ファイルを読み込み直す"), QMessageBox::AcceptRole);
-  QPushButton* overwrite = box.addButton(QObject::tr("編集内容で上書き"), QMessageBox::DestructiveRole);
+  QPushButton* reload =
+      box.addButton(QObject::tr("ファイルを読み込み直す"), QMessageBox::AcceptRole);
+  QPushButton* overwrite =
+      box.addButton(QObject::tr("編集内容で上書き"), QMessageBox::DestructiveRole);
   QPushButton* saveAs = box.addButton(QObject::tr("別名で保存..."), QMessageBox::ActionRole);
   box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(saveAs);
