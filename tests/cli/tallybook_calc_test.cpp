@@ -204,6 +204,22 @@ TEST_F(CalcTest, ReadsTheFileArgument) {
   EXPECT_EQ(Run({"-"}, "3*3").out, Answered("3*3", "9"));
 }
 
+// A kernel's pseudo-file reports the size 0 and holds text made as it is read: it is read as
+// that text, as the same text piped in would be, not taken for a file that changed.
+TEST_F(CalcTest, PseudoFileIsReadAsItsText) {
+  const std::string limit = Slurp("/proc/sys/kernel/pid_max");
+  ASSERT_FALSE(limit.empty());
+  const std::string number = limit.substr(0, limit.find('\n'));
+  TRun run = Run({"/proc/sys/kernel/pid_max"});
+  EXPECT_EQ(run.out, Answered(number, number));
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  run = Run({"/proc/self/status"});
+  EXPECT_EQ(run.out.rfind("Name:", 0), 0u) << run.out;
+  EXPECT_EQ(run.err.find("changed while"), std::string::npos) << run.err;
+  EXPECT_EQ(run.status, 1);  // its lines are no calculations
+}
+
 TEST_F(CalcTest, LongInputStreamsAcrossReadChunks) {
   // Several MiB of comments (written back verbatim) with every break style, then a sum.
   std::string input;

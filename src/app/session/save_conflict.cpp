@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// The conflict box: three answers and a way to leave it undecided.
+#include "app/session/save_conflict.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <utility>
+
+#include "app/session/error_report.h"
+
+namespace tallybook {
+
+namespace {
+
+TConflictHook& Hook() {
+  static TConflictHook hook;
+  return hook;
+}
+
+}  // namespace
+
+QString ConflictMessage(const QString& worksheet, const QString& copy) {
+  QString message =
+      QObject::tr("%1 は他のプログラムで変更されました。編集中の内容では上書きしていません。")
+          .arg(worksheet);
+  if (copy.isEmpty()) return message + QObject::tr("\n編集内容の控えは書けませんでした。");
+  return message + QObject::tr("\n編集内容は %1 に保存しました。").arg(copy);
+}
+
+TConflictAnswer AskAboutConflict(QWidget* parent, const QString& message) {
+  if (Hook()) return Hook()(message);
+  QMessageBox box(QMessageBox::Warning, ApplicationTitleText(), message, QMessageBox::NoButton,
+                  parent);
+  box.setObjectName(QStringLiteral("ConflictBox"));
+  SetFixedDialogFrame(box);
+  QPushButton* reload =
+      box.addButton(QObject::tr("ファイルを読み込み直す"), QMessageBox::AcceptRole);
+  QPushButton* overwrite =
+      box.addButton(QObject::tr("編集内容で上書き"), QMessageBox::DestructiveRole);
+  QPushButton* saveAs = box.addButton(QObject::tr("別名で保存..."), QMessageBox::ActionRole);
+  box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(saveAs);
+  box.exec();
+  TConflictAnswer answer;
+  if (box.clickedButton() == reload) {
+    answer.Choice = TConflictChoice::Reload;
+  } else if (box.clickedButton() == overwrite) {
+    answer.Choice = TConflictChoice::Overwrite;
+  } else if (box.clickedButton() == saveAs) {
+    answer.FileName = QFileDialog::getSaveFileName(parent, QObject::tr("別名で保存"));
+    if (!answer.FileName.isEmpty()) answer.Choice = TConflictChoice::SaveAs;
+  }
+  return answer;
+}
+
+TConflictHook SetConflictHook(TConflictHook hook) {
+  return std::exchange(Hook(), std::move(hook));
+}
+
+}  // namespace tallybook
