@@ -244,6 +244,16 @@ TEST_F(WorksheetSaverTest, ConflictEndsByReloadOrOverwrite) {
   }
 }
 
+// A running calculation's text cannot be replaced: the change waits for a later save.
+TEST_F(WorksheetSaverTest, ChangeWithoutEditsWaitsWhileNoReloadIsPossible) {
+  TWorksheetSaver saver = Loaded("a=1");
+  Append(sheet_);
+  EXPECT_EQ(saver.Save({"a=1"}, false).Result, TSaveResult::Unchanged);
+  EXPECT_EQ(ReadBytes(sheet_), "a=1\nEXT");
+  EXPECT_FALSE(saver.InConflict());
+  EXPECT_EQ(saver.Save({"a=1"}).Result, TSaveResult::Reloaded);
+}
+
 TEST_F(WorksheetSaverTest, WorksheetCreatedMeanwhileIsTakenWhenTheEditorIsEmpty) {
   TWorksheetSaver empty(sheet_, recovery_);
   WriteBytes(sheet_, "theirs");

@@ -39,7 +39,7 @@ TConflictAnswer AskAboutConflict(QWidget* parent, const QString& message) {
   QPushButton* overwrite =
       box.addButton(QObject::tr("編集内容で上書き"), QMessageBox::DestructiveRole);
   QPushButton* saveAs = box.addButton(QObject::tr("別名で保存..."), QMessageBox::ActionRole);
-  box.addButton(QMessageBox::Cancel);
+  box.setEscapeButton(box.addButton(QObject::tr("後で決める"), QMessageBox::RejectRole));
   box.setDefaultButton(saveAs);
   box.exec();
   TConflictAnswer answer;

@@ -1030,9 +1030,14 @@ void TMainForm::AskAboutConflict(const TSaveOutcome& outcome) {
       FConflictPut = true;
       SetStatusText(tr("%1 は上書きしていません。Ctrl+Sで選び直せます").arg(FTextFileName));
       return;
-    case TConflictChoice::Overwrite:
-      ReportSave(FSaver.Overwrite(SynEdit1->Lines()), true);
+    case TConflictChoice::Overwrite: {
+      const TSaveOutcome outcome = FSaver.Overwrite(SynEdit1->Lines());
+      ReportSave(outcome, true);
+      if (outcome.Result == TSaveResult::Saved) {
+        SetStatusText(tr("%1 を編集内容で上書きしました").arg(FTextFileName));
+      }
       return;
+    }
     case TConflictChoice::SaveAs:
       try {
         FSaver.SaveCopyAs(answer.FileName.toStdString(), SynEdit1->Lines());
@@ -1049,6 +1054,10 @@ void TMainForm::AskAboutConflict(const TSaveOutcome& outcome) {
       const TSaveOutcome reloaded = FSaver.Reload();
       if (reloaded.Result == TSaveResult::Reloaded) {
         TakeReloadedText(reloaded.Lines, false);
+        SetStatusText(answer.Choice == TConflictChoice::SaveAs
+                          ? tr("編集内容を %1 に保存し、%2 を読み込み直しました")
+                                .arg(answer.FileName, FTextFileName)
+                          : tr("%1 を読み込み直しました").arg(FTextFileName));
       } else {
         FConflictPut = true;
         ShowErrorReport(QString::fromStdString(reloaded.Problem));

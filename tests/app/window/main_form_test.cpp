@@ -1107,6 +1107,14 @@ class TMainFormTest : public QObject {
     QCOMPARE(asked_[0], tallybook::ConflictMessage(sheet, copy));
     QCOMPARE(ReadBytes(sheet), file);
     QCOMPARE(Editor().Lines(), editor);
+    const QString told[] = {
+        QStringLiteral("%1 は上書きしていません。Ctrl+Sで選び直せます").arg(sheet),
+        QStringLiteral("%1 を読み込み直しました").arg(sheet),
+        QStringLiteral("%1 を編集内容で上書きしました").arg(sheet),
+        QStringLiteral("編集内容を %1 に保存し、%2 を読み込み直しました")
+            .arg(Path("mine.txt"), sheet),
+    };
+    QCOMPARE(form_->StatusText(), told[choice]);
     if (choice == int(tallybook::TConflictChoice::SaveAs)) {
       QCOMPARE(ReadBytes(Path("mine.txt")), QByteArray("a=105"));
       QCOMPARE(launched, QStringList{Path("mine.txt")});
