@@ -2,6 +2,7 @@
 // The conflict box: three answers and a way to leave it undecided.
 #include "app/session/save_conflict.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,11 +22,16 @@ TConflictHook& Hook() {
 }  // namespace
 
 QString ConflictMessage(const QString& worksheet, const QString& copy) {
-  QString message =
-      QObject::tr("%1 は他のプログラムで変更されました。編集中の内容では上書きしていません。")
-          .arg(worksheet);
-  if (copy.isEmpty()) return message + QObject::tr("\n編集内容の控えは書けませんでした。");
-  return message + QObject::tr("\n編集内容は %1 に保存しました。").arg(copy);
+  QString message = QCoreApplication::translate(
+                        "tallybook::TSaveConflict",
+                        "%1 は他のプログラムで変更されました。編集中の内容では上書きしていません。")
+                        .arg(worksheet);
+  if (copy.isEmpty())
+    return message + QCoreApplication::translate("tallybook::TSaveConflict",
+                                                 "\n編集内容の控えは書けませんでした。");
+  return message +
+         QCoreApplication::translate("tallybook::TSaveConflict", "\n編集内容は %1 に保存しました。")
+             .arg(copy);
 }
 
 TConflictAnswer AskAboutConflict(QWidget* parent, const QString& message) {
@@ -34,12 +40,18 @@ TConflictAnswer AskAboutConflict(QWidget* parent, const QString& message) {
                   parent);
   box.setObjectName(QStringLiteral("ConflictBox"));
   SetFixedDialogFrame(box);
-  QPushButton* reload =
-      box.addButton(QObject::tr("ファイルを読み込み直す"), QMessageBox::AcceptRole);
+  QPushButton* reload = box.addButton(
+      QCoreApplication::translate("tallybook::TSaveConflict", "ファイルを読み込み直す"),
+      QMessageBox::AcceptRole);
   QPushButton* overwrite =
-      box.addButton(QObject::tr("編集内容で上書き"), QMessageBox::DestructiveRole);
-  QPushButton* saveAs = box.addButton(QObject::tr("別名で保存..."), QMessageBox::ActionRole);
-  box.setEscapeButton(box.addButton(QObject::tr("後で決める"), QMessageBox::RejectRole));
+      box.addButton(QCoreApplication::translate("tallybook::TSaveConflict", "編集内容で上書き"),
+                    QMessageBox::DestructiveRole);
+  QPushButton* saveAs =
+      box.addButton(QCoreApplication::translate("tallybook::TSaveConflict", "別名で保存..."),
+                    QMessageBox::ActionRole);
+  box.setEscapeButton(
+      box.addButton(QCoreApplication::translate("tallybook::TSaveConflict", "後で決める"),
+                    QMessageBox::RejectRole));
   box.setDefaultButton(saveAs);
   box.exec();
   TConflictAnswer answer;
@@ -48,7 +60,8 @@ TConflictAnswer AskAboutConflict(QWidget* parent, const QString& message) {
   } else if (box.clickedButton() == overwrite) {
     answer.Choice = TConflictChoice::Overwrite;
   } else if (box.clickedButton() == saveAs) {
-    answer.FileName = QFileDialog::getSaveFileName(parent, QObject::tr("別名で保存"));
+    answer.FileName = QFileDialog::getSaveFileName(
+        parent, QCoreApplication::translate("tallybook::TSaveConflict", "別名で保存"));
     if (!answer.FileName.isEmpty()) answer.Choice = TConflictChoice::SaveAs;
   }
   return answer;
