@@ -20,23 +20,28 @@ TWorksheet TWorksheetSaver::Load() {
   const TDiskState state = ReadDiskState(FPath, &bytes);
   if (!state.Exists) throw EFileError("Cannot open \"" + FPath + "\": No such file or directory");
   const TWorksheet sheet = DecodeWorksheet(bytes, FPath);
-  SetLoaded(sheet);
-  FDisk = state;
+  Adopt(sheet, state);
   return sheet;
 }
 
 void TWorksheetSaver::SetLoaded(const TWorksheet& sheet) {
+  TDiskState state;
+  try {
+    std::string bytes;
+    state = ReadDiskState(FPath, &bytes);
+  } catch (const EFileError&) {
+    // Taken as missing: the first save then writes the text.
+  }
+  Adopt(sheet, state);
+}
+
+void TWorksheetSaver::Adopt(const TWorksheet& sheet, const TDiskState& state) {
   FLineBreak = sheet.LineBreak;
   FEncoding = sheet.Encoding;
   // Encoded, not as read: a CP932 text that iconv would write with other bytes (NEC and IBM
   // duplicate codes) still counts as unchanged, so the file keeps its bytes.
   FSavedBytes = EncodeWorksheet(sheet);
-  try {
-    std::string bytes;
-    FDisk = ReadDiskState(FPath, &bytes);
-  } catch (const EFileError&) {
-    FDisk = {};
-  }
+  FDisk = state;
 }
 
 void TWorksheetSaver::SetUnreadable(std::string problem) {
@@ -108,10 +113,7 @@ TSaveOutcome TWorksheetSaver::TakeDiskText(const std::string& bytes, const TDisk
   TSaveOutcome outcome;
   try {
     const TWorksheet sheet = DecodeWorksheet(bytes, FPath);
-    FLineBreak = sheet.LineBreak;
-    FEncoding = sheet.Encoding;
-    FSavedBytes = EncodeWorksheet(sheet);
-    FDisk = state;
+    Adopt(sheet, state);
     FConflict = false;
     outcome.Result = TSaveResult::Reloaded;
     outcome.Lines = sheet.Lines.empty() ? std::vector<std::string>{std::string()} : sheet.Lines;

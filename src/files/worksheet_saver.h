@@ -70,6 +70,8 @@ class TWorksheetSaver {
   TSaveOutcome Write(const std::string& bytes, bool rewritten,
                      const std::vector<std::string>& lines);
   TSaveOutcome TakeDiskText(const std::string& bytes, const TDiskState& state);
+  // The sheet's style and text as what the file in that state holds.
+  void Adopt(const TWorksheet& sheet, const TDiskState& state);
   TSaveOutcome Recover(const std::vector<std::string>& lines, std::string problem);
   std::string EncodeCopy(const std::vector<std::string>& lines) const;
 

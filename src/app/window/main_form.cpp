@@ -971,7 +971,9 @@ bool TMainForm::ReportSave(const TSaveOutcome& outcome, bool always) {
       TakeReloadedText(outcome.Lines, true);
       return true;
     case TSaveResult::Conflict:
-      if (!FLeaving && !FExitRequested && !FAsking && (always || !FConflictPut)) {
+      // Not while a calculation runs: its answers go into the editor's text when it ends.
+      if (!FLeaving && !FExitRequested && !FAsking && !IsCalculating() &&
+          (always || !FConflictPut)) {
         AskAboutConflict(outcome);
         return true;
       }
@@ -1039,6 +1041,12 @@ void TMainForm::AskAboutConflict(const TSaveOutcome& outcome) {
       return;
     }
     case TConflictChoice::SaveAs:
+      if (WorksheetTarget(answer.FileName) == WorksheetTarget(FTextFileName)) {
+        FConflictPut = true;
+        ShowErrorReport(
+            tr("%1 はこのワークシートです。別の名前を選んでください").arg(answer.FileName));
+        return;
+      }
       try {
         FSaver.SaveCopyAs(answer.FileName.toStdString(), SynEdit1->Lines());
       } catch (const EFileError& e) {
@@ -1069,8 +1077,12 @@ void TMainForm::AskAboutConflict(const TSaveOutcome& outcome) {
 
 void TMainForm::CheckDisk() {
   WatchWorksheet();
+  if (IsCalculating()) {
+    TimerDiskCheck->start();
+    return;
+  }
   // A file gone for a moment (an editor's rename-save) is written again only by a save.
-  if (IsReadOnly() || FAsking || IsCalculating() || !QFileInfo::exists(FTextFileName)) return;
+  if (FAsking || !QFileInfo::exists(FTextFileName)) return;
   SaveWorksheet();
 }
 

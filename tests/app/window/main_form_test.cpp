@@ -208,6 +208,7 @@ class TMainFormTest : public QObject {
     reports_.clear();
     tallybook::SetErrorReportHook([this](const QString& message) { reports_ << message; });
     asked_.clear();
+    answer_ = {};
     tallybook::SetConflictHook([this](const QString& message) {
       asked_ << message;
       return answer_;
@@ -1139,6 +1140,62 @@ class TMainFormTest : public QObject {
       }
       QCOMPARE(ReadBytes(sheet), joined);
     }
+    CheckReports({});
+  }
+
+  void saveAsTheWorksheetItselfIsRefused() {
+    const QString sheet = Path("tallybook.txt");
+    WriteBytes(sheet, "a=1");
+    OpenShown();
+    Caret(0, 3);
+    QTest::keyClicks(&Editor(), QStringLiteral("0"));
+    Change(sheet, Append);
+    answer_ = {tallybook::TConflictChoice::SaveAs, sheet};
+    QTest::keyClick(&Editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(asked_.size(), 1);
+    CheckReports(
+        {QStringLiteral("%1 はこのワークシートです。別の名前を選んでください.").arg(sheet)});
+    QCOMPARE(ReadBytes(sheet), QByteArray("a=1\nEXT"));
+    QCOMPARE(Editor().Lines(), TLines{"a=10"});
+  }
+
+  // The answers of a running calculation go into the editor's text: nothing replaces that text
+  // meanwhile, and the question waits for the answers.
+  void changeOnDiskWaitsForACalculation_data() {
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("no edits") << false;
+    QTest::newRow("edits") << true;
+  }
+  void changeOnDiskWaitsForACalculation() {
+    QFETCH(bool, edited);
+    const QString sheet = Path("tallybook.txt");
+    WriteBytes(Path("tallybook.def"), DoublingChain());
+    WriteBytes(sheet, "q=f40(2)");
+    TMainForm& form = OpenShown();
+    if (edited) {
+      Caret(0, 0);
+      QTest::keyClicks(&Editor(), QStringLiteral(" "));
+    }
+    Caret(0, 2);
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(form.IsCalculating());
+    Change(sheet, Append);
+    QVERIFY(form.SaveWorksheet());
+    QTest::qWait(tallybook::kDiskSettleMs * 2);  // the watcher's word too
+    QVERIFY(form.IsCalculating());
+    QVERIFY(asked_.isEmpty());
+    QCOMPARE(ReadBytes(sheet), QByteArray("q=f40(2)\nEXT"));
+    QCOMPARE(Editor().Lines(), TLines{edited ? " q=f40(2)" : "q=f40(2)"});
+    QTest::keyClick(&Editor(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.IsCalculating(), 20000);
+    // Stopped, the line keeps its text: without edits the file is read in, with them asked about.
+    if (edited) {
+      QTRY_COMPARE_WITH_TIMEOUT(asked_.size(), 1, 20000);
+    } else {
+      QTRY_COMPARE_WITH_TIMEOUT(Editor().Lines(), (TLines{"q=f40(2)", "EXT"}), 20000);
+      QVERIFY(asked_.isEmpty());
+    }
+    QCOMPARE(ReadBytes(sheet), QByteArray("q=f40(2)\nEXT"));
     CheckReports({});
   }
 
