@@ -112,178 +112,178 @@
         <translation>Link: Enter opens the applications folder</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="142"/>
+        <location filename="../window/info_form.cpp" line="143"/>
         <source>Heading of the system figures</source>
         <translation>Heading of the system figures</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="143"/>
+        <location filename="../window/info_form.cpp" line="144"/>
         <source>Operating system</source>
         <translation>Operating system</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="144"/>
+        <location filename="../window/info_form.cpp" line="145"/>
         <source>Physical memory, free and total</source>
         <translation>Physical memory, free and total</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="145"/>
+        <location filename="../window/info_form.cpp" line="146"/>
         <source>Paging file, free and total</source>
         <translation>Paging file, free and total</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="146"/>
+        <location filename="../window/info_form.cpp" line="147"/>
         <source>Virtual memory, free and total</source>
         <translation>Virtual memory, free and total</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="147"/>
+        <location filename="../window/info_form.cpp" line="149"/>
         <source>Heading of the process figures</source>
         <translation>Heading of the process figures</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="149"/>
+        <location filename="../window/info_form.cpp" line="151"/>
         <source>This program&apos;s memory, now and at its peak</source>
         <translation>This program&apos;s memory, now and at its peak</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="151"/>
+        <location filename="../window/info_form.cpp" line="153"/>
         <source>This program&apos;s page faults</source>
         <translation>This program&apos;s page faults</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="153"/>
+        <location filename="../window/info_form.cpp" line="155"/>
         <source>This program&apos;s paging-file use, now and at its peak</source>
         <translation>This program&apos;s paging-file use, now and at its peak</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="156"/>
+        <location filename="../window/info_form.cpp" line="158"/>
         <source>Paged pool use, now and at its peak</source>
         <translation>Paged pool use, now and at its peak</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="158"/>
+        <location filename="../window/info_form.cpp" line="160"/>
         <source>Non-paged pool use, now and at its peak</source>
         <translation>Non-paged pool use, now and at its peak</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="160"/>
+        <location filename="../window/info_form.cpp" line="162"/>
         <source>Processor times and running time</source>
         <translation>Processor times and running time</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="161"/>
+        <location filename="../window/info_form.cpp" line="163"/>
         <source>Where the worksheet is</source>
         <translation>Where the worksheet is</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="162"/>
+        <location filename="../window/info_form.cpp" line="164"/>
         <source>Where the predefinitions are</source>
         <translation>Where the predefinitions are</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="164"/>
+        <location filename="../window/info_form.cpp" line="166"/>
         <source>Where copies of unsaved worksheets go</source>
         <translation>Where copies of unsaved worksheets go</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="244"/>
+        <location filename="../window/info_form.cpp" line="246"/>
         <source>Open Folder This Program Installed</source>
         <translation>Open Folder This Program Installed</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="247"/>
+        <location filename="../window/info_form.cpp" line="249"/>
         <source>Create Shortcut on &quot;Desktop&quot;</source>
         <translation>Create Shortcut on &quot;Desktop&quot;</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="249"/>
+        <location filename="../window/info_form.cpp" line="251"/>
         <source>System Information</source>
         <translation>System Information</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="252"/>
+        <location filename="../window/info_form.cpp" line="255"/>
         <source>Create Shortcut into &quot;Startup&quot;</source>
         <translation>Create Shortcut into &quot;Startup&quot;</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="255"/>
-        <location filename="../window/info_form.cpp" line="260"/>
+        <location filename="../window/info_form.cpp" line="258"/>
+        <location filename="../window/info_form.cpp" line="263"/>
         <source>(Open)</source>
         <translation>(Open)</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="258"/>
+        <location filename="../window/info_form.cpp" line="261"/>
         <source>Create Shortcut into &quot;SendTo&quot;</source>
         <translation>Create Shortcut into &quot;SendTo&quot;</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="263"/>
+        <location filename="../window/info_form.cpp" line="266"/>
         <source>Process Information</source>
         <translation>Process Information</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="274"/>
+        <location filename="../window/info_form.cpp" line="278"/>
         <source> (portable copy)</source>
         <translation> (portable copy)</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="277"/>
+        <location filename="../window/info_form.cpp" line="281"/>
         <source>Worksheet: </source>
         <translation>Worksheet: </translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="278"/>
+        <location filename="../window/info_form.cpp" line="282"/>
         <source>Predefinitions: </source>
         <translation>Predefinitions: </translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="280"/>
+        <location filename="../window/info_form.cpp" line="284"/>
         <source>Recovery copies: </source>
         <translation>Recovery copies: </translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="386"/>
+        <location filename="../window/info_form.cpp" line="390"/>
         <source>Free Physical Memory:%1; Total:%2</source>
         <translation>Free Physical Memory:%1; Total:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="388"/>
+        <location filename="../window/info_form.cpp" line="392"/>
         <source>Free Paging File:%1; Total:%2</source>
         <translation>Free Paging File:%1; Total:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="390"/>
+        <location filename="../window/info_form.cpp" line="394"/>
         <source>Free Virtual Memory:%1; Total:%2</source>
         <translation>Free Virtual Memory:%1; Total:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="392"/>
+        <location filename="../window/info_form.cpp" line="396"/>
         <source>Memory Usage:%1; Peak:%2</source>
         <translation>Memory Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="397"/>
+        <location filename="../window/info_form.cpp" line="401"/>
         <source>Page Fault:</source>
         <translation>Page Fault:</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="400"/>
+        <location filename="../window/info_form.cpp" line="404"/>
         <source>Pagefile Usage:%1; Peak:%2</source>
         <translation>Pagefile Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="401"/>
+        <location filename="../window/info_form.cpp" line="405"/>
         <source>Paged Pool Usage:%1; Peak:%2</source>
         <translation>Paged Pool Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="403"/>
+        <location filename="../window/info_form.cpp" line="407"/>
         <source>NonPaged Pool Usage:%1; Peak:%2</source>
         <translation>NonPaged Pool Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="406"/>
+        <location filename="../window/info_form.cpp" line="410"/>
         <source>Kernel:%1; User:%2; Process:%3</source>
         <translation>Kernel:%1; User:%2; Process:%3</translation>
     </message>
@@ -316,335 +316,336 @@
 <context>
     <name>tallybook::TMainForm</name>
     <message>
-        <location filename="../window/main_form.cpp" line="282"/>
+        <location filename="../window/enter_command.cpp" line="67"/>
         <source>SHIFT+ENTERで空行追加</source>
         <translation>SHIFT+ENTER inserts an empty line</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="283"/>
+        <location filename="../window/enter_command.cpp" line="69"/>
         <source>CTRL+ENTERで計算のみ</source>
         <translation>CTRL+ENTER only calculates</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="284"/>
+        <location filename="../window/enter_command.cpp" line="71"/>
         <source>ALT+ENTERで全行計算</source>
         <translation>ALT+ENTER calculates every line</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="285"/>
+        <location filename="../window/enter_command.cpp" line="72"/>
         <source>ENTERで計算して次行に移動</source>
         <translation>ENTER calculates and moves to the next line</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="215"/>
-        <location filename="../window/main_form.cpp" line="375"/>
+        <location filename="../window/main_form.cpp" line="144"/>
+        <location filename="../window/widget_descriptions.cpp" line="35"/>
         <source>その他</source>
         <translation>More</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="377"/>
+        <location filename="../window/main_form.cpp" line="146"/>
         <source>バージョン...</source>
         <translation>Version...</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="229"/>
-        <location filename="../window/main_form.cpp" line="423"/>
+        <location filename="../window/panes.cpp" line="22"/>
         <source>結果</source>
         <translation>Result</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="211"/>
+        <location filename="../window/widget_descriptions.cpp" line="31"/>
         <source>計算ノート</source>
         <translation>Calculation notebook</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="212"/>
+        <location filename="../window/widget_descriptions.cpp" line="32"/>
         <source>ワークシートの各行を計算して答えを行末に書く</source>
         <translation>Calculates each line of the worksheet and writes its answer at the line&apos;s end</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="213"/>
+        <location filename="../window/widget_descriptions.cpp" line="33"/>
         <source>メニュー</source>
         <translation>Menu</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="214"/>
+        <location filename="../window/widget_descriptions.cpp" line="34"/>
         <source>F10 または Alt+↓ で開く</source>
         <translation>Opens with F10 or Alt+Down</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="216"/>
+        <location filename="../window/widget_descriptions.cpp" line="36"/>
         <source>バージョン情報の窓を開く項目</source>
         <translation>Item that opens the version information window</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="217"/>
+        <location filename="../window/widget_descriptions.cpp" line="37"/>
         <source>検索バー</source>
         <translation>Search bar</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="218"/>
+        <location filename="../window/widget_descriptions.cpp" line="38"/>
         <source>検索ボックスを収める帯</source>
         <translation>Band holding the search box</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="219"/>
+        <location filename="../window/widget_descriptions.cpp" line="39"/>
         <source>検索</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="220"/>
+        <location filename="../window/widget_descriptions.cpp" line="40"/>
         <source>正規表現で検索。Enter か F3 で次を探し、Esc でワークシートに戻る</source>
         <translation>Regular-expression search: Enter or F3 finds the next match, Esc returns to the worksheet</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="222"/>
+        <location filename="../window/widget_descriptions.cpp" line="42"/>
         <source>ワークシート</source>
         <translation>Worksheet</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="223"/>
+        <location filename="../window/widget_descriptions.cpp" line="43"/>
         <source>Enter で行を計算して次行へ、Ctrl+Enter で計算のみ、Alt+Enter で全行計算</source>
         <translation>Enter calculates the line and moves down, Ctrl+Enter only calculates, Alt+Enter calculates every line</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="225"/>
+        <location filename="../window/widget_descriptions.cpp" line="45"/>
         <source>区切り</source>
         <translation>Splitter</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="226"/>
+        <location filename="../window/widget_descriptions.cpp" line="46"/>
         <source>ワークシートとペインの高さを分ける</source>
         <translation>Divides the height between the worksheet and the panes</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="227"/>
+        <location filename="../window/widget_descriptions.cpp" line="47"/>
         <source>ペイン</source>
         <translation>Panes</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="228"/>
+        <location filename="../window/widget_descriptions.cpp" line="48"/>
         <source>結果、変数、関数、定義済の四つのタブ</source>
         <translation>Four tabs: result, variables, functions, predefined</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="230"/>
+        <location filename="../window/panes.cpp" line="23"/>
         <source>最後に計算した行</source>
         <translation>The last calculated line</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="231"/>
-        <location filename="../window/main_form.cpp" line="424"/>
+        <location filename="../window/panes.cpp" line="27"/>
         <source>変数</source>
         <translation>Variables</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="232"/>
+        <location filename="../window/panes.cpp" line="28"/>
         <source>変数の一覧</source>
         <translation>List of the variables</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="233"/>
-        <location filename="../window/main_form.cpp" line="425"/>
+        <location filename="../window/panes.cpp" line="32"/>
         <source>関数</source>
         <translation>Functions</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="234"/>
+        <location filename="../window/panes.cpp" line="33"/>
         <source>ユーザー関数の一覧</source>
         <translation>List of the user functions</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="235"/>
-        <location filename="../window/main_form.cpp" line="426"/>
+        <location filename="../window/panes.cpp" line="37"/>
         <source>定義済</source>
         <translation>Predefined</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="236"/>
+        <location filename="../window/panes.cpp" line="38"/>
         <source>起動時に読んだ定義済ファイル</source>
         <translation>The predefinitions file read at start-up</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="237"/>
+        <location filename="../window/panes.cpp" line="24"/>
         <source>結果ペイン</source>
         <translation>Result pane</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="238"/>
+        <location filename="../window/panes.cpp" line="25"/>
         <source>最後に計算した行の読んだ式、残り、答え</source>
         <translation>The last calculated line: the text read, the text left over, the answer</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="239"/>
+        <location filename="../window/panes.cpp" line="29"/>
         <source>変数ペイン</source>
         <translation>Variables pane</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="240"/>
+        <location filename="../window/panes.cpp" line="30"/>
         <source>変数とその値の一覧</source>
         <translation>The variables and their values</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="241"/>
+        <location filename="../window/panes.cpp" line="34"/>
         <source>関数ペイン</source>
         <translation>Functions pane</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="242"/>
+        <location filename="../window/panes.cpp" line="35"/>
         <source>ユーザー関数の定義の一覧</source>
         <translation>The definitions of the user functions</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="243"/>
+        <location filename="../window/panes.cpp" line="39"/>
         <source>定義済ペイン</source>
         <translation>Predefined pane</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="244"/>
+        <location filename="../window/panes.cpp" line="40"/>
         <source>定義済ファイルの行と答え。書き換えできない</source>
         <translation>The predefinitions file&apos;s lines and answers; they cannot be overwritten</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="245"/>
+        <location filename="../window/widget_descriptions.cpp" line="49"/>
         <source>左のタブへ</source>
         <translation>Tabs to the left</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="246"/>
+        <location filename="../window/widget_descriptions.cpp" line="50"/>
         <source>隠れた左のタブを見せる</source>
         <translation>Shows the hidden tabs on the left</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="247"/>
+        <location filename="../window/widget_descriptions.cpp" line="51"/>
         <source>右のタブへ</source>
         <translation>Tabs to the right</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="248"/>
+        <location filename="../window/widget_descriptions.cpp" line="52"/>
         <source>隠れた右のタブを見せる</source>
         <translation>Shows the hidden tabs on the right</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="249"/>
+        <location filename="../window/widget_descriptions.cpp" line="53"/>
         <source>余白</source>
         <translation>Spacer</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="250"/>
+        <location filename="../window/widget_descriptions.cpp" line="54"/>
         <source>状態バーの上の空き</source>
         <translation>The gap above the status bar</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="251"/>
+        <location filename="../window/widget_descriptions.cpp" line="55"/>
         <source>状態バー</source>
         <translation>Status bar</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="252"/>
+        <location filename="../window/widget_descriptions.cpp" line="56"/>
         <source>キーのヒントと検索の誤りを表示</source>
         <translation>Shows key hints and search errors</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="253"/>
+        <location filename="../window/widget_descriptions.cpp" line="57"/>
         <source>状態</source>
         <translation>Status</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="254"/>
+        <location filename="../window/widget_descriptions.cpp" line="58"/>
         <source>キーのヒントまたは検索の誤り</source>
         <translation>A key hint or a search error</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="499"/>
+        <location filename="../window/widget_descriptions.cpp" line="80"/>
         <source>ペインを選ぶタブ</source>
         <translation>Tabs that choose the pane</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="502"/>
+        <location filename="../window/widget_descriptions.cpp" line="83"/>
         <source>検索バーの続き</source>
         <translation>More of the search bar</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="503"/>
+        <location filename="../window/widget_descriptions.cpp" line="85"/>
         <source>帯に収まらない部分を見せる</source>
         <translation>Shows what does not fit into the band</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="510"/>
+        <location filename="../window/widget_descriptions.cpp" line="92"/>
         <source>大きさのつまみ</source>
         <translation>Size grip</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="511"/>
+        <location filename="../window/widget_descriptions.cpp" line="94"/>
         <source>窓の大きさを変える</source>
         <translation>Resizes the window</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="565"/>
+        <location filename="../window/startup_files.cpp" line="56"/>
         <source>起動時に読めなかったワークシート %1 は上書きしません</source>
         <translation>The worksheet %1, which could not be read at start-up, is not overwritten</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="589"/>
-        <location filename="../window/main_form.cpp" line="1050"/>
+        <location filename="../window/main_form.cpp" line="302"/>
+        <location filename="../window/main_form.cpp" line="500"/>
         <source>%1 を別の窓で開けませんでした</source>
         <translation>%1 could not be opened in a window of its own</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="965"/>
+        <location filename="../window/main_form.cpp" line="405"/>
         <source>%1 がなくなっていたため、元の場所に書き直しました</source>
         <translation>%1 had gone and was written again where it was</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="987"/>
-        <location filename="../window/main_form.cpp" line="994"/>
+        <location filename="../window/main_form.cpp" line="429"/>
+        <location filename="../window/main_form.cpp" line="436"/>
         <source>
 編集内容は %1 に保存しました</source>
         <translation>
 The edits were saved to %1</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="991"/>
+        <location filename="../window/main_form.cpp" line="433"/>
         <source>
 編集内容の控えも書けませんでした: </source>
         <translation>
 No copy of the edits could be written either: </translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="996"/>
+        <location filename="../window/main_form.cpp" line="438"/>
         <source>
 編集内容は標準エラー出力に書き出します</source>
         <translation>
 The edits go to standard error</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="1017"/>
+        <location filename="../window/main_form.cpp" line="460"/>
         <source>%1 が他のプログラムで変更されたため、読み込み直しました</source>
         <translation>%1 was changed by another program and was read again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="1031"/>
+        <location filename="../window/main_form.cpp" line="475"/>
         <source>%1 は上書きしていません。Ctrl+Sで選び直せます</source>
         <translation>%1 was not overwritten. Ctrl+S lets you choose again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="1037"/>
+        <location filename="../window/main_form.cpp" line="481"/>
         <source>%1 を編集内容で上書きしました</source>
         <translation>%1 was overwritten with the edits</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="1058"/>
+        <location filename="../window/main_form.cpp" line="489"/>
+        <source>%1 はこのワークシートです。別の名前を選んでください</source>
+        <translation>%1 is this worksheet. Please choose another name</translation>
+    </message>
+    <message>
+        <location filename="../window/main_form.cpp" line="508"/>
         <source>編集内容を %1 に保存し、%2 を読み込み直しました</source>
         <translation>The edits were saved as %1, and %2 was read again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="1060"/>
+        <location filename="../window/main_form.cpp" line="510"/>
         <source>%1 を読み込み直しました</source>
         <translation>%1 was read again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="1113"/>
+        <location filename="../window/main_form.cpp" line="549"/>
         <source>保存できないため、ウィンドウを閉じません</source>
         <translation>The window stays open, as the worksheet cannot be saved</translation>
     </message>
