@@ -59,7 +59,7 @@ class TPreferencesTest : public QObject {
     for (const tallybook::TPreference& p :
          {tallybook::kAutosaveDelay, tallybook::kPreviewDelay, tallybook::kCompletionThreshold,
           tallybook::kQuietCalc, tallybook::kCalcProgressDelay, tallybook::kExitStopWait,
-          tallybook::kPaneLine, tallybook::kShownText}) {
+          tallybook::kPaneLine, tallybook::kShownText, tallybook::kDiskSettle}) {
       QVERIFY(p.Min <= p.Default && p.Default <= p.Max);
     }
   }
