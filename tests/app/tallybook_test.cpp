@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // End-to-end runs of the built notebook: exit signals, typing saved on every way out (autosave
-// then SIGKILL, a signal, the display killed), one owner per worksheet, where the worksheet
-// lives, the command line and its worksheets, and the order of a save's calls as the preloaded
-// shim sees them.
+// then SIGKILL, continuous typing then SIGKILL, a signal, the display killed), another program's
+// change never overwritten, the fall-back places of a text nothing else takes, one owner per
+// worksheet, where the worksheet lives, the command line and its worksheets, and the order of a
+// save's calls as the preloaded shim sees them.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -331,6 +332,42 @@ class TTallybookTest : public QObject {
     QVERIFY2(typed.startsWith(keys), saved.constData());
     // Two seconds are 20 keys; a restarted timer would have kept all 120 back.
     QVERIFY2(keys.size() >= 60, saved.constData());
+  }
+
+  // Saved, then another program appends, then one key: the appended line stays, the window's
+  // text goes to a recovery copy, and the exit keeps it so too.
+  void externalAppendThenAKeyOverwritesNothing() {
+    TXvfb xvfb;
+    if (!xvfb.Start()) QSKIP("needs Xvfb and xdotool");
+    TPlace place;
+    QVERIFY(place.Prepare());
+    QVERIFY(WriteBytes(place.Sheet, "a=1"));
+    QProcess process;
+    place.Start(process, place.Environment(xvfb.Display()));
+    QVERIFY(WaitUntilRunning(process));
+    const QString window = xvfb.WindowOf(process);
+    QVERIFY(!window.isEmpty());
+    xvfb.Type(window, QStringLiteral("x=2;"));
+    QTRY_COMPARE_WITH_TIMEOUT(ReadBytes(place.Sheet), QByteArray("x=2;a=1"), 20000);
+    QFile sheet(place.Sheet);
+    QVERIFY(sheet.open(QIODevice::Append));
+    QCOMPARE(sheet.write("\nEXT"), 4);
+    sheet.close();
+    xvfb.Xdotool({QStringLiteral("type"), QStringLiteral("y")});
+    const QDir recovery(place.Dir.filePath(QStringLiteral("data/tallybook")));
+    const QStringList pattern{QStringLiteral("tallybook-recovery-*.txt")};
+    QTRY_COMPARE_WITH_TIMEOUT(recovery.entryList(pattern, QDir::Files).size(), 1, 20000);
+    // The question is open; each signal closes it undecided, as the box's own Esc would.
+    QVERIFY(Signal(process, SIGTERM));
+    for (int attempt = 0; attempt < 40 && !process.waitForFinished(500); ++attempt) {
+      Signal(process, SIGTERM);
+    }
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(ReadBytes(place.Sheet), QByteArray("x=2;a=1\nEXT"));
+    const QStringList copies = recovery.entryList(pattern, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(ReadBytes(recovery.filePath(copies[0])), QByteArray("\xEF\xBB\xBFx=2;ya=1"));
   }
 
   void bothFoldersUnwritableThenSIGTERM_data() {
