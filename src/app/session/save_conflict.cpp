@@ -34,7 +34,7 @@ QString ConflictMessage(const QString& worksheet, const QString& copy) {
              .arg(copy);
 }
 
-TConflictAnswer AskAboutConflict(QWidget* parent, const QString& message) {
+TConflictAnswer AskAboutConflict(QWidget* parent, const QString& message, const QString& folder) {
   if (Hook()) return Hook()(message);
   QMessageBox box(QMessageBox::Warning, ApplicationTitleText(), message, QMessageBox::NoButton,
                   parent);
@@ -61,7 +61,7 @@ TConflictAnswer AskAboutConflict(QWidget* parent, const QString& message) {
     answer.Choice = TConflictChoice::Overwrite;
   } else if (box.clickedButton() == saveAs) {
     answer.FileName = QFileDialog::getSaveFileName(
-        parent, QCoreApplication::translate("tallybook::TSaveConflict", "別名で保存"));
+        parent, QCoreApplication::translate("tallybook::TSaveConflict", "別名で保存"), folder);
     if (!answer.FileName.isEmpty()) answer.Choice = TConflictChoice::SaveAs;
   }
   return answer;

@@ -27,9 +27,9 @@ using TConflictHook = std::function<TConflictAnswer(const QString& message)>;
 // The message naming the worksheet and the copy that holds the editor's text.
 QString ConflictMessage(const QString& worksheet, const QString& copy);
 
-// Asks through the hook, or in a box over parent with a file dialog for SaveAs; a SaveAs whose
-// file dialog is cancelled counts as Later.
-TConflictAnswer AskAboutConflict(QWidget* parent, const QString& message);
+// Asks through the hook, or in a box over parent with a file dialog for SaveAs that opens in
+// folder; a SaveAs whose file dialog is cancelled counts as Later.
+TConflictAnswer AskAboutConflict(QWidget* parent, const QString& message, const QString& folder);
 
 // Replaces the question (an empty hook restores the box); returns the previous hook.
 TConflictHook SetConflictHook(TConflictHook hook);

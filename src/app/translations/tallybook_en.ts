@@ -583,7 +583,7 @@
     </message>
     <message>
         <location filename="../window/main_form.cpp" line="302"/>
-        <location filename="../window/main_form.cpp" line="500"/>
+        <location filename="../window/main_form.cpp" line="501"/>
         <source>%1 を別の窓で開けませんでした</source>
         <translation>%1 could not be opened in a window of its own</translation>
     </message>
@@ -620,32 +620,32 @@ The edits go to standard error</translation>
         <translation>%1 was changed by another program and was read again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="475"/>
+        <location filename="../window/main_form.cpp" line="476"/>
         <source>%1 は上書きしていません。Ctrl+Sで選び直せます</source>
         <translation>%1 was not overwritten. Ctrl+S lets you choose again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="481"/>
+        <location filename="../window/main_form.cpp" line="482"/>
         <source>%1 を編集内容で上書きしました</source>
         <translation>%1 was overwritten with the edits</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="489"/>
+        <location filename="../window/main_form.cpp" line="490"/>
         <source>%1 はこのワークシートです。別の名前を選んでください</source>
         <translation>%1 is this worksheet. Please choose another name</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="508"/>
+        <location filename="../window/main_form.cpp" line="509"/>
         <source>編集内容を %1 に保存し、%2 を読み込み直しました</source>
         <translation>The edits were saved as %1, and %2 was read again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="510"/>
+        <location filename="../window/main_form.cpp" line="511"/>
         <source>%1 を読み込み直しました</source>
         <translation>%1 was read again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="549"/>
+        <location filename="../window/main_form.cpp" line="550"/>
         <source>保存できないため、ウィンドウを閉じません</source>
         <translation>The window stays open, as the worksheet cannot be saved</translation>
     </message>

@@ -120,7 +120,7 @@ TMainForm::~TMainForm() {
   enterCommand_->StopForExit();
   leaving_ = true;
   if (!IsReadOnly()) {
-    autosaveTimer_->stop();
+    if (autosaveTimer_ != nullptr) autosaveTimer_->stop();
     const std::vector<std::string> lines = editor_->Lines();
     const TSaveOutcome outcome = saver_.Save(lines);
     ReportSave(outcome, false);
@@ -465,7 +465,8 @@ void TMainForm::TakeReloadedText(const std::vector<std::string>& lines, bool tol
 void TMainForm::AskAboutConflict(const TSaveOutcome& outcome) {
   asking_ = true;
   const TConflictAnswer answer = tallybook::AskAboutConflict(
-      this, ConflictMessage(locations_.TextFileName, QString::fromStdString(outcome.RecoveryPath)));
+      this, ConflictMessage(locations_.TextFileName, QString::fromStdString(outcome.RecoveryPath)),
+      QFileInfo(locations_.TextFileName).absolutePath());
   asking_ = false;
   conflictPut_ = false;
   switch (answer.Choice) {
