@@ -24,13 +24,13 @@ TConflictHook& Hook() {
 QString ConflictMessage(const QString& worksheet, const QString& copy) {
   QString message = QCoreApplication::translate(
                         "tallybook::TSaveConflict",
-                        "%1 は他のプログラムで変更されました。編集中の内容では上書きしていません。")
+                        "%1 は他のプログラムで変更されました。編集中の内容では上書きしていません")
                         .arg(worksheet);
   if (copy.isEmpty())
     return message + QCoreApplication::translate("tallybook::TSaveConflict",
-                                                 "\n編集内容の控えは書けませんでした。");
+                                                 "\n編集内容の控えは書けませんでした");
   return message +
-         QCoreApplication::translate("tallybook::TSaveConflict", "\n編集内容は %1 に保存しました。")
+         QCoreApplication::translate("tallybook::TSaveConflict", "\n編集内容は %1 に保存しました")
              .arg(copy);
 }
 

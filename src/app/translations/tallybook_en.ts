@@ -654,22 +654,22 @@ The edits go to standard error</translation>
     <name>tallybook::TSaveConflict</name>
     <message>
         <location filename="../session/save_conflict.cpp" line="25"/>
-        <source>%1 は他のプログラムで変更されました。編集中の内容では上書きしていません。</source>
-        <translation>%1 was changed by another program. It was not overwritten with the edits.</translation>
+        <source>%1 は他のプログラムで変更されました。編集中の内容では上書きしていません</source>
+        <translation>%1 was changed by another program. It was not overwritten with the edits</translation>
     </message>
     <message>
         <location filename="../session/save_conflict.cpp" line="30"/>
         <source>
-編集内容の控えは書けませんでした。</source>
+編集内容の控えは書けませんでした</source>
         <translation>
-No copy of the edits could be written.</translation>
+No copy of the edits could be written</translation>
     </message>
     <message>
         <location filename="../session/save_conflict.cpp" line="33"/>
         <source>
-編集内容は %1 に保存しました。</source>
+編集内容は %1 に保存しました</source>
         <translation>
-The edits were saved in %1.</translation>
+The edits were saved in %1</translation>
     </message>
     <message>
         <location filename="../session/save_conflict.cpp" line="44"/>
