@@ -141,7 +141,10 @@ TSaveOutcome TWorksheetSaver::Reload() {
     outcome.Problem = "\"" + FPath + "\" is gone";
     return outcome;
   }
-  return TakeDiskText(bytes, state);
+  TSaveOutcome outcome = TakeDiskText(bytes, state);
+  // The editor's text now lives in the copy alone: a later failure writes a copy of its own.
+  if (outcome.Result == TSaveResult::Reloaded) FRecoveryPath.clear();
+  return outcome;
 }
 
 TSaveOutcome TWorksheetSaver::Overwrite(const std::vector<std::string>& lines) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -230,6 +231,14 @@ TEST_F(WorksheetSaverTest, ConflictEndsByReloadOrOverwrite) {
     EXPECT_FALSE(saver.InConflict());
     EXPECT_EQ(saver.Save({"a=1", "EXT", "next"}).Result, TSaveResult::Saved);
     EXPECT_EQ(ReadBytes(sheet_), "a=1\nEXT\nnext");  // in the break style of the file taken
+    // The text reloading dropped stays in its copy when a later conflict makes one.
+    Append(sheet_);
+    EXPECT_EQ(saver.Save({"later"}).Result, TSaveResult::Conflict);
+    ASSERT_EQ(Copies().size(), 2u);
+    std::vector<std::string> texts;
+    for (const fs::path& copy : Copies()) texts.push_back(ReadBytes(copy));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (Lines{"\xEF\xBB\xBFlater", "\xEF\xBB\xBFmine"}));
   }
   {
     TWorksheetSaver saver = Loaded("a=1");
