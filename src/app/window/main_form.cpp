@@ -444,8 +444,8 @@ bool TMainForm::ReportSave(const TSaveOutcome& outcome, bool always) {
     lastReport_ = message;
     ShowErrorReport(message);
   }
-  return outcome.Result != TSaveResult::Failed &&
-         !(outcome.Result == TSaveResult::Conflict && copy.isEmpty());
+  return !copy.isEmpty() ||
+         (outcome.Result != TSaveResult::Failed && outcome.Result != TSaveResult::Conflict);
 }
 
 void TMainForm::TakeReloadedText(const std::vector<std::string>& lines, bool told) {

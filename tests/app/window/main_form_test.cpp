@@ -1278,12 +1278,37 @@ class TMainFormTest : public QObject {
     CheckReports({});
   }
 
+  void closeIsRefusedWhileNothingHoldsTheText_data() {
+    QTest::addColumn<bool>("fallBack");  // a folder past the recovery folder takes a copy
+    QTest::newRow("nothing takes it") << false;
+    QTest::newRow("a fall-back copy") << true;
+  }
   void closeIsRefusedWhileNothingHoldsTheText() {
+    QFETCH(bool, fallBack);
     WriteBytes(Path("blocker"), "not a folder");
+    const QByteArray blocker = Path("blocker").toUtf8();
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray home = qgetenv("HOME");
+    const auto restore = qScopeGuard([&] {
+      qputenv("XDG_RUNTIME_DIR", runtime);
+      qputenv("HOME", home);
+    });
+    qputenv("XDG_RUNTIME_DIR", blocker);
+    qputenv("HOME", blocker);
+    if (!fallBack) qputenv("TMPDIR", blocker);
     form_ = std::make_unique<TMainForm>(tallybook::TFileLocations{
         Path("blocker/tallybook.txt"), Path("blocker/tallybook.def"), Path("blocker/recovery")});
     form_->show();
     Editor().SetLines({"keep=1"});
+    if (fallBack) {
+      QVERIFY(form_->close());
+      QCOMPARE(reports_.size(), 1);
+      const QStringList copies = QDir(Path("tmp")).entryList({"tallybook-recovery-*.txt"});
+      QCOMPARE(copies.size(), 1);
+      QVERIFY(reports_[0].contains(QDir(Path("tmp")).filePath(copies[0])));
+      reports_.clear();
+      return;
+    }
     QVERIFY(!form_->close());
     QVERIFY(form_->isVisible());
     QCOMPARE(reports_.size(), 2);
