@@ -44,9 +44,9 @@ void PrintHelp(const tallybook::TFileLocations& locations) {
       "A change another program makes to it is read in, or, over edits, never overwritten.\n"
       "A second start on the same worksheet brings its window to the front.\n"
       "\n"
-      "When not even a recovery copy can be written there, one goes to the worksheet's folder,\n"
-      "XDG_RUNTIME_DIR, TMPDIR (or /tmp) or HOME, and as a last resort the text is written to\n"
-      "standard error.\n"
+      "When the recovery folder takes no copy, the first of the worksheet's folder,\n"
+      "XDG_RUNTIME_DIR, TMPDIR (or /tmp) and HOME that does gets it; at exit the last resort\n"
+      "is standard error.\n"
       "\n"
       "Exit status: 0; 1 when at exit neither the worksheet nor the recovery folder took the\n"
       "text; 2 for an unknown option or a FILE that cannot be a worksheet.\n",

@@ -583,7 +583,7 @@
     </message>
     <message>
         <location filename="../window/main_form.cpp" line="302"/>
-        <location filename="../window/main_form.cpp" line="501"/>
+        <location filename="../window/main_form.cpp" line="502"/>
         <source>%1 を別の窓で開けませんでした</source>
         <translation>%1 could not be opened in a window of its own</translation>
     </message>
@@ -593,59 +593,60 @@
         <translation>%1 had gone and was written again where it was</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="429"/>
-        <location filename="../window/main_form.cpp" line="436"/>
+        <location filename="../window/main_form.cpp" line="430"/>
+        <location filename="../window/main_form.cpp" line="437"/>
         <source>
 編集内容は %1 に保存しました</source>
         <translation>
 The edits were saved to %1</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="433"/>
+        <location filename="../window/main_form.cpp" line="434"/>
         <source>
 編集内容の控えも書けませんでした: </source>
         <translation>
 No copy of the edits could be written either: </translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="438"/>
+        <location filename="../window/main_form.cpp" line="426"/>
+        <location filename="../window/main_form.cpp" line="439"/>
         <source>
 編集内容は標準エラー出力に書き出します</source>
         <translation>
 The edits go to standard error</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="460"/>
+        <location filename="../window/main_form.cpp" line="461"/>
         <source>%1 が他のプログラムで変更されたため、読み込み直しました</source>
         <translation>%1 was changed by another program and was read again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="476"/>
+        <location filename="../window/main_form.cpp" line="477"/>
         <source>%1 は上書きしていません。Ctrl+Sで選び直せます</source>
         <translation>%1 was not overwritten. Ctrl+S lets you choose again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="482"/>
+        <location filename="../window/main_form.cpp" line="483"/>
         <source>%1 を編集内容で上書きしました</source>
         <translation>%1 was overwritten with the edits</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="490"/>
+        <location filename="../window/main_form.cpp" line="491"/>
         <source>%1 はこのワークシートです。別の名前を選んでください</source>
         <translation>%1 is this worksheet. Please choose another name</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="509"/>
+        <location filename="../window/main_form.cpp" line="510"/>
         <source>編集内容を %1 に保存し、%2 を読み込み直しました</source>
         <translation>The edits were saved as %1, and %2 was read again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="511"/>
+        <location filename="../window/main_form.cpp" line="512"/>
         <source>%1 を読み込み直しました</source>
         <translation>%1 was read again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="550"/>
+        <location filename="../window/main_form.cpp" line="551"/>
         <source>保存できないため、ウィンドウを閉じません</source>
         <translation>The window stays open, as the worksheet cannot be saved</translation>
     </message>

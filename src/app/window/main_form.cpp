@@ -423,6 +423,7 @@ bool TMainForm::ReportSave(const TSaveOutcome& outcome, bool always) {
         statusText_->setText(message.section(u'\n', 0, 0));
         return !copy.isEmpty();
       }
+      if (copy.isEmpty() && leaving_) message += tr("\n編集内容は標準エラー出力に書き出します");
       break;
     case TSaveResult::Recovered:
       message =
@@ -454,7 +455,7 @@ void TMainForm::TakeReloadedText(const std::vector<std::string>& lines, bool tol
   editor_->setModified(false);
   editor_->SetCaret(std::min(line, editor_->LineCount() - 1), 0);
   // The reload is no edit of the user's.
-  autosaveTimer_->stop();
+  if (autosaveTimer_ != nullptr) autosaveTimer_->stop();
   if (told) {
     statusText_->setText(
         tr("%1 が他のプログラムで変更されたため、読み込み直しました").arg(locations_.TextFileName));
