@@ -19,13 +19,7 @@ struct TDiskState {
   ino_t Inode = 0;
   off_t Size = 0;
   std::int64_t ModifiedNs = 0;
-  std::uint64_t Hash = 0;  // of the bytes, see HashBytes
-
-  // The identity alone: device, inode, size and modification time.
-  bool SameIdentity(const TDiskState& other) const {
-    return Exists == other.Exists && Device == other.Device && Inode == other.Inode &&
-           Size == other.Size && ModifiedNs == other.ModifiedNs;
-  }
+  std::uint64_t Hash = 0;  // of the bytes, see HashBytes: what decides whether the text changed
 };
 
 // 64-bit FNV-1a: not against an adversary, only to tell one text from another.

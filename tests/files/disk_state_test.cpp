@@ -33,8 +33,10 @@ TEST(DiskStateTest, ReadsIdentityAndContentsThroughOneDescriptor) {
   EXPECT_EQ(state.Size, 3);
   EXPECT_EQ(state.Hash, HashBytes("a=1"));
   EXPECT_NE(HashBytes("a=1"), HashBytes("a=2"));
-  EXPECT_TRUE(WrittenDiskState(file, "a=1").SameIdentity(state));
-  EXPECT_EQ(WrittenDiskState(file, "a=1").Hash, state.Hash);
+  const TDiskState written = WrittenDiskState(file, "a=1");
+  EXPECT_EQ(written.Inode, state.Inode);
+  EXPECT_EQ(written.ModifiedNs, state.ModifiedNs);
+  EXPECT_EQ(written.Hash, state.Hash);
 
   const std::string fifo = (dir / "fifo").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
