@@ -451,9 +451,10 @@ bool TMainForm::ReportSave(const TSaveOutcome& outcome, bool always) {
 
 void TMainForm::TakeReloadedText(const std::vector<std::string>& lines, bool told) {
   const int line = editor_->CaretLine();
+  const int column = editor_->CaretColumn();
   editor_->SetLines(lines);
   editor_->setModified(false);
-  editor_->SetCaret(std::min(line, editor_->LineCount() - 1), 0);
+  editor_->SetCaret(std::min(line, editor_->LineCount() - 1), column);
   // The reload is no edit of the user's.
   if (autosaveTimer_ != nullptr) autosaveTimer_->stop();
   if (told) {

@@ -1044,7 +1044,7 @@ class TMainFormTest : public QObject {
     Change(Path("tallybook.txt"), TChange(change));
     if (byKey) QTest::keyClick(&Editor(), Qt::Key_S, Qt::ControlModifier);
     QTRY_COMPARE_WITH_TIMEOUT(Editor().Lines(), (TLines{"a=1", "b=2", "c=3", "EXT"}), 20000);
-    QCOMPARE(Editor().CaretLine(), 1);
+    CheckCaret(1, 2);
     QCOMPARE(form_->StatusText(),
              QStringLiteral("%1 が他のプログラムで変更されたため、読み込み直しました")
                  .arg(Path("tallybook.txt")));
