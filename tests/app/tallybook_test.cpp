@@ -370,6 +370,42 @@ class TTallybookTest : public QObject {
     QCOMPARE(ReadBytes(recovery.filePath(copies[0])), QByteArray("\xEF\xBB\xBFx=2;ya=1"));
   }
 
+  void calculationAfterLoadingWritesNothingOnTheWayOut_data() {
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("SIGTERM") << "term";
+    QTest::newRow("display killed") << "display";
+  }
+  // The calculation after loading reaches a line of 2^40 calls: however the run ends then, the
+  // worksheet keeps its bytes.
+  void calculationAfterLoadingWritesNothingOnTheWayOut() {
+    QFETCH(QString, ending);
+    TXvfb xvfb;
+    if (!xvfb.Start()) QSKIP("needs Xvfb and xdotool");
+    TPlace place;
+    QVERIFY(place.Prepare());
+    QByteArray chain = "f1(x)=x+1\n";
+    for (int k = 2; k <= 40; ++k) {
+      const QByteArray inner = "f" + QByteArray::number(k - 1) + "(x)";
+      chain += "f" + QByteArray::number(k) + "(x)=" + inner + "+" + inner + "\n";
+    }
+    QVERIFY(WriteBytes(place.Dir.filePath(QStringLiteral("tallybook.def")), chain));
+    QVERIFY(WriteBytes(place.Sheet, "a=1\nf40(2)"));
+    QProcess process;
+    place.Start(process, place.Environment(xvfb.Display()));
+    QVERIFY(WaitUntilRunning(process));
+    QVERIFY(!xvfb.WindowOf(process).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(CpuSeconds(process.processId()) > 1.0, 60000);
+    if (ending == "display") {
+      xvfb.Kill();
+    } else {
+      QVERIFY(Signal(process, SIGTERM));
+    }
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), ending == "display" ? 1 : 0);
+    QCOMPARE(ReadBytes(place.Sheet), QByteArray("a=1\nf40(2)"));
+  }
+
   void bothFoldersUnwritableThenSIGTERM_data() {
     QTest::addColumn<bool>("runtimeWritable");
     QTest::newRow("copy in the runtime folder") << true;
@@ -462,6 +498,10 @@ class TTallybookTest : public QObject {
     }
     QVERIFY(WriteBytes(place.Dir.filePath(QStringLiteral("tallybook.def")), chain));
     QVERIFY(WriteBytes(place.Sheet, "a=1\nf40(2)"));
+    // The classic start: no calculation runs before the Alt+Enter typed.
+    QVERIFY(QDir().mkpath(place.Dir.filePath(QStringLiteral("config/tallybook"))));
+    QVERIFY(WriteBytes(place.Dir.filePath(QStringLiteral("config/tallybook/tallybook.conf")),
+                       "[Preferences]\nCalculateAtStart=0\n"));
     QProcess process;
     place.Start(process, place.Environment(xvfb.Display()));
     QVERIFY(WaitUntilRunning(process));

@@ -4,12 +4,17 @@
 <context>
     <name>tallybook::THoverTips</name>
     <message>
-        <location filename="../notes/hover_tips.cpp" line="71"/>
+        <location filename="../notes/hover_tips.cpp" line="72"/>
         <source>古い答え: %1 が変わった後、まだ計算していません</source>
         <translation>Stale answer: not calculated again since %1 changed</translation>
     </message>
     <message>
-        <location filename="../notes/hover_tips.cpp" line="76"/>
+        <location filename="../notes/hover_tips.cpp" line="71"/>
+        <source>古い答え: 今計算すると答えが変わります</source>
+        <translation>Stale answer: calculated now, it would answer otherwise</translation>
+    </message>
+    <message>
+        <location filename="../notes/hover_tips.cpp" line="77"/>
         <source>この部分は読まれていません</source>
         <translation>This part was not read</translation>
     </message>
@@ -243,47 +248,47 @@
         <translation>Recovery copies: </translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="390"/>
+        <location filename="../window/info_form.cpp" line="388"/>
         <source>Free Physical Memory:%1; Total:%2</source>
         <translation>Free Physical Memory:%1; Total:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="392"/>
+        <location filename="../window/info_form.cpp" line="390"/>
         <source>Free Paging File:%1; Total:%2</source>
         <translation>Free Paging File:%1; Total:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="394"/>
+        <location filename="../window/info_form.cpp" line="392"/>
         <source>Free Virtual Memory:%1; Total:%2</source>
         <translation>Free Virtual Memory:%1; Total:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="396"/>
+        <location filename="../window/info_form.cpp" line="394"/>
         <source>Memory Usage:%1; Peak:%2</source>
         <translation>Memory Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="401"/>
+        <location filename="../window/info_form.cpp" line="399"/>
         <source>Page Fault:</source>
         <translation>Page Fault:</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="404"/>
+        <location filename="../window/info_form.cpp" line="402"/>
         <source>Pagefile Usage:%1; Peak:%2</source>
         <translation>Pagefile Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="405"/>
+        <location filename="../window/info_form.cpp" line="403"/>
         <source>Paged Pool Usage:%1; Peak:%2</source>
         <translation>Paged Pool Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="407"/>
+        <location filename="../window/info_form.cpp" line="405"/>
         <source>NonPaged Pool Usage:%1; Peak:%2</source>
         <translation>NonPaged Pool Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="410"/>
+        <location filename="../window/info_form.cpp" line="408"/>
         <source>Kernel:%1; User:%2; Process:%3</source>
         <translation>Kernel:%1; User:%2; Process:%3</translation>
     </message>
@@ -316,33 +321,43 @@
 <context>
     <name>tallybook::TMainForm</name>
     <message>
-        <location filename="../window/enter_command.cpp" line="67"/>
+        <location filename="../window/widget_descriptions.cpp" line="59"/>
+        <source>入力待ち</source>
+        <translation>Typing waits</translation>
+    </message>
+    <message>
+        <location filename="../window/widget_descriptions.cpp" line="60"/>
+        <source>計算の後に反映する入力の数</source>
+        <translation>How many keys wait to be applied after the calculation</translation>
+    </message>
+    <message>
+        <location filename="../window/enter_command.cpp" line="68"/>
         <source>SHIFT+ENTERで空行追加</source>
         <translation>SHIFT+ENTER inserts an empty line</translation>
     </message>
     <message>
-        <location filename="../window/enter_command.cpp" line="69"/>
+        <location filename="../window/enter_command.cpp" line="70"/>
         <source>CTRL+ENTERで計算のみ</source>
         <translation>CTRL+ENTER only calculates</translation>
     </message>
     <message>
-        <location filename="../window/enter_command.cpp" line="71"/>
+        <location filename="../window/enter_command.cpp" line="72"/>
         <source>ALT+ENTERで全行計算</source>
         <translation>ALT+ENTER calculates every line</translation>
     </message>
     <message>
-        <location filename="../window/enter_command.cpp" line="72"/>
+        <location filename="../window/enter_command.cpp" line="73"/>
         <source>ENTERで計算して次行に移動</source>
         <translation>ENTER calculates and moves to the next line</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="144"/>
+        <location filename="../window/main_form.cpp" line="146"/>
         <location filename="../window/widget_descriptions.cpp" line="35"/>
         <source>その他</source>
         <translation>More</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="146"/>
+        <location filename="../window/main_form.cpp" line="148"/>
         <source>バージョン...</source>
         <translation>Version...</translation>
     </message>
@@ -552,27 +567,27 @@
         <translation>A key hint or a search error</translation>
     </message>
     <message>
-        <location filename="../window/widget_descriptions.cpp" line="80"/>
+        <location filename="../window/widget_descriptions.cpp" line="82"/>
         <source>ペインを選ぶタブ</source>
         <translation>Tabs that choose the pane</translation>
     </message>
     <message>
-        <location filename="../window/widget_descriptions.cpp" line="83"/>
+        <location filename="../window/widget_descriptions.cpp" line="85"/>
         <source>検索バーの続き</source>
         <translation>More of the search bar</translation>
     </message>
     <message>
-        <location filename="../window/widget_descriptions.cpp" line="85"/>
+        <location filename="../window/widget_descriptions.cpp" line="87"/>
         <source>帯に収まらない部分を見せる</source>
         <translation>Shows what does not fit into the band</translation>
     </message>
     <message>
-        <location filename="../window/widget_descriptions.cpp" line="92"/>
+        <location filename="../window/widget_descriptions.cpp" line="94"/>
         <source>大きさのつまみ</source>
         <translation>Size grip</translation>
     </message>
     <message>
-        <location filename="../window/widget_descriptions.cpp" line="94"/>
+        <location filename="../window/widget_descriptions.cpp" line="96"/>
         <source>窓の大きさを変える</source>
         <translation>Resizes the window</translation>
     </message>
@@ -582,71 +597,71 @@
         <translation>The worksheet %1, which could not be read at start-up, is not overwritten</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="302"/>
-        <location filename="../window/main_form.cpp" line="502"/>
+        <location filename="../window/main_form.cpp" line="307"/>
+        <location filename="../window/main_form.cpp" line="513"/>
         <source>%1 を別の窓で開けませんでした</source>
         <translation>%1 could not be opened in a window of its own</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="405"/>
+        <location filename="../window/main_form.cpp" line="415"/>
         <source>%1 がなくなっていたため、元の場所に書き直しました</source>
         <translation>%1 had gone and was written again where it was</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="430"/>
-        <location filename="../window/main_form.cpp" line="437"/>
-        <source>
-編集内容は %1 に保存しました</source>
-        <translation>
-The edits were saved to %1</translation>
-    </message>
-    <message>
-        <location filename="../window/main_form.cpp" line="434"/>
-        <source>
-編集内容の控えも書けませんでした: </source>
-        <translation>
-No copy of the edits could be written either: </translation>
-    </message>
-    <message>
-        <location filename="../window/main_form.cpp" line="426"/>
-        <location filename="../window/main_form.cpp" line="439"/>
+        <location filename="../window/main_form.cpp" line="436"/>
+        <location filename="../window/main_form.cpp" line="449"/>
         <source>
 編集内容は標準エラー出力に書き出します</source>
         <translation>
 The edits go to standard error</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="461"/>
+        <location filename="../window/main_form.cpp" line="440"/>
+        <location filename="../window/main_form.cpp" line="447"/>
+        <source>
+編集内容は %1 に保存しました</source>
+        <translation>
+The edits were saved to %1</translation>
+    </message>
+    <message>
+        <location filename="../window/main_form.cpp" line="444"/>
+        <source>
+編集内容の控えも書けませんでした: </source>
+        <translation>
+No copy of the edits could be written either: </translation>
+    </message>
+    <message>
+        <location filename="../window/main_form.cpp" line="472"/>
         <source>%1 が他のプログラムで変更されたため、読み込み直しました</source>
         <translation>%1 was changed by another program and was read again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="477"/>
+        <location filename="../window/main_form.cpp" line="488"/>
         <source>%1 は上書きしていません。Ctrl+Sで選び直せます</source>
         <translation>%1 was not overwritten. Ctrl+S lets you choose again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="483"/>
+        <location filename="../window/main_form.cpp" line="494"/>
         <source>%1 を編集内容で上書きしました</source>
         <translation>%1 was overwritten with the edits</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="491"/>
+        <location filename="../window/main_form.cpp" line="502"/>
         <source>%1 はこのワークシートです。別の名前を選んでください</source>
         <translation>%1 is this worksheet. Please choose another name</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="510"/>
+        <location filename="../window/main_form.cpp" line="521"/>
         <source>編集内容を %1 に保存し、%2 を読み込み直しました</source>
         <translation>The edits were saved as %1, and %2 was read again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="512"/>
+        <location filename="../window/main_form.cpp" line="523"/>
         <source>%1 を読み込み直しました</source>
         <translation>%1 was read again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="551"/>
+        <location filename="../window/main_form.cpp" line="562"/>
         <source>保存できないため、ウィンドウを閉じません</source>
         <translation>The window stays open, as the worksheet cannot be saved</translation>
     </message>
@@ -670,7 +685,7 @@ No copy of the edits could be written</translation>
         <source>
 編集内容は %1 に保存しました</source>
         <translation>
-The edits were saved in %1</translation>
+The edits were saved to %1</translation>
     </message>
     <message>
         <location filename="../session/save_conflict.cpp" line="44"/>
@@ -696,6 +711,14 @@ The edits were saved in %1</translation>
         <location filename="../session/save_conflict.cpp" line="64"/>
         <source>別名で保存</source>
         <translation>Save As</translation>
+    </message>
+</context>
+<context>
+    <name>tallybook::TTypeAhead</name>
+    <message>
+        <location filename="../editor/type_ahead.cpp" line="38"/>
+        <source>入力 %1 件は計算の後に反映</source>
+        <translation>%1 typed, applied after the calculation</translation>
     </message>
 </context>
 </TS>
