@@ -50,6 +50,12 @@ class TWorksheetSaver {
     FFallbackFolders = std::move(folders);
   }
 
+  // The encoding and line break of the saves from now on, as the user chose them: the next
+  // save writes the text in that form even when it did not change.
+  void SetFormat(TEncoding encoding, TLineBreak lineBreak);
+  TEncoding Encoding() const { return FEncoding; }
+  TLineBreak LineBreak() const { return FLineBreak; }
+
   // Lines are the editor's, UTF-8 without their breaks. The file is first compared with what
   // was last read or written: a change by another program is never overwritten. Without
   // mayReload a changed file under an unedited text is left for a later save to take.
