@@ -281,7 +281,10 @@ void TMainForm::LoadAtStart() {
                    QStringLiteral(" - ") + windowTitle());
   }
 
-  if (locations_.CreateStarter && !IsReadOnly()) {
+  // Only a first start gets the starter: under a worksheet already written, new protected
+  // names would change what its lines answer.
+  const QFileInfo worksheet(locations_.TextFileName);
+  if (locations_.CreateStarter && !IsReadOnly() && !worksheet.exists() && !worksheet.isSymLink()) {
     try {
       CreateStarterDefinitions(locations_.DefFileName.toStdString());
     } catch (const std::exception& e) {

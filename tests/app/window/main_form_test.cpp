@@ -1401,6 +1401,12 @@ class TMainFormTest : public QObject {
     QVERIFY(QFile::remove(Path("tallybook.def")));
     form_ = std::make_unique<TMainForm>(locations, tallybook::TWorksheetAccess::ReadOnly);
     QVERIFY(!QFile::exists(Path("tallybook.def")));
+    Close();
+    // A worksheet written before keeps its answers: no protected names come in under it.
+    WriteBytes(Path("tallybook.txt"), "e = 0.5\n");
+    form_ = std::make_unique<TMainForm>(locations);
+    QVERIFY(!QFile::exists(Path("tallybook.def")));
+    QCOMPARE(form_->CalcLine("e = 0.5"), Answered("e = 0.5", "0.5"));
     QVERIFY(reports_.isEmpty());
   }
 
