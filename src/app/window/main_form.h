@@ -130,6 +130,7 @@ class TMainForm : public QMainWindow {
   QSplitter* splitter_ = nullptr;       // the editor above, the panes below
   TPanes* panes_ = nullptr;             // results, variables, functions, predefinitions
   QLabel* statusText_ = nullptr;        // key hints and search pattern errors
+  QString searchError_;                 // the error the last search wrote there, if any
   QLabel* previewText_ = nullptr;       // the status bar's right: what Enter would answer
   TLineNotes* notes_ = nullptr;         // preview, unread and stale marks, completion, tips
   TTypedText* typedText_ = nullptr;     // which of the editor's text the user typed
