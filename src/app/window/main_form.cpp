@@ -416,6 +416,9 @@ void TMainForm::FindText(const QString& text) {
       TWorksheetSearch::Find(text, editor_->WrittenLineCount(), caretLine,
                              editor_->CaretPosition() - editor_->LineStartPosition(caretLine),
                              [this](int line) { return editor_->LineText(line); });
+  // An error left standing would blame a later pattern that compiled.
+  if (statusText_->text() == searchError_) statusText_->clear();
+  searchError_ = result.Error;
   if (!result.Error.isEmpty()) statusText_->setText(result.Error);
   if (!result.Match) {
     editor_->SelectBytes(0, 0);
