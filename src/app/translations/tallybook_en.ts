@@ -22,273 +22,273 @@
 <context>
     <name>tallybook::TInfoForm</name>
     <message>
-        <location filename="../window/info_form.cpp" line="112"/>
+        <location filename="../window/info_form.cpp" line="114"/>
         <source>Version, links and the system&apos;s figures; any key closes it</source>
         <translation>Version, links and the system&apos;s figures; any key closes it</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="114"/>
+        <location filename="../window/info_form.cpp" line="116"/>
         <source>Information</source>
         <translation>Information</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="115"/>
+        <location filename="../window/info_form.cpp" line="117"/>
         <source>Panel holding every item of the window</source>
         <translation>Panel holding every item of the window</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="116"/>
+        <location filename="../window/info_form.cpp" line="118"/>
         <source>Icon</source>
         <translation>Icon</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="117"/>
+        <location filename="../window/info_form.cpp" line="119"/>
         <source>The application&apos;s icon</source>
         <translation>The application&apos;s icon</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="118"/>
+        <location filename="../window/info_form.cpp" line="120"/>
         <source>Product title</source>
         <translation>Product title</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="120"/>
+        <location filename="../window/info_form.cpp" line="122"/>
         <source>Program file; Enter shows its properties</source>
         <translation>Program file; Enter shows its properties</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="121"/>
+        <location filename="../window/info_form.cpp" line="123"/>
         <source>Version</source>
         <translation>Version</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="122"/>
+        <location filename="../window/info_form.cpp" line="124"/>
         <source>Build environment</source>
         <translation>Build environment</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="123"/>
+        <location filename="../window/info_form.cpp" line="125"/>
         <source>Acknowledgements</source>
         <translation>Acknowledgements</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="124"/>
+        <location filename="../window/info_form.cpp" line="126"/>
         <source>Link: Enter opens the home page</source>
         <translation>Link: Enter opens the home page</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="126"/>
+        <location filename="../window/info_form.cpp" line="128"/>
         <source>Link: Enter searches the web for the credited person</source>
         <translation>Link: Enter searches the web for the credited person</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="128"/>
+        <location filename="../window/info_form.cpp" line="130"/>
         <source>Link: Enter starts a mail</source>
         <translation>Link: Enter starts a mail</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="130"/>
+        <location filename="../window/info_form.cpp" line="132"/>
         <source>Link: Enter opens the program&apos;s folder</source>
         <translation>Link: Enter opens the program&apos;s folder</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="132"/>
+        <location filename="../window/info_form.cpp" line="134"/>
         <source>Link: Enter puts a launcher on the desktop</source>
         <translation>Link: Enter puts a launcher on the desktop</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="134"/>
+        <location filename="../window/info_form.cpp" line="136"/>
         <source>Link: Enter puts a launcher into autostart</source>
         <translation>Link: Enter puts a launcher into autostart</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="136"/>
+        <location filename="../window/info_form.cpp" line="138"/>
         <source>Link: Enter opens the autostart folder</source>
         <translation>Link: Enter opens the autostart folder</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="138"/>
+        <location filename="../window/info_form.cpp" line="140"/>
         <source>Link: Enter puts a launcher into the applications folder</source>
         <translation>Link: Enter puts a launcher into the applications folder</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="141"/>
+        <location filename="../window/info_form.cpp" line="143"/>
         <source>Link: Enter opens the applications folder</source>
         <translation>Link: Enter opens the applications folder</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="143"/>
+        <location filename="../window/info_form.cpp" line="145"/>
         <source>Heading of the system figures</source>
         <translation>Heading of the system figures</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="144"/>
+        <location filename="../window/info_form.cpp" line="146"/>
         <source>Operating system</source>
         <translation>Operating system</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="145"/>
+        <location filename="../window/info_form.cpp" line="147"/>
         <source>Physical memory, free and total</source>
         <translation>Physical memory, free and total</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="146"/>
+        <location filename="../window/info_form.cpp" line="148"/>
         <source>Paging file, free and total</source>
         <translation>Paging file, free and total</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="147"/>
+        <location filename="../window/info_form.cpp" line="149"/>
         <source>Virtual memory, free and total</source>
         <translation>Virtual memory, free and total</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="149"/>
+        <location filename="../window/info_form.cpp" line="151"/>
         <source>Heading of the process figures</source>
         <translation>Heading of the process figures</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="151"/>
+        <location filename="../window/info_form.cpp" line="153"/>
         <source>This program&apos;s memory, now and at its peak</source>
         <translation>This program&apos;s memory, now and at its peak</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="153"/>
+        <location filename="../window/info_form.cpp" line="155"/>
         <source>This program&apos;s page faults</source>
         <translation>This program&apos;s page faults</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="155"/>
+        <location filename="../window/info_form.cpp" line="157"/>
         <source>This program&apos;s paging-file use, now and at its peak</source>
         <translation>This program&apos;s paging-file use, now and at its peak</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="158"/>
+        <location filename="../window/info_form.cpp" line="160"/>
         <source>Paged pool use, now and at its peak</source>
         <translation>Paged pool use, now and at its peak</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="160"/>
+        <location filename="../window/info_form.cpp" line="162"/>
         <source>Non-paged pool use, now and at its peak</source>
         <translation>Non-paged pool use, now and at its peak</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="162"/>
+        <location filename="../window/info_form.cpp" line="164"/>
         <source>Processor times and running time</source>
         <translation>Processor times and running time</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="163"/>
+        <location filename="../window/info_form.cpp" line="165"/>
         <source>Where the worksheet is</source>
         <translation>Where the worksheet is</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="164"/>
+        <location filename="../window/info_form.cpp" line="166"/>
         <source>Where the predefinitions are</source>
         <translation>Where the predefinitions are</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="166"/>
+        <location filename="../window/info_form.cpp" line="168"/>
         <source>Where copies of unsaved worksheets go</source>
         <translation>Where copies of unsaved worksheets go</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="246"/>
+        <location filename="../window/info_form.cpp" line="248"/>
         <source>Open Folder This Program Installed</source>
         <translation>Open Folder This Program Installed</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="249"/>
+        <location filename="../window/info_form.cpp" line="251"/>
         <source>Create Shortcut on &quot;Desktop&quot;</source>
         <translation>Create Shortcut on &quot;Desktop&quot;</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="251"/>
+        <location filename="../window/info_form.cpp" line="253"/>
         <source>System Information</source>
         <translation>System Information</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="255"/>
+        <location filename="../window/info_form.cpp" line="257"/>
         <source>Create Shortcut into &quot;Startup&quot;</source>
         <translation>Create Shortcut into &quot;Startup&quot;</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="258"/>
-        <location filename="../window/info_form.cpp" line="263"/>
+        <location filename="../window/info_form.cpp" line="260"/>
+        <location filename="../window/info_form.cpp" line="265"/>
         <source>(Open)</source>
         <translation>(Open)</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="261"/>
+        <location filename="../window/info_form.cpp" line="263"/>
         <source>Create Shortcut into &quot;SendTo&quot;</source>
         <translation>Create Shortcut into &quot;SendTo&quot;</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="266"/>
+        <location filename="../window/info_form.cpp" line="268"/>
         <source>Process Information</source>
         <translation>Process Information</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="278"/>
+        <location filename="../window/info_form.cpp" line="280"/>
         <source> (portable copy)</source>
         <translation> (portable copy)</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="281"/>
+        <location filename="../window/info_form.cpp" line="283"/>
         <source>Worksheet: </source>
         <translation>Worksheet: </translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="282"/>
+        <location filename="../window/info_form.cpp" line="284"/>
         <source>Predefinitions: </source>
         <translation>Predefinitions: </translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="284"/>
+        <location filename="../window/info_form.cpp" line="286"/>
         <source>Recovery copies: </source>
         <translation>Recovery copies: </translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="388"/>
+        <location filename="../window/info_form.cpp" line="399"/>
         <source>Free Physical Memory:%1; Total:%2</source>
         <translation>Free Physical Memory:%1; Total:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="390"/>
+        <location filename="../window/info_form.cpp" line="401"/>
         <source>Free Paging File:%1; Total:%2</source>
         <translation>Free Paging File:%1; Total:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="392"/>
+        <location filename="../window/info_form.cpp" line="403"/>
         <source>Free Virtual Memory:%1; Total:%2</source>
         <translation>Free Virtual Memory:%1; Total:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="394"/>
+        <location filename="../window/info_form.cpp" line="405"/>
         <source>Memory Usage:%1; Peak:%2</source>
         <translation>Memory Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="399"/>
+        <location filename="../window/info_form.cpp" line="410"/>
         <source>Page Fault:</source>
         <translation>Page Fault:</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="402"/>
+        <location filename="../window/info_form.cpp" line="413"/>
         <source>Pagefile Usage:%1; Peak:%2</source>
         <translation>Pagefile Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="403"/>
+        <location filename="../window/info_form.cpp" line="414"/>
         <source>Paged Pool Usage:%1; Peak:%2</source>
         <translation>Paged Pool Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="405"/>
+        <location filename="../window/info_form.cpp" line="416"/>
         <source>NonPaged Pool Usage:%1; Peak:%2</source>
         <translation>NonPaged Pool Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="408"/>
+        <location filename="../window/info_form.cpp" line="419"/>
         <source>Kernel:%1; User:%2; Process:%3</source>
         <translation>Kernel:%1; User:%2; Process:%3</translation>
     </message>
@@ -591,76 +591,76 @@
         <translation>The worksheet %1, which could not be read at start-up, is not overwritten</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="315"/>
+        <location filename="../window/main_form.cpp" line="318"/>
         <source>定義ファイルを作れませんでした: %1</source>
         <translation>Could not write the predefinitions file: %1</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="374"/>
-        <location filename="../window/main_form.cpp" line="580"/>
+        <location filename="../window/main_form.cpp" line="377"/>
+        <location filename="../window/main_form.cpp" line="586"/>
         <source>%1 を別の窓で開けませんでした</source>
         <translation>%1 could not be opened in a window of its own</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="482"/>
+        <location filename="../window/main_form.cpp" line="488"/>
         <source>%1 がなくなっていたため、元の場所に書き直しました</source>
         <translation>%1 had gone and was written again where it was</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="503"/>
-        <location filename="../window/main_form.cpp" line="516"/>
+        <location filename="../window/main_form.cpp" line="509"/>
+        <location filename="../window/main_form.cpp" line="522"/>
         <source>
 編集内容は標準エラー出力に書き出します</source>
         <translation>
 The edits go to standard error</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="507"/>
-        <location filename="../window/main_form.cpp" line="514"/>
+        <location filename="../window/main_form.cpp" line="513"/>
+        <location filename="../window/main_form.cpp" line="520"/>
         <source>
 編集内容は %1 に保存しました</source>
         <translation>
 The edits were saved to %1</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="511"/>
+        <location filename="../window/main_form.cpp" line="517"/>
         <source>
 編集内容の控えも書けませんでした: </source>
         <translation>
 No copy of the edits could be written either: </translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="539"/>
+        <location filename="../window/main_form.cpp" line="545"/>
         <source>%1 が他のプログラムで変更されたため、読み込み直しました</source>
         <translation>%1 was changed by another program and was read again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="555"/>
+        <location filename="../window/main_form.cpp" line="561"/>
         <source>%1 は上書きしていません。Ctrl+Sで選び直せます</source>
         <translation>%1 was not overwritten. Ctrl+S lets you choose again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="561"/>
+        <location filename="../window/main_form.cpp" line="567"/>
         <source>%1 を編集内容で上書きしました</source>
         <translation>%1 was overwritten with the edits</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="569"/>
+        <location filename="../window/main_form.cpp" line="575"/>
         <source>%1 はこのワークシートです。別の名前を選んでください</source>
         <translation>%1 is this worksheet. Please choose another name</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="588"/>
+        <location filename="../window/main_form.cpp" line="594"/>
         <source>編集内容を %1 に保存し、%2 を読み込み直しました</source>
         <translation>The edits were saved as %1, and %2 was read again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="590"/>
+        <location filename="../window/main_form.cpp" line="596"/>
         <source>%1 を読み込み直しました</source>
         <translation>%1 was read again</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="629"/>
+        <location filename="../window/main_form.cpp" line="635"/>
         <source>保存できないため、ウィンドウを閉じません</source>
         <translation>The window stays open, as the worksheet cannot be saved</translation>
     </message>
