@@ -72,7 +72,11 @@ class CalcTest : public ::testing::Test {
     int pipeFds[2] = {-1, -1};
     int outPipe[2] = {-1, -1};
     if (kind == TInputKind::Pipe && ::pipe(pipeFds) != 0) return {};
-    if (output_ == TOutputKind::ClosedPipe && ::pipe(outPipe) != 0) return {};
+    if (output_ == TOutputKind::ClosedPipe) {
+      if (::pipe(outPipe) != 0) return {};
+      // Closed before the fork: no reader exists when the program first writes, however early.
+      ::close(outPipe[0]);
+    }
     pid_t pid = ::fork();
     if (pid == 0) {
       int in = kind == TInputKind::Pipe ? pipeFds[0] : ::open(inPath.c_str(), O_RDONLY);
@@ -86,7 +90,6 @@ class CalcTest : public ::testing::Test {
       if (kind == TInputKind::Pipe) ::close(pipeFds[1]);
       if (kind == TInputKind::Closed) ::close(0);
       if (output_ == TOutputKind::Closed) ::close(1);
-      if (output_ == TOutputKind::ClosedPipe) ::close(outPipe[0]);
       ::signal(SIGPIPE, SIG_DFL);
       ::setenv("LC_ALL", locale.c_str(), 1);
       KeepAwayFromTheUsersFiles();
@@ -97,10 +100,7 @@ class CalcTest : public ::testing::Test {
       ::execv(program_.c_str(), argv.data());
       ::_exit(127);
     }
-    if (output_ == TOutputKind::ClosedPipe) {
-      ::close(outPipe[0]);  // nobody reads: the first write meets a closed pipe
-      ::close(outPipe[1]);
-    }
+    if (output_ == TOutputKind::ClosedPipe) ::close(outPipe[1]);
     if (kind == TInputKind::Pipe) {
       ::close(pipeFds[0]);
       // The program may stop reading early; a write to the closed pipe then fails quietly.
