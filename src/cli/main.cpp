@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <getopt.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -213,6 +214,16 @@ class TInputFile {
   int fd_ = -1;
 };
 
+// Worksheet lines come from a regular file, a pipe, a socket or a terminal; a device would be
+// read without end (/dev/zero). The null device, an empty input, stays usable for scripts.
+void CheckInputKind(int fd, const std::string& name) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) throw std::system_error(errno, std::generic_category(), name);
+  const bool device =
+      S_ISBLK(st.st_mode) || (S_ISCHR(st.st_mode) && !::isatty(fd) && st.st_rdev != makedev(1, 3));
+  if (device) throw std::runtime_error(name + ": a device, not a file, pipe or terminal");
+}
+
 // Leaves the run after a stop signal, its message already on standard error.
 struct TRunStopped {};
 
@@ -262,7 +273,13 @@ class TBatch {
     int status = kAllSucceeded;
     bool stopped = false;
     std::string_view raw;
-    for (std::size_t number = 1; source.Next(raw); ++number) {
+    for (std::size_t number = 1;; ++number) {
+      try {
+        if (!source.Next(raw)) break;
+      } catch (const ELineTooLong& e) {
+        Note(name, number, e.what());
+        return kStopped;
+      }
       if (StopRequested()) Stopped();
       std::string_view line;
       TBadText bad;
@@ -408,36 +425,42 @@ std::optional<TDefinitions> ReadDefinitions(const std::string& path, const std::
   return definitions;
 }
 
-// Whether an open notebook owns the worksheet, under the name given or the file it leads to.
-bool OwnedByNotebook(const std::string& path) {
-  if (IsWorksheetLockHeld(WorksheetLockPath(path))) return true;
-  const std::string target = ResolveSaveTarget(path);  // the notebook locks the file it saves
-  return target != path && IsWorksheetLockHeld(WorksheetLockPath(target));
-}
+// Raised by the check just before the rename: the worksheet is no longer the text calculated.
+struct TChangedMeanwhile {};
 
 // The notebook's Alt+Enter and save: read as it reads, every line calculated, written back in
-// the same encoding and line breaks through an atomic replacement. A notebook that owns the
-// file, or a change to it while it was calculated, leaves it alone.
+// the same encoding and line breaks through an atomic replacement. The worksheet lock is held
+// from before the read to the end, so an open notebook (or another -i) leaves the file alone;
+// so does a change by any other program, up to the moment of the rename.
 int RunInPlace(TBatch& batch, const std::string& path) {
   const std::string name = EscapeName(path);
-  const std::string refusal = name + ": open in the notebook; not changed";
-  if (OwnedByNotebook(path)) {
-    Report(refusal);
+  // Looked at before anything is opened: a FIFO would wait for a writer.
+  struct stat given;
+  if (::stat(path.c_str(), &given) != 0)
+    throw std::system_error(errno, std::generic_category(), name);
+  if (!S_ISREG(given.st_mode)) {
+    Report(name + ": not a regular file; not changed");
+    return kStopped;
+  }
+  TWorksheetLock lock;
+  const TWorksheetLock::TState state = lock.Take(path);
+  if (state == TWorksheetLock::TState::Held) {
+    Report(name + ": open in the notebook; not changed");
+    return kStopped;
+  }
+  if (state == TWorksheetLock::TState::Unavailable) {
+    Report(InMessageCase(lock.Problem()));
     return kStopped;
   }
   struct stat atRead;
   std::optional<TWorksheet> sheet = ReadTextFile(path, name, &DecodeWorksheet, &atRead);
   if (!sheet) return kStopped;
+  const std::string changed = name + ": changed while calculated; not written";
+  if (!lock.Covers(atRead)) {
+    Report(changed);
+    return kStopped;
+  }
   const int status = batch.CalcSheet(sheet->Lines, name);
-  struct stat now;
-  if (::stat(path.c_str(), &now) != 0 || !IsUnchanged(atRead, now)) {
-    Report(name + ": changed while it was calculated; not written");
-    return kStopped;
-  }
-  if (OwnedByNotebook(path)) {
-    Report(refusal);
-    return kStopped;
-  }
   // The last moment a stop signal leaves the file as it was; one that comes while the new text
   // is written waits for the atomic replacement to finish.
   if (StopRequested()) {
@@ -449,7 +472,13 @@ int RunInPlace(TBatch& batch, const std::string& path) {
     // recovery copies are, never into the worksheet's own folder.
     const std::string history = HistoryFilePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     const std::string safetyFolder = history.substr(0, history.rfind('/') + 1);
-    WriteFileAtomically(path, EncodeWorksheet(*sheet), safetyFolder);
+    WriteFileAtomically(path, EncodeWorksheet(*sheet), safetyFolder, [&] {
+      struct stat now;
+      if (::stat(path.c_str(), &now) != 0 || !IsUnchanged(atRead, now)) throw TChangedMeanwhile();
+    });
+  } catch (const TChangedMeanwhile&) {
+    Report(changed);
+    return kStopped;
   } catch (const EFileError& e) {
     Report(InMessageCase(e.what()));
     return kStopped;
@@ -482,6 +511,7 @@ int RunStream(TBatch& batch, TOutputBuffer& out, const TOptions& options) {
   } else {
     file.emplace(options.file, name);
   }
+  CheckInputKind(file ? file->Fd() : STDIN_FILENO, name);
   TLineReader reader(file ? file->Fd() : STDIN_FILENO, name);
   // A regular file is read whole, so its encoding is that of the whole file, as the notebook
   // reads it; anything else is decided by its lines as they come.

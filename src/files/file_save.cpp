@@ -18,6 +18,7 @@
 #include <ctime>
 
 #include "files/fd_io.h"
+#include "files/worksheet_lock.h"
 
 namespace tallybook {
 namespace {
@@ -99,12 +100,20 @@ int WriteSyncClose(int fd, std::string_view bytes) {
 
 // The whole text goes to a flushed copy first, so an overwrite that fails midway loses nothing.
 void OverwriteInPlace(const std::string& path, const std::string& target, std::string_view bytes,
-                      const std::string& copyFolder) {
+                      const std::string& copyFolder, const std::function<void()>& beforeReplace) {
   std::string copy;
   try {
     copy = WriteRecoveryCopy(copyFolder, bytes);
   } catch (const EFileError& e) {
     throw EFileError("Cannot write \"" + path + "\" in place without a safety copy: " + e.what());
+  }
+  if (beforeReplace) {
+    try {
+      beforeReplace();
+    } catch (...) {
+      ::unlink(copy.c_str());
+      throw;
+    }
   }
   int error = 0;
   int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -153,7 +162,8 @@ void CheckRegularFile(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         const std::string& safetyFolder) {
+                         const std::string& safetyFolder,
+                         const std::function<void()>& beforeReplace) {
   const std::string target = ResolveSaveTarget(path);
   const TPathParts parts = SplitPath(target);
   const std::string copyFolder = safetyFolder.empty() ? parts.Folder : safetyFolder;
@@ -174,7 +184,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
       throw EFileError(SystemError("Cannot write", path, errno));
     }
     // Every name of a hard-linked file must see the new text: only an overwrite does that.
-    if (old.st_nlink > 1) return OverwriteInPlace(path, target, bytes, copyFolder);
+    if (old.st_nlink > 1) return OverwriteInPlace(path, target, bytes, copyFolder, beforeReplace);
   }
 
   static std::atomic<unsigned> counter{0};
@@ -191,7 +201,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
   if (fd < 0) {
     // A folder we may not write can still hold a file we may.
     if (exists && (errno == EACCES || errno == EPERM)) {
-      return OverwriteInPlace(path, target, bytes, copyFolder);
+      return OverwriteInPlace(path, target, bytes, copyFolder, beforeReplace);
     }
     throw EFileError(SystemError("Cannot write", path, errno));
   }
@@ -204,22 +214,31 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
       // Only the owner's own process or root could hand the file over: keep it and its owner.
       ::close(fd);
       ::unlink(temp.c_str());
-      return OverwriteInPlace(path, target, bytes, copyFolder);
+      return OverwriteInPlace(path, target, bytes, copyFolder, beforeReplace);
     }
     // After fchown, which clears the set-id bits.
     if (::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
     CopyExtendedAttributes(target, fd);
   }
-  if (error == 0) {
-    error = WriteSyncClose(fd, bytes);
-  } else {
-    ::close(fd);
+  if (error == 0) error = WriteAll(fd, bytes);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  // Taken while the descriptor is open; the lock keeps its own.
+  TLockHandOver handOver(target, exists ? &old : nullptr, fd);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && beforeReplace) {
+    try {
+      beforeReplace();
+    } catch (...) {
+      ::unlink(temp.c_str());
+      throw;
+    }
   }
   if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temp.c_str());
     throw EFileError(SystemError("Cannot write", path, error));
   }
+  handOver.Commit();
   // The new contents are in place; a folder that cannot be synced does not undo that.
   SyncFolder(parts.Folder);
 }

@@ -3,6 +3,7 @@
 // replacement that keeps owner, group, mode, extended attributes and links, and private copies.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,9 +32,12 @@ void CheckRegularFile(const std::string& path);
 //   in the error when not;
 // - a file without write permission (mode 0444, even for root) or that is not a regular file is
 //   left alone.
-// Failures raise EFileError with the path and the system's message.
+// Failures raise EFileError with the path and the system's message. beforeReplace runs at the last
+// moment before the old contents go (the rename, or the overwrite); what it throws leaves the file
+// as it is. A worksheet lock this process holds moves to the new file (TLockHandOver).
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         const std::string& safetyFolder = {});
+                         const std::string& safetyFolder = {},
+                         const std::function<void()>& beforeReplace = {});
 
 // Writes the bytes to a new private file (mode 0600) "tallybook-recovery-<local time>.txt" in
 // folder, creating missing folders with mode 0700, and returns its path.

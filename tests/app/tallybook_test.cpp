@@ -5,6 +5,7 @@
 // shim sees them.
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "files/worksheet_lock.h"
 
 namespace {
 
@@ -59,6 +62,28 @@ bool WaitUntilRunning(QProcess& process) {
                return true;
              },
              20000);
+}
+
+// The process holding a flock on the file, as /proc/locks names it ("1: FLOCK  ADVISORY  WRITE
+// 1234 fe:00:5678 0 EOF"), or 0.
+qint64 LockHolder(const QString& path) {
+  struct stat st;
+  QFile locks(QStringLiteral("/proc/locks"));
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !locks.open(QIODevice::ReadOnly)) {
+    return 0;
+  }
+  const QString file = QStringLiteral("%1:%2:%3")
+                           .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
+                           .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
+                           .arg(st.st_ino);
+  for (const QByteArray& line : locks.readAll().split('\n')) {
+    const QStringList fields =
+        QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (fields.size() > 5 && fields[1] == QStringLiteral("FLOCK") && fields[5] == file) {
+      return fields[4].toLongLong();
+    }
+  }
+  return 0;
 }
 
 // The CPU time the process has used so far, all its threads together, from /proc.
@@ -415,7 +440,8 @@ class TTallybookTest : public QObject {
     QProcess process;
     place.Start(process, place.Environment());
     QVERIFY(WaitUntilRunning(process));
-    QCOMPARE(ReadBytes(lock).split('\n').value(0), QByteArray::number(process.processId()));
+    tallybook::TWorksheetLock mine;
+    QCOMPARE(mine.Take(place.Sheet.toStdString()), tallybook::TWorksheetLock::TState::Held);
     QVERIFY(Signal(process, SIGTERM));
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitCode(), 0);
@@ -532,7 +558,8 @@ class TTallybookTest : public QObject {
     QProcess process;
     place.StartIn(process, place.Environment(), arguments);
     QVERIFY(WaitUntilRunning(process));
-    QCOMPARE(ReadBytes(lock).split('\n').value(0), QByteArray::number(process.processId()));
+    tallybook::TWorksheetLock mine;
+    QCOMPARE(mine.Take(path.toStdString()), tallybook::TWorksheetLock::TState::Held);
     QVERIFY(Signal(process, SIGTERM));
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitCode(), 0);
@@ -551,10 +578,10 @@ class TTallybookTest : public QObject {
     QVERIFY(WaitUntilRunning(first));
     const QString lockA = place.Work() + QStringLiteral("/.a.txt.lock");
     const QString lockB = place.Work() + QStringLiteral("/.b.txt.lock");
-    QCOMPARE(ReadBytes(lockA).split('\n').value(0), QByteArray::number(first.processId()));
-    // The other notebook is no child of this test: its pid is in its lock.
-    QTRY_VERIFY_WITH_TIMEOUT(ReadBytes(lockB).split('\n').value(0).toLongLong() > 0, 20000);
-    const qint64 other = ReadBytes(lockB).split('\n').value(0).toLongLong();
+    QCOMPARE(LockHolder(lockA), first.processId());
+    // The other notebook is no child of this test: the kernel names its lock's holder.
+    QTRY_VERIFY_WITH_TIMEOUT(LockHolder(lockB) > 0, 20000);
+    const qint64 other = LockHolder(lockB);
     QVERIFY(other != first.processId());
     // Should a check fail, the notebook that still holds its lock is ended all the same.
     const auto endOther = qScopeGuard([&lockB, other] {

@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,8 +55,8 @@ class TWorksheetOwnerTest : public QObject {
   }
 
   void silentHolderMeansReadOnly() {
-    QLockFile held(QString::fromStdString(tallybook::WorksheetLockPath(Sheet().toStdString())));
-    QVERIFY(held.tryLock(0));  // held by a live process that runs no server
+    tallybook::TWorksheetLock held;  // held by a live process that runs no server
+    QCOMPARE(held.Take(Sheet().toStdString()), tallybook::TWorksheetLock::TState::Taken);
     QCOMPARE(ClaimElsewhere(), TClaim::ReadOnly);
   }
 

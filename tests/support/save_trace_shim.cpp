@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A shim over the calls a save makes: linked into a test or preloaded into the notebook, it
 // appends "open-write PATH", "fsync PATH", "ftruncate PATH" and "rename FROM TO" to the file
-// named by TALLYBOOK_SAVE_TRACE, and fails the call named by TALLYBOOK_SAVE_FAIL with EIO.
+// named by TALLYBOOK_SAVE_TRACE, and fails the call named by TALLYBOOK_SAVE_FAIL with EIO. As
+// another program would meanwhile, the first fsync of a file appends TALLYBOOK_SAVE_APPEND to
+// the file named by TALLYBOOK_SAVE_APPEND_TO.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,6 +72,20 @@ bool IsFolder(int fd) {
   return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Once per process, so that the test knows exactly what was appended.
+void AppendMeanwhile() {
+  static bool done = false;
+  const char* to = std::getenv("TALLYBOOK_SAVE_APPEND_TO");
+  const char* text = std::getenv("TALLYBOOK_SAVE_APPEND");
+  if (done || to == nullptr || text == nullptr) return;
+  done = true;
+  static const TOpen realOpen = Next<TOpen>("open");
+  const int fd = realOpen(to, O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return;
+  [[maybe_unused]] const ssize_t written = ::write(fd, text, std::strlen(text));
+  ::close(fd);
+}
+
 }  // namespace
 
 extern "C" {
@@ -115,6 +131,7 @@ int openat(int folder, const char* path, int flags, ...) {
 int fsync(int fd) {
   static const auto next = Next<int (*)(int)>("fsync");
   // Folders are synced after the rename; only files can fail here.
+  if (!IsFolder(fd)) AppendMeanwhile();
   if (!IsFolder(fd) && Fails("fsync")) return -1;
   Trace("fsync " + PathOfFd(fd));
   return next(fd);
