@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -76,6 +77,76 @@ std::vector<std::string> DecodeLines(const std::vector<std::string_view>& raw, T
   return lines;
 }
 
+bool IsCp932Lead(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// The lines (and within them the double-byte characters) whose bytes iconv would not write back.
+TCp932Forms FindCp932Forms(const std::vector<std::string_view>& raw,
+                           const std::vector<std::string>& lines) {
+  TCp932Forms forms;
+  TCp932Encoder encoder;
+  std::string bytes;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const std::string_view line = raw[i];
+    if (std::all_of(line.begin(), line.end(), [](char c) { return c >= 0; })) continue;
+    if (encoder.Encode(lines[i], bytes) && bytes == line) continue;
+    forms.Lines.emplace(lines[i], line);
+    for (std::size_t at = 0; at + 1 < line.size(); ++at) {
+      if (!IsCp932Lead(static_cast<unsigned char>(line[at]))) continue;
+      const std::string_view code = line.substr(at++, 2);
+      const std::string character = DecodeCp932(code, {});
+      if (!encoder.Encode(character, bytes) || bytes != code)
+        forms.Characters.emplace(character, code);
+    }
+  }
+  return forms;
+}
+
+// A line edited since it was read: runs without a character of its own form go through iconv.
+bool EncodeWithForms(std::string_view text, const TCp932Forms& forms, TCp932Encoder& encoder,
+                     std::string& bytes) {
+  bytes.clear();
+  std::string run;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    NextCodePoint(text, i);
+    const auto form = forms.Characters.find(std::string(text.substr(at, i - at)));
+    if (form == forms.Characters.end()) continue;
+    if (!encoder.Encode(text.substr(start, at - start), run)) return false;
+    bytes += run;
+    bytes += form->second;
+    start = i;
+  }
+  if (!encoder.Encode(text.substr(start), run)) return false;
+  bytes += run;
+  return true;
+}
+
+// The CP932 form of a sheet read with forms of its own, line by line; false when a character
+// has no CP932 form.
+bool EncodeCp932Lines(const TWorksheet& sheet, std::string& bytes) {
+  const std::string_view br = sheet.LineBreak == TLineBreak::Lf   ? "\n"
+                              : sheet.LineBreak == TLineBreak::Cr ? "\r"
+                                                                  : "\r\n";
+  TCp932Encoder encoder;
+  std::string line;
+  bytes.clear();
+  for (std::size_t i = 0; i < sheet.Lines.size(); ++i) {
+    if (i > 0) bytes += br;
+    const auto read = sheet.Forms.Lines.find(sheet.Lines[i]);
+    if (read != sheet.Forms.Lines.end()) {
+      bytes += read->second;
+    } else if (EncodeWithForms(sheet.Lines[i], sheet.Forms, encoder, line)) {
+      bytes += line;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 TLineBreak DetectLineBreak(std::string_view text) {
@@ -135,7 +206,9 @@ TWorksheet DecodeWorksheet(std::string_view bytes, const std::string& fileName) 
   sheet.Encoding = DetectEncoding(bytes);
   // CP932 trail bytes are 0x40 and above, so CR and LF are breaks in either encoding.
   sheet.LineBreak = DetectLineBreak(bytes);
-  sheet.Lines = DecodeLines(SplitLineViews(bytes), sheet.Encoding, fileName);
+  const std::vector<std::string_view> raw = SplitLineViews(bytes);
+  sheet.Lines = DecodeLines(raw, sheet.Encoding, fileName);
+  if (sheet.Encoding == TEncoding::Cp932) sheet.Forms = FindCp932Forms(raw, sheet.Lines);
   return sheet;
 }
 
@@ -147,7 +220,10 @@ std::string EncodeWorksheet(const TWorksheet& sheet, TEncoding* written) {
   std::string text = JoinLines(sheet.Lines, sheet.LineBreak);
   std::string bytes;
   TEncoding encoding = sheet.Encoding;
-  if (encoding == TEncoding::Cp932 && !EncodeCp932(text, bytes)) encoding = TEncoding::Utf8Bom;
+  if (encoding == TEncoding::Cp932 &&
+      !(sheet.Forms.Lines.empty() ? EncodeCp932(text, bytes) : EncodeCp932Lines(sheet, bytes))) {
+    encoding = TEncoding::Utf8Bom;
+  }
   if (encoding != TEncoding::Cp932) {
     const std::string_view mark = encoding == TEncoding::Utf8Bom ? kUtf8Bom : "";
     bytes.reserve(mark.size() + text.size());

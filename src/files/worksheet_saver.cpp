@@ -16,8 +16,9 @@ TWorksheetSaver::TWorksheetSaver(std::string path, std::string recoveryFolder)
 void TWorksheetSaver::SetLoaded(const TWorksheet& sheet) {
   FLineBreak = sheet.LineBreak;
   FEncoding = sheet.Encoding;
-  // Encoded, not as read: a CP932 text that iconv would write with other bytes (NEC and IBM
-  // duplicate codes) still counts as unchanged, so the file keeps its bytes.
+  FForms = sheet.Forms;
+  // Encoded, not as read: a text whose mixed line breaks would be written as one style still
+  // counts as unchanged, so the file keeps its bytes.
   FSavedBytes = EncodeWorksheet(sheet);
 }
 
@@ -31,7 +32,7 @@ TSaveOutcome TWorksheetSaver::Save(const std::vector<std::string>& lines) {
     if (lines.size() == 1 && lines[0].empty()) return {};
     return Recover(lines, *FUnreadable);
   }
-  const std::string bytes = EncodeWorksheet({lines, FLineBreak, FEncoding});
+  const std::string bytes = EncodeWorksheet({lines, FLineBreak, FEncoding, FForms});
   if (FSavedBytes == bytes) return {};
   try {
     const std::string target = ResolveSaveTarget(FPath);
@@ -50,7 +51,7 @@ TSaveOutcome TWorksheetSaver::Save(const std::vector<std::string>& lines) {
 TSaveOutcome TWorksheetSaver::Recover(const std::vector<std::string>& lines, std::string problem) {
   TSaveOutcome outcome{TSaveResult::Recovered, std::move(problem), {}, {}};
   // UTF-8 with a byte-order mark holds every character and reads back as a worksheet.
-  const std::string bytes = EncodeWorksheet({lines, FLineBreak, TEncoding::Utf8Bom});
+  const std::string bytes = EncodeWorksheet({lines, FLineBreak, TEncoding::Utf8Bom, {}});
   if (!FRecoveryPath.empty() && bytes == FRecoveryBytes) {
     outcome.RecoveryPath = FRecoveryPath;
     return outcome;

@@ -50,6 +50,7 @@ class TWorksheetSaver {
   std::string FRecoveryFolder;
   TLineBreak FLineBreak = TLineBreak::CrLf;
   TEncoding FEncoding = TEncoding::Cp932;
+  TCp932Forms FForms;
   std::optional<std::string> FUnreadable;  // the reason the worksheet is never written
   std::optional<std::string> FSavedBytes;  // what the file holds as far as this run knows
   std::string FRecoveryPath;               // this run's copy, rewritten by later failures

@@ -672,6 +672,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TInPlaceCase{"Cp932CrLf", "x = 47\x83\xCA\r\n2x\t\x81\x81 1\r\n; \x8A\xBF\r\n",
                      "x = 47\x83\xCA\t\x81\x81 4.7E-5\r\n2x\t\x81\x81 9.4E-5\r\n; \x8A\xBF\r\n"},
+        // IBM "Ⅰ" stays FA4A (not NEC 8754, whose bytes with the "ﾗ" before are UTF-8), and
+        // "ﾃア" stays Shift-JIS although its bytes are UTF-8 "ÃA" too.
+        TInPlaceCase{"Cp932DoublyCoded", "; \xD7\xFA\x4A\n2[\xFA\x4A]\n",
+                     "; \xD7\xFA\x4A\n2[\xFA\x4A]\t\x81\x81 2\n"},
+        TInPlaceCase{"Cp932KatakanaLikeUtf8", "; \xC3\x83\x41\n1+1\n",
+                     "; \xC3\x83\x41\n1+1\t\x81\x81 2\n"},
         TInPlaceCase{"AsciiLfWithoutFinalBreak", "a=2\nb=a*3\na+b",
                      "a=2\t\x81\x81 2\nb=a*3\t\x81\x81 6\na+b\t\x81\x81 8"},
         TInPlaceCase{"Utf8Cr", "x = 47\xCE\xBC\r2x\r",
