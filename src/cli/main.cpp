@@ -453,7 +453,7 @@ int RunInPlace(TBatch& batch, const std::string& path) {
     return kStopped;
   }
   struct stat atRead;
-  std::optional<TWorksheet> sheet = ReadTextFile(path, name, &DecodeWorksheet, &atRead);
+  std::optional<TWorksheet> sheet = ReadTextFile(path, name, &DecodeWorksheetFile, &atRead);
   if (!sheet) return kStopped;
   const std::string changed = name + ": changed while calculated; not written";
   if (!lock.Covers(atRead)) {
@@ -472,10 +472,12 @@ int RunInPlace(TBatch& batch, const std::string& path) {
     // recovery copies are, never into the worksheet's own folder.
     const std::string history = HistoryFilePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     const std::string safetyFolder = history.substr(0, history.rfind('/') + 1);
-    WriteFileAtomically(path, EncodeWorksheet(*sheet), safetyFolder, [&] {
+    TEncoding written = sheet->Encoding;
+    WriteFileAtomically(path, EncodeWorksheet(*sheet, &written), safetyFolder, [&] {
       struct stat now;
       if (::stat(path.c_str(), &now) != 0 || !IsUnchanged(atRead, now)) throw TChangedMeanwhile();
     });
+    RecordWorksheetEncoding(path, written);
   } catch (const TChangedMeanwhile&) {
     Report(changed);
     return kStopped;

@@ -4,11 +4,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "files/fd_io.h"
 #include "files/file_error.h"
@@ -201,9 +203,15 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-TWorksheet DecodeWorksheet(std::string_view bytes, const std::string& fileName) {
+namespace {
+
+constexpr const char* kEncodingAttribute = "user.tallybook.encoding";
+constexpr std::string_view kCp932Name = "CP932";
+constexpr std::string_view kUtf8Name = "UTF-8";
+
+TWorksheet DecodeIn(std::string_view bytes, const std::string& fileName, TEncoding encoding) {
   TWorksheet sheet;
-  sheet.Encoding = DetectEncoding(bytes);
+  sheet.Encoding = encoding;
   // CP932 trail bytes are 0x40 and above, so CR and LF are breaks in either encoding.
   sheet.LineBreak = DetectLineBreak(bytes);
   const std::vector<std::string_view> raw = SplitLineViews(bytes);
@@ -212,8 +220,60 @@ TWorksheet DecodeWorksheet(std::string_view bytes, const std::string& fileName) 
   return sheet;
 }
 
+// "CP932 12 1767366000.123456789": the encoding with the size and modification time of what the
+// save wrote, so that a change by another program makes the record count for nothing.
+std::string EncodingRecord(std::string_view name, const struct stat& st) {
+  return std::string(name) + " " + std::to_string(st.st_size) + " " +
+         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+// The encoding the file's last save recorded, if the file is still what it wrote.
+std::optional<TEncoding> RecordedEncoding(std::string_view bytes, const std::string& path) {
+  char value[64];
+  const ssize_t size = ::getxattr(path.c_str(), kEncodingAttribute, value, sizeof value);
+  struct stat st;
+  if (size <= 0 || ::stat(path.c_str(), &st) != 0 ||
+      static_cast<std::size_t>(st.st_size) != bytes.size()) {
+    return std::nullopt;
+  }
+  const std::string_view record(value, static_cast<std::size_t>(size));
+  if (record == EncodingRecord(kUtf8Name, st) && FindBadUtf8(bytes) == std::string_view::npos) {
+    return TEncoding::Utf8;
+  }
+  if (record != EncodingRecord(kCp932Name, st)) return std::nullopt;
+  try {
+    DecodeCp932(bytes, path);
+  } catch (const EFileError&) {
+    return std::nullopt;
+  }
+  return TEncoding::Cp932;
+}
+
+}  // namespace
+
+TWorksheet DecodeWorksheet(std::string_view bytes, const std::string& fileName) {
+  return DecodeIn(bytes, fileName, DetectEncoding(bytes));
+}
+
+TWorksheet DecodeWorksheetFile(std::string_view bytes, const std::string& path) {
+  TEncoding encoding = DetectEncoding(bytes);
+  if (encoding != TEncoding::Utf8Bom) {
+    encoding = RecordedEncoding(bytes, path).value_or(encoding);
+  }
+  return DecodeIn(bytes, path, encoding);
+}
+
 TWorksheet ReadWorksheetFile(const std::string& path) {
-  return DecodeWorksheet(ReadFileBytes(path), path);
+  return DecodeWorksheetFile(ReadFileBytes(path), path);
+}
+
+void RecordWorksheetEncoding(const std::string& path, TEncoding encoding) {
+  // The mark tells a UTF-8 file with one by itself.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return;
+  const std::string record =
+      EncodingRecord(encoding == TEncoding::Cp932 ? kCp932Name : kUtf8Name, st);
+  ::setxattr(path.c_str(), kEncodingAttribute, record.data(), record.size(), 0);
 }
 
 std::string EncodeWorksheet(const TWorksheet& sheet, TEncoding* written) {

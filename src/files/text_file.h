@@ -44,7 +44,14 @@ std::string ReadFileBytes(const std::string& path);
 // A worksheet's lines in the encoding DetectEncoding finds; ETextError names the file, the line
 // and the column of the first byte that is not text.
 TWorksheet DecodeWorksheet(std::string_view bytes, const std::string& fileName);
+// The same for the file at path as it was read: the encoding its last save recorded on it (an
+// extended attribute) is kept when the bytes are text in it, so that a short sheet that could be
+// either stays what it was saved as.
+TWorksheet DecodeWorksheetFile(std::string_view bytes, const std::string& path);
 TWorksheet ReadWorksheetFile(const std::string& path);
+// Records on the file the encoding a save wrote it in; a file system without extended attributes
+// leaves the choice to the bytes.
+void RecordWorksheetEncoding(const std::string& path, TEncoding encoding);
 // Encodes a worksheet in its encoding: UTF-8 as read, with or without its mark; CP932 while every
 // character has a CP932 form (in the forms it was read in), otherwise UTF-8 with a mark, so that
 // nothing is lost.

@@ -32,7 +32,8 @@ TSaveOutcome TWorksheetSaver::Save(const std::vector<std::string>& lines) {
     if (lines.size() == 1 && lines[0].empty()) return {};
     return Recover(lines, *FUnreadable);
   }
-  const std::string bytes = EncodeWorksheet({lines, FLineBreak, FEncoding, FForms});
+  TEncoding written = FEncoding;
+  const std::string bytes = EncodeWorksheet({lines, FLineBreak, FEncoding, FForms}, &written);
   if (FSavedBytes == bytes) return {};
   try {
     const std::string target = ResolveSaveTarget(FPath);
@@ -41,6 +42,7 @@ TSaveOutcome TWorksheetSaver::Save(const std::vector<std::string>& lines) {
     if (!folder.empty() && ::stat(folder.c_str(), &st) != 0) CreatePrivateFolders(folder);
     // An in-place save first puts the whole text beside the recovery copies.
     WriteFileAtomically(FPath, bytes, FRecoveryFolder);
+    RecordWorksheetEncoding(FPath, written);
     FSavedBytes = bytes;
     return {TSaveResult::Saved, {}, {}, {}};
   } catch (const EFileError& e) {
