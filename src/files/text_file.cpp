@@ -83,24 +83,35 @@ bool IsCp932Lead(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-// The lines (and within them the double-byte characters) whose bytes iconv would not write back.
+// Once a line's bytes are not what iconv writes for its text, every line with a character that
+// is not ASCII keeps its bytes, since iconv may not give them back once a character is written
+// in the other code; and the double-byte characters read in their other code are noted.
 TCp932Forms FindCp932Forms(const std::vector<std::string_view>& raw,
                            const std::vector<std::string>& lines) {
   TCp932Forms forms;
   TCp932Encoder encoder;
   std::string bytes;
+  const auto ascii = [](std::string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0; });
+  };
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const std::string_view line = raw[i];
-    if (std::all_of(line.begin(), line.end(), [](char c) { return c >= 0; })) continue;
-    if (encoder.Encode(lines[i], bytes) && bytes == line) continue;
-    forms.Lines.emplace(lines[i], line);
+    if (ascii(line) || (encoder.Encode(lines[i], bytes) && bytes == line)) continue;
     for (std::size_t at = 0; at + 1 < line.size(); ++at) {
       if (!IsCp932Lead(static_cast<unsigned char>(line[at]))) continue;
       const std::string_view code = line.substr(at++, 2);
       const std::string character = DecodeCp932(code, {});
-      if (!encoder.Encode(character, bytes) || bytes != code)
+      if (!encoder.Encode(character, bytes) || bytes != code) {
         forms.Characters.emplace(character, code);
+      }
     }
+    forms.Lines.emplace(lines[i], line);
+  }
+  if (forms.Lines.empty()) return forms;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (ascii(raw[i])) continue;
+    const auto [read, added] = forms.Lines.emplace(lines[i], raw[i]);
+    if (!added && read->second != raw[i]) forms.AtLine.emplace(i, std::pair(lines[i], raw[i]));
   }
   return forms;
 }
@@ -137,8 +148,11 @@ bool EncodeCp932Lines(const TWorksheet& sheet, std::string& bytes) {
   bytes.clear();
   for (std::size_t i = 0; i < sheet.Lines.size(); ++i) {
     if (i > 0) bytes += br;
+    const auto at = sheet.Forms.AtLine.find(i);
     const auto read = sheet.Forms.Lines.find(sheet.Lines[i]);
-    if (read != sheet.Forms.Lines.end()) {
+    if (at != sheet.Forms.AtLine.end() && at->second.first == sheet.Lines[i]) {
+      bytes += at->second.second;
+    } else if (read != sheet.Forms.Lines.end()) {
       bytes += read->second;
     } else if (EncodeWithForms(sheet.Lines[i], sheet.Forms, encoder, line)) {
       bytes += line;

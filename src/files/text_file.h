@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "files/encoding.h"
@@ -18,9 +19,12 @@ enum class TLineBreak { CrLf, Lf, Cr };
 // CP932 bytes as read that iconv would write otherwise: the characters with two codes (NEC and
 // IBM extensions; "Ⅰ" is 0x8754 or 0xFA4A). A line that is written unchanged gets its bytes
 // back, and each such character keeps the form it was read in, also in lines edited since.
+// Empty when iconv gives back every line's bytes.
 struct TCp932Forms {
   std::unordered_map<std::string, std::string> Lines;       // a line's text -> its bytes as read
   std::unordered_map<std::string, std::string> Characters;  // one character's UTF-8 -> its bytes
+  // Lines of the same text as an earlier one but other bytes: index -> text and bytes.
+  std::unordered_map<std::size_t, std::pair<std::string, std::string>> AtLine;
 };
 
 struct TWorksheet {

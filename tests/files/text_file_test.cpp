@@ -107,6 +107,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {"; \uFF97\u2160", "\u2160 \u2160", "\u2235\u2235\u2235", "\u7E8A\u7E8A",
                     "\uFFE2\uFFE2\uFFE2"},
                    TLineBreak::Lf,
+                   true},
+        // A line in iconv's code beside one in the other, and the same text in both codes.
+        TRoundTrip{"CanonicalBesideOtherCode",
+                   "\xFA\x4A\n\x87\x54 x",
+                   {"\u2160", "\u2160 x"},
+                   TLineBreak::Lf,
+                   true},
+        TRoundTrip{"SameTextInBothCodes",
+                   "\xFA\x4A\n\x87\x54\n\xFA\x4A",
+                   {"\u2160", "\u2160", "\u2160"},
+                   TLineBreak::Lf,
                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
