@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSessionManager>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "app/command_line.h"
 #include "app/exit_signal_watcher.h"
@@ -17,6 +19,7 @@
 #include "app/translations.h"
 #include "app/worksheet_launcher.h"
 #include "app/worksheet_owner.h"
+#include "files/encoding.h"
 
 namespace {
 
@@ -74,9 +77,33 @@ QString WorksheetProblem(const QString& path) {
   return {};
 }
 
+// Qt holds a name as UTF-8 text: one that is not UTF-8 would be read, saved and locked under
+// another name (its bad bytes as U+FFFD), so it is refused before anything is opened. The name
+// is shown with its bad bytes escaped: "bad\xFF.txt".
+QString NameProblem(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view name(argv[i]);
+    if (tallybook::FindBadUtf8(name) == std::string_view::npos) continue;
+    std::string shown;
+    for (std::size_t at; (at = tallybook::FindBadUtf8(name)) != std::string_view::npos;) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(name[at]));
+      shown.append(name.substr(0, at)).append(escape);
+      name.remove_prefix(at + 1);
+    }
+    shown.append(name);
+    return QStringLiteral("the name '%1' is not UTF-8; rename the file to open it")
+        .arg(QString::fromStdString(shown));
+  }
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (const QString problem = NameProblem(argc, argv); !problem.isEmpty()) {
+    return UsageError(problem);
+  }
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   // Answered before the toolkit starts, so they need no display.

@@ -507,6 +507,29 @@ class TTallybookTest : public QObject {
         << QStringList{"missing/a.txt"} << true << 2 << ""
         << "tallybook: cannot open 'missing/a.txt': no folder '<work>/missing'" + tryHelp;
   }
+  // A name that is not UTF-8 could only be saved under another name: it is refused, and
+  // nothing is opened, created or locked.
+  void nameThatIsNotUtf8IsRefused() {
+    TPlace place;
+    QVERIFY(place.Prepare());
+    QVERIFY(QDir().mkpath(place.Work()));
+    QProcess process;
+    process.setWorkingDirectory(place.Work());
+    process.setProcessEnvironment(place.Environment());
+    // QProcess passes its arguments as UTF-8; printf makes the byte 0xFF.
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'bad\\377.txt')\""),
+                   place.Exe});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QStringLiteral("tallybook: the name 'bad\\xFF.txt' is not UTF-8; rename the file to "
+                            "open it\nTry 'tallybook --help' for more information.\n"));
+    QCOMPARE(QDir(place.Work()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(!QFile::exists(place.DefaultSheet()));
+  }
+
   // Nothing is opened, created or locked.
   void commandLineAnswersWithoutAWindow() {
     QFETCH(QStringList, arguments);
