@@ -274,7 +274,7 @@ std::string WriteRecoveryCopy(const std::string& folder, std::string_view bytes)
   return path;
 }
 
-int RemoveStaleTempFiles(const std::string& path) {
+int RemoveStaleTempFiles(const std::string& path, std::vector<std::string>* others) {
   const TPathParts parts = SplitPath(ResolveSaveTarget(path));
   const std::string prefix = TempPrefix(parts);
   DIR* dir = ::opendir(parts.Folder.c_str());
@@ -287,12 +287,15 @@ int RemoveStaleTempFiles(const std::string& path) {
     long pid = 0;
     const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
     if (ec != std::errc() || pid <= 0 || end == rest.data() + rest.size() || *end != '-') continue;
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
     const std::string file = parts.Prefix + std::string(name);
     struct stat st;
-    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(file.c_str()) == 0) {
-      ++removed;
+    if (::lstat(file.c_str(), &st) != 0) continue;
+    if (!S_ISREG(st.st_mode)) {
+      if (others != nullptr) others->push_back(file);
+      continue;
     }
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    if (::unlink(file.c_str()) == 0) ++removed;
   }
   ::closedir(dir);
   return removed;

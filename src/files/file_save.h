@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/file_error.h"
 
@@ -44,7 +45,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
 std::string WriteRecoveryCopy(const std::string& folder, std::string_view bytes);
 
 // Removes the temporary files ".<name>.tmp-<pid>-<n>" beside path that a killed save left
-// behind, when their process is gone; returns how many went.
-int RemoveStaleTempFiles(const std::string& path);
+// behind, when their process is gone; returns how many went. What sits at such a name but is no
+// regular file (a FIFO, a folder, a link) no save made: it stays, and its path goes to others.
+int RemoveStaleTempFiles(const std::string& path, std::vector<std::string>* others = nullptr);
 
 }  // namespace tallybook

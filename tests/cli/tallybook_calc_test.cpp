@@ -839,10 +839,10 @@ TEST_F(CalcTest, InPlaceMeetsTheNotebooksLockUnderEveryName) {
   {
     tallybook::TWorksheetLock notebook;
     ASSERT_EQ(notebook.Take(good), tallybook::TWorksheetLock::TState::Taken);
-    for (const std::string name : {"good.txt", "links/alias.txt", "links/hard.txt"}) {
+    for (const char* name : {"good.txt", "links/alias.txt", "links/hard.txt"}) {
       TRun run = Run({"-i", (dir_ / name).string()});
       EXPECT_EQ(run.status, 2) << name;
-      ExpectStderrHas(run, {name + ": open in the notebook; not changed"});
+      ExpectStderrHas(run, {std::string(name) + ": open in the notebook; not changed"});
       EXPECT_EQ(Slurp(good), "1+1\n");
     }
   }
@@ -882,7 +882,7 @@ TEST_F(CalcTest, InPlaceKeepsAnAppendThatComesWhileItWrites) {
 TEST_F(CalcTest, InPlaceRefusesWhatIsNoRegularFile) {
   ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
   inChild_ = [] { ::alarm(30); };
-  for (const std::string path : {(dir_ / "fifo").string(), std::string("/dev/null")}) {
+  for (const std::string& path : {(dir_ / "fifo").string(), std::string("/dev/null")}) {
     TRun run = Run({"-i", path});
     EXPECT_EQ(run.status, 2) << path;
     EXPECT_EQ(run.err, "tallybook-calc: " + path + ": not a regular file; not changed\n");

@@ -586,6 +586,12 @@
         <translation>The worksheet %1, which could not be read at start-up, is not overwritten</translation>
     </message>
     <message>
+        <source>一時ファイルの名前に通常のファイルでないものがあり、消していません:
+%1</source>
+        <translation>Not regular files but at the names of temporary files, so not removed:
+%1</translation>
+    </message>
+    <message>
         <location filename="../main_form.cpp" line="526"/>
         <source>%1 を別の窓で開けませんでした</source>
         <translation>%1 could not be opened in a window of its own</translation>
