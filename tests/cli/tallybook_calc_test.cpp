@@ -604,6 +604,10 @@ TEST_F(CalcTest, WarnsOfTheTextLeftUnreadByDefault) {
     EXPECT_EQ(run.status, 1);
   }
   EXPECT_EQ(Run({"-e", "7\x01+1"}).err, "tallybook-calc: -e:1:2: warning: not read: \"\\x01+1\"\n");
+  // A NUL ends no line early: it is text left unread like any other.
+  EXPECT_EQ(Run({}, std::string("7\0+1\n2*\0", 8)).err,
+            "tallybook-calc: standard input:1:2: warning: not read: \"\\x00+1\"\n"
+            "tallybook-calc: standard input:2:3: warning: not read: \"\\x00\"\n");
   EXPECT_EQ(Run({"-e", "4k7"}).status, 0);  // a warning changes no exit status
   // Recalculated in place, the column is the same behind an old answer; the predefinitions
   // are warned of in their own file.
