@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSessionManager>
 #include <cstdio>
 #include <string>
@@ -154,6 +155,13 @@ int main(int argc, char* argv[]) {
   tallybook::TWorksheetOwner owner(locations.TextFileName);
   const tallybook::TWorksheetOwner::TClaim claim = owner.Claim();
   if (claim == tallybook::TWorksheetOwner::TClaim::HandedOff) return 0;
+  if (claim == tallybook::TWorksheetOwner::TClaim::ReadOnly) {
+    std::fprintf(stderr,
+                 "tallybook: %s is locked by process %lld (%s), which does not answer; "
+                 "opening it read-only\n",
+                 qPrintable(locations.TextFileName), owner.HolderPid(),
+                 qPrintable(owner.HolderName()));
+  }
 
   // A signal ends the run however far it got, even inside a message box shown at start-up or
   // at exit: open windows close, the loop stops or never starts, and the window's destruction
@@ -172,6 +180,15 @@ int main(int argc, char* argv[]) {
                                            ? tallybook::TWorksheetAccess::ReadOnly
                                            : tallybook::TWorksheetAccess::Owner);
   window = &form;
+  if (claim == tallybook::TWorksheetOwner::TClaim::ReadOnly) {
+    form.Parts().StatusText->setText(
+        QCoreApplication::translate(
+            "tallybook::TMainForm",
+            "プロセス %1 (%2) がこのワークシートを開いていて応答しないため、"
+            "読み取り専用で開いています")
+            .arg(owner.HolderPid())
+            .arg(owner.HolderName()));
+  }
   QObject::connect(&owner, &tallybook::TWorksheetOwner::RaiseRequested, &form,
                    [&form] { form.BringToFront(); });
   // Whichever way the run ends, the worksheet is saved: the session's end and the loop's end

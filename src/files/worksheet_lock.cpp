@@ -5,10 +5,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -165,6 +167,33 @@ TWorksheetLock::TState TWorksheetLock::TakeName(bool& retry) {
   dev_ = opened.st_dev;
   ino_ = opened.st_ino;
   return TState::Taken;
+}
+
+pid_t TWorksheetLock::Holder(const std::string& path) {
+  const std::string target = ResolveSaveTarget(path);
+  struct stat st;
+  if (::stat(target.c_str(), &st) != 0 && ::stat(WorksheetLockPath(target).c_str(), &st) != 0) {
+    return 0;
+  }
+  // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:5678 0 EOF"; a waiter's line has "->" after the number.
+  std::FILE* locks = std::fopen("/proc/locks", "re");
+  if (locks == nullptr) return 0;
+  pid_t holder = 0;
+  char kind[16], mode[16], access[16];
+  long pid = 0;
+  unsigned devMajor = 0, devMinor = 0;
+  unsigned long long inode = 0;
+  char line[256];
+  while (holder == 0 && std::fgets(line, sizeof line, locks) != nullptr) {
+    if (std::sscanf(line, "%*d: %15s %15s %15s %ld %x:%x:%llu", kind, mode, access, &pid, &devMajor,
+                    &devMinor, &inode) == 7 &&
+        std::strcmp(kind, "FLOCK") == 0 && devMajor == major(st.st_dev) &&
+        devMinor == minor(st.st_dev) && inode == st.st_ino) {
+      holder = static_cast<pid_t>(pid);
+    }
+  }
+  std::fclose(locks);
+  return holder;
 }
 
 TLockHandOver::TLockHandOver(const std::string& target, const struct stat* old, int newFd) {

@@ -40,6 +40,10 @@ class TWorksheetLock {
   }
   const std::string& Problem() const { return problem_; }
 
+  // The process that holds the lock on the file path leads to (or on its lock file), as
+  // /proc/locks tells, or 0.
+  static pid_t Holder(const std::string& path);
+
  private:
   friend class TLockHandOver;
   TState TakeOnce(bool& retry);

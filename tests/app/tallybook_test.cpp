@@ -406,11 +406,20 @@ class TTallybookTest : public QObject {
     QVERIFY(WaitUntilRunning(owner));
     QVERIFY(Signal(owner, SIGSTOP));  // hung: it holds the lock but answers nothing
     QProcess second;
-    place.Start(second, place.Environment(xvfb.Display()));
+    const QString errors = place.Dir.filePath(QStringLiteral("second.err"));
+    // Through exec, so that the shell's pid is the notebook's.
+    place.Start(second, place.Environment(xvfb.Display()),
+                {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                 QStringLiteral("exec \"$0\" 2>'%1'").arg(errors)});
     QVERIFY(WaitUntilRunning(second));
     const QString window = xvfb.WindowOf(second);
     QVERIFY(xvfb.Xdotool({QStringLiteral("getwindowname"), window})
                 .endsWith(QStringLiteral(" [読み取り専用]")));
+    // It said why: the owner's process, which did not answer.
+    QVERIFY(
+        QString::fromUtf8(ReadBytes(errors))
+            .contains(QStringLiteral("is locked by process %1 (tallybook), which does not answer")
+                          .arg(owner.processId())));
     xvfb.Type(window, QStringLiteral("lost=1"));
     QVERIFY(Signal(second, SIGTERM));
     QVERIFY(second.waitForFinished(20000));

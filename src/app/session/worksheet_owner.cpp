@@ -79,7 +79,13 @@ TWorksheetOwner::TClaim TWorksheetOwner::Claim() {
       if (probe.waitForConnected(200)) break;
       QThread::msleep(100);
     }
-    return AskOwnerToRaise() ? TClaim::HandedOff : TClaim::ReadOnly;
+    if (AskOwnerToRaise()) return TClaim::HandedOff;
+    FHolderPid = TWorksheetLock::Holder(FTarget.toStdString());
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(FHolderPid));
+    if (FHolderPid > 0 && comm.open(QIODevice::ReadOnly)) {
+      FHolderName = QString::fromUtf8(comm.readAll().trimmed());
+    }
+    return TClaim::ReadOnly;
   }
   // The worksheet can be neither opened nor created here: the socket decides.
   FLock.reset();

@@ -34,6 +34,11 @@ class TWorksheetOwner : public QObject {
   // raise its window.
   TClaim Claim();
 
+  // After a read-only claim, the process that holds the lock and did not answer (0 when the
+  // kernel does not name it) and its command name.
+  qint64 HolderPid() const { return FHolderPid; }
+  const QString& HolderName() const { return FHolderName; }
+
   // The socket's path: per user, from the worksheet's real path, in the runtime folder.
   static QString ServerName(const QString& worksheetPath);
 
@@ -46,6 +51,8 @@ class TWorksheetOwner : public QObject {
   void Listen();
 
   QString FTarget;  // the worksheet with its links followed
+  qint64 FHolderPid = 0;
+  QString FHolderName;
   std::unique_ptr<TWorksheetLock> FLock;
   QLocalServer* FServer = nullptr;
 };

@@ -67,13 +67,15 @@ class TWorksheetOwnerTest : public QObject {
 
   QString Sheet() const { return dir_.filePath(QStringLiteral("tallybook.txt")); }
 
-  // A second start's claim, made off this thread so that this one can answer it.
-  TClaim ClaimElsewhere() {
+  // A second start's claim, made off this thread so that this one can answer it; holder
+  // receives the holder it names.
+  TClaim ClaimElsewhere(qint64* holder = nullptr) {
     std::atomic<bool> done{false};
     TClaim claim = TClaim::Owner;
     std::thread second([&] {
       TWorksheetOwner other(Sheet());
       claim = other.Claim();
+      if (holder != nullptr) *holder = other.HolderPid();
       done = true;
     });
     static_cast<void>(QTest::qWaitFor([&] { return done.load(); }, 30000));
@@ -100,7 +102,9 @@ class TWorksheetOwnerTest : public QObject {
   void silentHolderMeansReadOnly() {
     tallybook::TWorksheetLock held;  // held by a live process that runs no server
     QCOMPARE(held.Take(Sheet().toStdString()), tallybook::TWorksheetLock::TState::Taken);
-    QCOMPARE(ClaimElsewhere(), TClaim::ReadOnly);
+    qint64 holder = 0;
+    QCOMPARE(ClaimElsewhere(&holder), TClaim::ReadOnly);
+    QCOMPARE(holder, qint64(::getpid()));  // the kernel names who holds it
   }
 
   void lockGoesWithItsOwner() {
