@@ -478,6 +478,46 @@ std::optional<TDefinitions> ReadDefinitions(const std::string& path, const std::
 // Raised by the check just before the rename: the worksheet is no longer the text calculated.
 struct TChangedMeanwhile {};
 
+// The file as it was read, kept open through the save: a program that opened it before the
+// rename and wrote after the last look wrote into it, not into the new file. Its text then goes
+// back in place, so that nothing it wrote is lost.
+class TReadFile {
+ public:
+  TReadFile(const std::string& path, const struct stat& atRead)
+      : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)), atRead_(atRead) {}
+  TReadFile(const TReadFile&) = delete;
+  TReadFile& operator=(const TReadFile&) = delete;
+  ~TReadFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool Unchanged() const {
+    struct stat now;
+    return fd_ >= 0 && ::fstat(fd_, &now) == 0 && now.st_dev == atRead_.st_dev &&
+           now.st_ino == atRead_.st_ino && now.st_size == atRead_.st_size &&
+           now.st_mtim.tv_sec == atRead_.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == atRead_.st_mtim.tv_nsec;
+  }
+  // After the save: false when the old file changed after all, and then its text is written
+  // back. A file with several links is written in place, so the change is the save's own.
+  bool KeptOrPutBack(const std::string& path, const std::string& safetyFolder) const {
+    struct stat now;
+    if (Unchanged() || (::stat(path.c_str(), &now) == 0 && now.st_dev == atRead_.st_dev &&
+                        now.st_ino == atRead_.st_ino)) {
+      return true;
+    }
+    std::string text;
+    if (::lseek(fd_, 0, SEEK_SET) == 0 && ReadAll(fd_, text) == 0) {
+      WriteFileAtomically(path, text, safetyFolder);
+    }
+    return false;
+  }
+
+ private:
+  int fd_;
+  struct stat atRead_;
+};
+
 // The notebook's Alt+Enter and save: read as it reads, every line calculated, written back in
 // the same encoding and line breaks through an atomic replacement. The worksheet lock is held
 // from before the read to the end, so an open notebook (or another -i) leaves the file alone;
@@ -523,10 +563,14 @@ int RunInPlace(TBatch& batch, const std::string& path) {
     const std::string history = HistoryFilePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     const std::string safetyFolder = history.substr(0, history.rfind('/') + 1);
     TEncoding written = sheet->Encoding;
+    const TReadFile asRead(path, atRead);
     WriteFileAtomically(path, EncodeWorksheet(*sheet, &written), safetyFolder, [&] {
       struct stat now;
-      if (::stat(path.c_str(), &now) != 0 || !IsUnchanged(atRead, now)) throw TChangedMeanwhile();
+      if (::stat(path.c_str(), &now) != 0 || !IsUnchanged(atRead, now) || !asRead.Unchanged()) {
+        throw TChangedMeanwhile();
+      }
     });
+    if (!asRead.KeptOrPutBack(path, safetyFolder)) throw TChangedMeanwhile();
     RecordWorksheetEncoding(path, written);
   } catch (const TChangedMeanwhile&) {
     Report(changed);

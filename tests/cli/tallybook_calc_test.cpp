@@ -863,22 +863,26 @@ TEST_F(CalcTest, InPlaceMeetsTheNotebooksLockUnderEveryName) {
   }
 }
 
-// Another program's append between the read and the rename is kept: the file is left as it is.
+// Another program's append between the read and the rename is kept: the file is left as it is,
+// also when the append was opened before the rename and written after it, into the old file.
 TEST_F(CalcTest, InPlaceKeepsAnAppendThatComesWhileItWrites) {
-  const std::string sheet = Put("sheet.txt", "1+1\n");
-  inChild_ = [&] {
-    ::setenv("LD_PRELOAD", TALLYBOOK_SAVE_TRACE_SHIM, 1);
-    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-    ::setenv("TALLYBOOK_SAVE_APPEND_TO", sheet.c_str(), 1);
-    ::setenv("TALLYBOOK_SAVE_APPEND", "EXT\n", 1);
-  };
-  TRun run = Run({"-i", sheet});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "tallybook-calc: " + sheet + ": changed while calculated; not written\n");
-  EXPECT_EQ(Slurp(sheet), "1+1\nEXT\n");
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename());
-  EXPECT_EQ(names, (std::set<std::string>{"sheet.txt", "stderr", "stdin", "stdout"}));
+  for (const char* at : {"fsync", "rename"}) {
+    const std::string sheet = Put("sheet.txt", "1+1\n");
+    inChild_ = [&] {
+      ::setenv("LD_PRELOAD", TALLYBOOK_SAVE_TRACE_SHIM, 1);
+      ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+      ::setenv("TALLYBOOK_SAVE_APPEND_TO", sheet.c_str(), 1);
+      ::setenv("TALLYBOOK_SAVE_APPEND_AT", at, 1);
+      ::setenv("TALLYBOOK_SAVE_APPEND", "EXT\n", 1);
+    };
+    TRun run = Run({"-i", sheet});
+    EXPECT_EQ(run.status, 2) << at;
+    EXPECT_EQ(run.err, "tallybook-calc: " + sheet + ": changed while calculated; not written\n");
+    EXPECT_EQ(Slurp(sheet), "1+1\nEXT\n") << at;
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"sheet.txt", "stderr", "stdin", "stdout"}));
+  }
 }
 
 // Only a regular file is recalculated in place, and nothing else is opened first: a FIFO would
