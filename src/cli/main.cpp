@@ -538,15 +538,12 @@ int RunInPlace(TBatch& batch, const std::string& path) {
     Report(name + ": open in the notebook; not changed");
     return kStopped;
   }
-  if (state == TWorksheetLock::TState::Unavailable) {
-    Report(InMessageCase(lock.Problem()));
-    return kStopped;
-  }
+  // A file system without flock leaves the checks of the file's state below to guard it.
   struct stat atRead;
   std::optional<TWorksheet> sheet = ReadTextFile(path, name, &DecodeWorksheetFile, &atRead);
   if (!sheet) return kStopped;
   const std::string changed = name + ": changed while calculated; not written";
-  if (!lock.Covers(atRead)) {
+  if (lock.Owns() && !lock.Covers(atRead)) {
     Report(changed);
     return kStopped;
   }
