@@ -101,6 +101,11 @@ TCp932Encoder::TCp932Encoder()
 
 TCp932Encoder::~TCp932Encoder() = default;
 
+bool TCp932Encoder::Reproduces(std::string_view utf8, std::string_view bytes) {
+  again_.clear();
+  return to_->Convert(utf8, again_, utf8.size() + 16) == std::string_view::npos && again_ == bytes;
+}
+
 bool TCp932Encoder::Encode(std::string_view utf8, std::string& bytes) {
   std::string out;
   if (to_->Convert(utf8, out, utf8.size() + 16) != std::string_view::npos) return false;

@@ -34,6 +34,8 @@ class TCp932Encoder {
   TCp932Encoder& operator=(const TCp932Encoder&) = delete;
 
   bool Encode(std::string_view utf8, std::string& bytes);
+  // Whether iconv writes exactly these bytes for the text (they then read back as it).
+  bool Reproduces(std::string_view utf8, std::string_view bytes);
 
  private:
   std::unique_ptr<TIconv> to_;

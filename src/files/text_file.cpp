@@ -96,7 +96,7 @@ TCp932Forms FindCp932Forms(const std::vector<std::string_view>& raw,
   };
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const std::string_view line = raw[i];
-    if (ascii(line) || (encoder.Encode(lines[i], bytes) && bytes == line)) continue;
+    if (ascii(line) || encoder.Reproduces(lines[i], line)) continue;
     for (std::size_t at = 0; at + 1 < line.size(); ++at) {
       if (!IsCp932Lead(static_cast<unsigned char>(line[at]))) continue;
       const std::string_view code = line.substr(at++, 2);

@@ -68,6 +68,8 @@ void TWorksheetLock::Release() {
     const std::lock_guard guard(HeldMutex());
     std::erase(Held(), this);
   }
+  // Removed while still locked, as when a save takes over; a worksheet never saved leaves none.
+  if (onName_) ::unlink(WorksheetLockPath(target_).c_str());
   ::close(fd_);
   fd_ = -1;
   onName_ = false;

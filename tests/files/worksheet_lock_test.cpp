@@ -138,6 +138,15 @@ TEST_F(WorksheetLockTest, MissingWorksheetIsLockedByItsLockFile) {
     ASSERT_EQ(::stat(sheet.c_str(), &st), 0);
     EXPECT_TRUE(lock.Covers(st));
   }
+  // Released before any save, it leaves no lock file behind.
+  const std::string unsaved = PathOf("unsaved.txt");
+  {
+    TWorksheetLock lock;
+    ASSERT_EQ(lock.Take(unsaved), TState::Taken);
+    EXPECT_TRUE(fs::exists(WorksheetLockPath(unsaved)));
+  }
+  EXPECT_FALSE(fs::exists(WorksheetLockPath(unsaved)));
+  EXPECT_EQ(Other(unsaved), TState::Taken);
 }
 
 // Nothing that is not a regular file is opened for long: a FIFO does not wait for a writer.
