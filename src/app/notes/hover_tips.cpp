@@ -68,6 +68,7 @@ THoverTips::THoverTips(TWorksheetEditor* editor, const TEvaluator& evaluator,
 
 QString THoverTips::StaleTip(int line) const {
   if (!FStale.IsStale(line)) return QString();
+  if (FStale.ChangedNames(line).isEmpty()) return tr("古い答え: 今計算すると答えが変わります");
   return tr("古い答え: %1 が変わった後、まだ計算していません")
       .arg(FStale.ChangedNames(line).join(QStringLiteral(", ")));
 }

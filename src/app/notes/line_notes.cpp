@@ -69,4 +69,11 @@ void TLineNotes::Recalculated(std::vector<TLineFacts>&& facts,
   FStale->Recalculated(std::move(facts), lines);
 }
 
+void TLineNotes::Restored(std::vector<TLineFacts>&& facts, const std::vector<std::string>& written,
+                          const std::vector<std::string>& fresh) {
+  FPreview->Cancel();
+  FUnread->MarkAll(facts);
+  FStale->Restored(std::move(facts), written, fresh);
+}
+
 }  // namespace tallybook

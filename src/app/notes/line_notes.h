@@ -46,6 +46,10 @@ class TLineNotes : public QObject {
   // After every line was calculated and written back, or those above a failing one: facts[i]
   // is line i, whose text is now lines[i].
   void Recalculated(std::vector<TLineFacts>&& facts, const std::vector<std::string>& lines);
+  // After the lines as they stand, written, were calculated from the first without being
+  // written back: facts[i] is line i, which would now read fresh[i].
+  void Restored(std::vector<TLineFacts>&& facts, const std::vector<std::string>& written,
+                const std::vector<std::string>& fresh);
 
   TLivePreview& Preview() { return *FPreview; }
   TUnreadMarks& Unread() { return *FUnread; }

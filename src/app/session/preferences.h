@@ -23,6 +23,9 @@ inline constexpr TPreference kAutosaveDelay{"Preferences/AutosaveDelayMs", 2000,
 inline constexpr TPreference kPreviewDelay{"Preferences/PreviewDelayMs", 150, 0, 10000};
 // How many characters of a name open the completion list.
 inline constexpr TPreference kCompletionThreshold{"Preferences/CompletionThreshold", 2, 1, 20};
+// 1: a window calculates its worksheet's lines once after loading, writing nothing, so their
+// variables and functions exist; 0: the lines wait for Enter, as in the classic start.
+inline constexpr TPreference kCalculateAtStart{"Preferences/CalculateAtStart", 1, 0, 1};
 
 // A calculation that ends within the first delay is waited for and shows nothing; one that runs
 // past the second shows its progress and a busy cursor until it ends.

@@ -9,6 +9,11 @@
         <translation>Stale answer: not calculated again since %1 changed</translation>
     </message>
     <message>
+        <location filename="../notes/hover_tips.cpp" line="70"/>
+        <source>古い答え: 今計算すると答えが変わります</source>
+        <translation>Stale answer: calculated now, it would answer otherwise</translation>
+    </message>
+    <message>
         <location filename="../hover_tips.cpp" line="75"/>
         <source>この部分は読まれていません</source>
         <translation>This part was not read</translation>
@@ -316,6 +321,16 @@
 <context>
     <name>tallybook::TMainForm</name>
     <message>
+        <location filename="../window/widget_descriptions.cpp" line="59"/>
+        <source>入力待ち</source>
+        <translation>Typing waits</translation>
+    </message>
+    <message>
+        <location filename="../window/widget_descriptions.cpp" line="60"/>
+        <source>計算の後に反映する入力の数</source>
+        <translation>How many keys wait to be applied after the calculation</translation>
+    </message>
+    <message>
         <location filename="../main_form.cpp" line="233"/>
         <source>SHIFT+ENTERで空行追加</source>
         <translation>SHIFT+ENTER inserts an empty line</translation>
@@ -618,6 +633,14 @@ No copy of the edits could be written either: </translation>
         <location filename="../main_form.cpp" line="889"/>
         <source>保存できないため、ウィンドウを閉じません</source>
         <translation>The window stays open, as the worksheet cannot be saved</translation>
+    </message>
+</context>
+<context>
+    <name>tallybook::TTypeAhead</name>
+    <message>
+        <location filename="../editor/type_ahead.cpp" line="37"/>
+        <source>入力 %1 件は計算の後に反映</source>
+        <translation>%1 typed, applied after the calculation</translation>
     </message>
 </context>
 </TS>

@@ -103,14 +103,15 @@ TMainForm::TMainForm(const TFileLocations& locations, TWorksheetAccess access, Q
   editor_->setFocus();
   LoadAtStart();
   enterCommand_ = new TEnterCommand(*editor_, worker_, *notes_, *typedText_, *panes_, *statusText_,
-                                    *panes_->Tabs(), IsReadOnly(), this);
+                                    *waitingText_, *panes_->Tabs(), IsReadOnly(), this);
   connect(new TFileDrop(this), &TFileDrop::FilesDropped, this, &TMainForm::OpenWorksheets);
   if (IsReadOnly()) {
     setWindowTitle(windowTitle() + QString::fromUtf8(kReadOnlyMark));
     editor_->setReadOnly(true);
-    return;
+  } else {
+    CreateSaving();
   }
-  CreateSaving();
+  if (ReadPreference(kCalculateAtStart) != 0) enterCommand_->RunAtStart();
 }
 
 TMainForm::~TMainForm() {
@@ -120,8 +121,9 @@ TMainForm::~TMainForm() {
 }
 
 TMainFormParts TMainForm::Parts() const {
-  return {editor_,      searchBox_, searchBar_,     splitter_,      panes_, statusText_,
-          previewText_, helpMenu_,  versionAction_, autosaveTimer_, notes_, typedText_};
+  return {editor_,        searchBox_,   searchBar_,   splitter_, panes_,
+          statusText_,    previewText_, waitingText_, helpMenu_, versionAction_,
+          autosaveTimer_, notes_,       typedText_};
 }
 
 void TMainForm::CreateMenu() {
@@ -197,6 +199,9 @@ void TMainForm::CreateStatusBar() {
   previewText_ = new QLabel(bar);
   previewText_->setObjectName(QStringLiteral("previewText"));
   bar->addPermanentWidget(previewText_);
+  waitingText_ = new QLabel(bar);
+  waitingText_->setObjectName(QStringLiteral("waitingText"));
+  bar->addPermanentWidget(waitingText_);
   setStatusBar(bar);
 }
 
@@ -315,6 +320,11 @@ void TMainForm::CalcLines(std::vector<std::string>& lines) {
 // The editor's and the search box's key presses reach the window before the widget itself; a
 // handler that returns true consumes the key.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  // What an input method commits waits with the keys while a calculation runs.
+  if (event->type() == QEvent::InputMethod && watched == editor_ && enterCommand_ != nullptr &&
+      enterCommand_->KeepTyped(*event)) {
+    return true;
+  }
   if (event->type() == QEvent::KeyPress) {
     // Keys reach the editor while the constructor still builds the window.
     if (watched == editor_ && enterCommand_ != nullptr)

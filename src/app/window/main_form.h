@@ -52,6 +52,7 @@ struct TMainFormParts {
   TPanes* Panes;
   QLabel* StatusText;
   QLabel* PreviewText;
+  QLabel* WaitingText;  // shown while typing waits for a calculation
   QMenu* HelpMenu;
   QAction* VersionAction;
   QTimer* AutosaveTimer;  // null in a read-only window
@@ -131,6 +132,7 @@ class TMainForm : public QMainWindow {
   TPanes* panes_ = nullptr;             // results, variables, functions, predefinitions
   QLabel* statusText_ = nullptr;        // key hints and search pattern errors
   QLabel* previewText_ = nullptr;       // the status bar's right: what Enter would answer
+  QLabel* waitingText_ = nullptr;       // that typing waits for a calculation, and how much
   TLineNotes* notes_ = nullptr;         // preview, unread and stale marks, completion, tips
   TTypedText* typedText_ = nullptr;     // which of the editor's text the user typed
   TEnterCommand* enterCommand_ = nullptr;
