@@ -20,15 +20,16 @@
 namespace tallybook {
 namespace {
 
-// The locks this process holds, so that a save can move one onto the file it writes.
+// The locks this process holds, so that a save can move one onto the file it writes. Never
+// destroyed: the save on the way out of exit() may come after static destructors.
 std::mutex& HeldMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* mutex = new std::mutex;
+  return *mutex;
 }
 
 std::vector<TWorksheetLock*>& Held() {
-  static std::vector<TWorksheetLock*> held;
-  return held;
+  static auto* held = new std::vector<TWorksheetLock*>;
+  return *held;
 }
 
 // flock over NFS is a byte-range lock, which wants a descriptor open for writing.
