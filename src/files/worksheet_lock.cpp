@@ -199,6 +199,11 @@ pid_t TWorksheetLock::Holder(const std::string& path) {
   return holder;
 }
 
+bool IsWorksheetLockHeld(const std::string& path) {
+  TWorksheetLock probe;
+  return probe.Take(path) == TWorksheetLock::TState::Held;
+}
+
 TLockHandOver::TLockHandOver(const std::string& target, const struct stat* old, int newFd) {
   const std::lock_guard guard(HeldMutex());
   for (TWorksheetLock* lock : Held()) {

@@ -14,6 +14,12 @@ namespace tallybook {
 // "/home/u/.a.txt.lock".
 std::string WorksheetLockPath(const std::string& worksheetPath);
 
+class TWorksheetLock;
+
+// True while another open file description (another program, another window) holds the lock on
+// the file path leads to; a file that cannot be locked counts as free.
+bool IsWorksheetLockHeld(const std::string& path);
+
 class TWorksheetLock {
  public:
   enum class TState {

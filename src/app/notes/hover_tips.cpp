@@ -132,7 +132,7 @@ QString THoverTips::TipAt(const QPoint& point) const {
 bool THoverTips::eventFilter(QObject* watched, QEvent* event) {
   if (watched != FEditor->viewport() || event->type() != QEvent::ToolTip) return false;
   auto* help = static_cast<QHelpEvent*>(event);
-  const QString tip = TipAt(help->pos());
+  const QString tip = FEnabled ? TipAt(help->pos()) : QString();
   if (tip.isEmpty()) {
     QToolTip::hideText();
   } else {

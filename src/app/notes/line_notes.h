@@ -51,6 +51,15 @@ class TLineNotes : public QObject {
   void Restored(std::vector<TLineFacts>&& facts, const std::vector<std::string>& written,
                 const std::vector<std::string>& fresh);
 
+  // What the view menu and the settings switch: each is still kept up to date while hidden, so
+  // switching it on shows the marks of lines calculated meanwhile.
+  void SetPreviewOn(bool on);
+  void SetCompletionOn(bool on);
+  void SetMarksOn(bool on);
+  bool PreviewOn() const;
+  bool CompletionOn() const { return FCompletionOn; }
+  bool MarksOn() const { return FMarksOn; }
+
   TLivePreview& Preview() { return *FPreview; }
   TUnreadMarks& Unread() { return *FUnread; }
   TStaleMarks& Stale() { return *FStale; }
@@ -70,6 +79,9 @@ class TLineNotes : public QObject {
   TStaleMarks* FStale;
   TCompletion* FCompletion;
   THoverTips* FHoverTips;
+  TWorksheetEditor* FEditor;
+  bool FCompletionOn = true;
+  bool FMarksOn = true;
 };
 
 }  // namespace tallybook

@@ -47,6 +47,7 @@
 #include "app/window/panes.h"
 #include "engine/builtins.h"
 #include "engine/values.h"
+#include "files/starter_definitions.h"
 #include "files/text_file.h"
 #include "support/window_fixture.h"
 
@@ -1387,6 +1388,29 @@ class TMainFormTest : public QObject {
   }
 
   // 13 pixels at 96 dpi, given in points so the desktop's DPI enlarges the text.
+  // A first start writes the commented starter predefinitions and calculates them; the user's
+  // own file is never touched, and a window that does not own its worksheet writes none.
+  void firstStartWritesTheStarterDefinitions() {
+    tallybook::TFileLocations locations = Locations();
+    locations.CreateStarter = true;
+    form_ = std::make_unique<TMainForm>(locations);
+    QCOMPARE(ReadBytes(Path("tallybook.def")),
+             QByteArray::fromStdString(std::string(tallybook::StarterDefinitions())));
+    QVERIFY(form_->Keywords().contains(QStringLiteral("pi")));
+    QCOMPARE(form_->CalcLine("1/(2*pi*1k*1\u03BC)"),
+             Answered("1/(2*pi*1k*1\u03BC)", "159.154943091895"));
+    Close();
+    WriteBytes(Path("tallybook.def"), "own = 1\n");
+    form_ = std::make_unique<TMainForm>(locations);
+    QCOMPARE(ReadBytes(Path("tallybook.def")), QByteArray("own = 1\n"));
+    QVERIFY(!form_->Keywords().contains(QStringLiteral("pi")));
+    Close();
+    QVERIFY(QFile::remove(Path("tallybook.def")));
+    form_ = std::make_unique<TMainForm>(locations, tallybook::TWorksheetAccess::ReadOnly);
+    QVERIFY(!QFile::exists(Path("tallybook.def")));
+    QVERIFY(reports_.isEmpty());
+  }
+
   void fontsAreSizedInPoints() {
     const QFont font = tallybook::MainFormFont();
     QCOMPARE(font.pixelSize(), -1);
