@@ -281,7 +281,10 @@ void TMainForm::LoadAtStart() {
                    QStringLiteral(" - ") + windowTitle());
   }
 
-  if (locations_.CreateStarter && !IsReadOnly()) {
+  // Only a first start gets the starter: under a worksheet already written, new protected
+  // names would change what its lines answer.
+  const QFileInfo worksheet(locations_.TextFileName);
+  if (locations_.CreateStarter && !IsReadOnly() && !worksheet.exists() && !worksheet.isSymLink()) {
     try {
       CreateStarterDefinitions(locations_.DefFileName.toStdString());
     } catch (const std::exception& e) {
@@ -413,6 +416,9 @@ void TMainForm::FindText(const QString& text) {
       TWorksheetSearch::Find(text, editor_->WrittenLineCount(), caretLine,
                              editor_->CaretPosition() - editor_->LineStartPosition(caretLine),
                              [this](int line) { return editor_->LineText(line); });
+  // An error left standing would blame a later pattern that compiled.
+  if (statusText_->text() == searchError_) statusText_->clear();
+  searchError_ = result.Error;
   if (!result.Error.isEmpty()) statusText_->setText(result.Error);
   if (!result.Match) {
     editor_->SelectBytes(0, 0);

@@ -140,6 +140,7 @@ class TMainForm : public QMainWindow {
   QSplitter* splitter_ = nullptr;       // the editor above, the panes below
   TPanes* panes_ = nullptr;             // results, variables, functions, predefinitions
   QLabel* statusText_ = nullptr;        // key hints and search pattern errors
+  QString searchError_;                 // the error the last search wrote there, if any
   QLabel* previewText_ = nullptr;       // the status bar's right: what Enter would answer
   TMainMenu* menu_ = nullptr;           // the menu bar's menus and what they do
   TSettingsForm* settings_ = nullptr;   // made when first asked for

@@ -808,6 +808,40 @@ class TMainFormTest : public QObject {
     QVERIFY(!Editor().hasSelectedText());
   }
 
+  // A pattern's error stays only until the next search whose pattern compiles, found or not;
+  // a message written after the error is not the search's to take away.
+  void searchErrorGoesWithTheNextValidPattern_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("found") << "c"
+                           << ""
+                           << "";
+    QTest::newRow("not found") << "qqq"
+                               << ""
+                               << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("another message stays") << "c"
+                                           << "other"
+                                           << "other";
+  }
+  void searchErrorGoesWithTheNextValidPattern() {
+    QFETCH(QString, pattern);
+    QFETCH(QString, between);
+    QFETCH(QString, status);
+    TMainForm& form = Open();
+    Editor().SetLines({"a(b", "c"});
+    SearchBox().setText(QStringLiteral("a(b"));
+    QTest::keyClick(&SearchBox(), Qt::Key_Return);
+    QVERIFY(!form.StatusText().isEmpty());
+    if (!between.isEmpty()) form.Parts().StatusText->setText(between);
+    SearchBox().setText(pattern);
+    QTest::keyClick(&SearchBox(), Qt::Key_Return);
+    QCOMPARE(form.StatusText(), status);
+  }
+
   void searchBoxKeepsTheFocus() {
     TMainForm& form = Open();
     form.show();
@@ -1408,6 +1442,12 @@ class TMainFormTest : public QObject {
     QVERIFY(QFile::remove(Path("tallybook.def")));
     form_ = std::make_unique<TMainForm>(locations, tallybook::TWorksheetAccess::ReadOnly);
     QVERIFY(!QFile::exists(Path("tallybook.def")));
+    Close();
+    // A worksheet written before keeps its answers: no protected names come in under it.
+    WriteBytes(Path("tallybook.txt"), "e = 0.5\n");
+    form_ = std::make_unique<TMainForm>(locations);
+    QVERIFY(!QFile::exists(Path("tallybook.def")));
+    QCOMPARE(form_->CalcLine("e = 0.5"), Answered("e = 0.5", "0.5"));
     QVERIFY(reports_.isEmpty());
   }
 
