@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything and runs every test: the main build, which is the
 # package build with Debian's hardening flags, then the engine, CLI and platform tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and both fuzz targets for 30 seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -21,3 +21,9 @@ scripts/build.sh build-asan -DTALLYBOOK_SANITIZE=ON -DTALLYBOOK_BUILD_APP=OFF \
 echo "== sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+
+# Short, bounded runs: a regression in the seeds or near them shows here; long runs are by hand.
+echo "== fuzz"
+for target in calc_lines_fuzz worksheet_round_trip_fuzz; do
+  fuzz/run.sh 30 "$target"
+done

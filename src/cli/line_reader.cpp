@@ -150,11 +150,13 @@ bool TLineReader::Next(std::string_view& line) {
         base = buffer_.get();
         i = begin_ + offset;
       }
+      if (i - begin_ > kMaxLineBytes) throw ELineTooLong();
       line = std::string_view(base + begin_, i - begin_);
       begin_ = i + 1;
       if (c == '\r' && begin_ < end_ && base[begin_] == '\n') ++begin_;
       return true;
     }
+    if (end_ - begin_ > kMaxLineBytes) throw ELineTooLong();
     scanned = end_ - begin_;
     bool more = Fill();
     scanned += begin_;

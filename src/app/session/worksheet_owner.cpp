@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QThread>
 
 #include "files/file_save.h"
@@ -50,7 +49,8 @@ QString WorksheetTarget(const QString& worksheetPath) {
 QString TWorksheetOwner::ServerName(const QString& worksheetPath) {
   const QString target = WorksheetTarget(worksheetPath);
   QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::tempPath();
+  const QFileInfo runtime(folder);
+  if (folder.isEmpty() || !runtime.isDir() || !runtime.isWritable()) folder = QDir::tempPath();
   const QByteArray hash =
       QCryptographicHash::hash(QFile::encodeName(target), QCryptographicHash::Sha256).toHex();
   return QStringLiteral("%1/tallybook-%2-%3").arg(folder).arg(::getuid()).arg(hash.left(16));
@@ -65,15 +65,13 @@ TWorksheetOwner::TClaim TWorksheetOwner::Claim() {
       // Taking the lock fails as well; the socket below still keeps one owner.
     }
   }
-  FLock =
-      std::make_unique<QLockFile>(QString::fromStdString(WorksheetLockPath(FTarget.toStdString())));
-  // Only a lock whose process is gone is stale, however old it is.
-  FLock->setStaleLockTime(0);
-  if (FLock->tryLock(0)) {
+  FLock = std::make_unique<TWorksheetLock>();
+  const TWorksheetLock::TState state = FLock->Take(FTarget.toStdString());
+  if (state == TWorksheetLock::TState::Taken) {
     Listen();
     return TClaim::Owner;
   }
-  if (FLock->error() == QLockFile::LockFailedError) {
+  if (state == TWorksheetLock::TState::Held) {
     // The owner may have taken the lock a moment ago and not be listening yet.
     for (int attempt = 0; attempt < 30; ++attempt) {
       QLocalSocket probe;
@@ -81,9 +79,15 @@ TWorksheetOwner::TClaim TWorksheetOwner::Claim() {
       if (probe.waitForConnected(200)) break;
       QThread::msleep(100);
     }
-    return AskOwnerToRaise() ? TClaim::HandedOff : TClaim::ReadOnly;
+    if (AskOwnerToRaise()) return TClaim::HandedOff;
+    FHolderPid = TWorksheetLock::Holder(FTarget.toStdString());
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(FHolderPid));
+    if (FHolderPid > 0 && comm.open(QIODevice::ReadOnly)) {
+      FHolderName = QString::fromUtf8(comm.readAll().trimmed());
+    }
+    return TClaim::ReadOnly;
   }
-  // No lock can be made beside the worksheet (a folder we may not write): the socket decides.
+  // The worksheet can be neither opened nor created here: the socket decides.
   FLock.reset();
   if (AskOwnerToRaise()) return TClaim::HandedOff;
   Listen();
