@@ -15,7 +15,8 @@
 namespace tallybook {
 namespace {
 
-std::string SystemError(const std::string& what, const std::string& path, int error) {
+[[maybe_unused]] std::string SystemError(const std::string& what, const std::string& path,
+                                         int error) {
   return what + " \"" + path + "\": " + std::strerror(error);
 }
 
@@ -120,6 +121,7 @@ std::string JoinLines(const std::vector<std::string>& lines, TLineBreak lineBrea
   return text;
 }
 
+#ifndef _WIN32  // there by its UTF-16 name, in windows/
 std::string ReadFileBytes(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw EFileError(SystemError("Cannot open", path, errno));
@@ -129,6 +131,7 @@ std::string ReadFileBytes(const std::string& path) {
   if (error != 0) throw EFileError(SystemError("Cannot read", path, error));
   return bytes;
 }
+#endif
 
 TWorksheet DecodeWorksheet(std::string_view bytes, const std::string& fileName) {
   TWorksheet sheet;
