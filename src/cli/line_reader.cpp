@@ -29,9 +29,8 @@ constexpr int kWholeReadAttempts = 3;
 }  // namespace
 
 bool IsUnchanged(const struct stat& a, const struct stat& b) {
-#ifdef _WIN32  // no inode and whole seconds only
-  return a.st_dev == b.st_dev && a.st_size == b.st_size && a.st_mtime == b.st_mtime &&
-         a.st_ctime == b.st_ctime;
+#ifdef _WIN32  // no inode, whole seconds, and a drive number that fstat does not fill in
+  return a.st_size == b.st_size && a.st_mtime == b.st_mtime && a.st_ctime == b.st_ctime;
 #else
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&

@@ -125,10 +125,12 @@ Real ExactPow10(int k) {
   return table[k];
 }
 
+#ifndef _WIN32
 locale_t CLocale() {
   static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return c;
 }
+#endif
 
 // The 15 digits of FifteenDigits as an integer from 10^14 to 10^15 and x's decimal exponent
 // (x is about digits times 10^(e10 - 14)), from one extended multiplication or division by an
@@ -493,7 +495,12 @@ Real ParseReal(std::string_view s) {
   } else {
     mantissa += 'e';
     mantissa += std::to_string(scale);
+#ifdef _WIN32
+    // mingw-w64's own strtold, in extended precision; the programs keep LC_NUMERIC at "C".
+    value = std::strtold(mantissa.c_str(), nullptr);
+#else
     value = strtold_l(mantissa.c_str(), nullptr, CLocale());
+#endif
     // Underflow reads as a subnormal or zero; only a value beyond the extended range is invalid.
     if (std::isinf(value)) return invalid();
   }

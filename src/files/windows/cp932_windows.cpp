@@ -71,6 +71,23 @@ std::size_t CharacterLength(bool fromCp932, std::string_view text) {
   return 1;
 }
 
+// Where the first single byte stands that CP932 leaves undefined (0x80, 0xA0, 0xFD to 0xFF):
+// Windows maps them to U+0080 and private-use characters, glibc's CP932 rejects them, and a
+// worksheet must read the same everywhere. npos when there is none.
+std::size_t FindUndefinedCp932Byte(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    if (byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF)) {
+      ++at;
+    } else if (IsDBCSLeadByteEx(kCp932, byte)) {
+      at += 2;  // a trail byte may be 0x80 or 0xA0
+    } else {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 TIconv::TIconv(const char* to, const char* from) {
@@ -86,6 +103,11 @@ TIconv::TIconv(const char* to, const char* from) {
 
 std::size_t TIconv::Convert(std::string_view in, std::string& out, std::size_t reserve) {
   out.reserve(out.size() + reserve);
+  const std::size_t undefined = toUtf8_ ? FindUndefinedCp932Byte(in) : std::string_view::npos;
+  if (undefined != std::string_view::npos) {
+    const std::size_t before = Convert(in.substr(0, undefined), out, 0);
+    return before != std::string_view::npos ? before : undefined;
+  }
   if (ConvertWhole(toUtf8_, in, out)) return std::string_view::npos;
   // Surrogate pairs stay together: a UTF-8 character is whole, and CP932 has none beyond the BMP.
   std::size_t at = 0;

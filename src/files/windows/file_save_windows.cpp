@@ -4,6 +4,7 @@
 // file is moved in with MoveFileExW). Names are UTF-16.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <ctime>
@@ -53,6 +54,13 @@ DWORD WriteNewFile(const std::wstring& name, std::string_view bytes) {
   if (!CloseHandle(file) && error == 0) error = GetLastError();
   if (error != 0) DeleteFileW(name.c_str());
   return error;
+}
+
+// Win32 takes "/" for "\\", but not every call does under Wine (ReplaceFileW does not).
+std::wstring NativeName(const std::string& path) {
+  std::wstring name = WideFromUtf8(path);
+  if (!name.starts_with(L"\\\\?\\")) std::replace(name.begin(), name.end(), L'/', L'\\');
+  return name;
 }
 
 bool ProcessIsGone(unsigned long pid) {
@@ -108,11 +116,11 @@ void CheckRegularFile(const std::string& path) {
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
                          const std::string& /*safetyFolder*/) {
-  const std::wstring target = WideFromUtf8(path);
+  const std::wstring target = NativeName(path);
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    throw EFileError(WindowsError("Cannot write", path, ERROR_DIRECTORY_NOT_SUPPORTED));
+    throw EFileError(WindowsError("Cannot write", path, ERROR_DIRECTORY));
   }
   CheckRegularFile(path);
   if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) {
@@ -122,13 +130,18 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
   std::wstring temp;
   DWORD error = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
-    temp = WideFromUtf8(parts.Folder + TempPrefix(parts) + std::to_string(GetCurrentProcessId()) +
-                        "-" + std::to_string(tempCounter++));
+    temp = NativeName(parts.Folder + TempPrefix(parts) + std::to_string(GetCurrentProcessId()) +
+                      "-" + std::to_string(tempCounter++));
     error = WriteNewFile(temp, bytes);
   }
   if (error != 0) throw EFileError(WindowsError("Cannot write", path, error));
   bool replaced = false;
   if (exists) {
+    // ReplaceFileW is to carry them over, but not every implementation does (Wine's does not);
+    // set here they also survive the MoveFileExW fallback.
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (attributes & kKept) SetFileAttributesW(temp.c_str(), attributes & kKept);
     replaced = ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                             nullptr, nullptr);
     error = replaced ? 0 : GetLastError();
