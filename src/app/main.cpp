@@ -133,7 +133,11 @@ int main(int argc, char* argv[]) {
   // saves the worksheet.
   bool exitRequested = false;
   tallybook::TMainForm* window = nullptr;
+#ifdef _WIN32
+  tallybook::TExitSignalWatcher exitSignals({SIGTERM, SIGINT});
+#else
   tallybook::TExitSignalWatcher exitSignals({SIGTERM, SIGHUP, SIGINT});
+#endif
   QObject::connect(&exitSignals, &tallybook::TExitSignalWatcher::Received, &application,
                    [&exitRequested, &window] {
                      exitRequested = true;
