@@ -31,7 +31,7 @@ appstreamcli validate --no-net "$stage/usr/share/metainfo/$app_id.metainfo.xml"
 
 echo "== installed tallybook-calc"
 expected=$'r = 4.7k\t＝ 4700\n2*r\t＝ 9400'
-actual=$(printf 'r = 4.7k\n2*r\n' | LC_ALL=C.UTF-8 "$stage/usr/bin/tallybook-calc")
+actual=$(printf 'r = 4.7k\n2*r\n' | LC_ALL=C.UTF-8 "$stage/usr/bin/tallybook-calc" --no-def)
 if [ "$actual" != "$expected" ]; then
   echo "check-install: installed tallybook-calc answered:" >&2
   printf '%s\n' "$actual" >&2

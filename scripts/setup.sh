@@ -38,6 +38,56 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+
+# Another installation (apt, an unattended upgrade, a second setup) holds the package manager's
+# locks for minutes; this one waits for it instead of failing.
+lock_seconds=600
+apt_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock
+  /var/cache/apt/archives/lock)
+
+# Whether some process has one of the lock files open, as fuser tells; without fuser, from the
+# open files in /proc.
+locks_held() {
+  local lock fd
+  for lock in "${apt_locks[@]}"; do
+    [ -e "$lock" ] || continue
+    if command -v fuser >/dev/null 2>&1; then
+      "${sudo_cmd[@]}" fuser "$lock" >/dev/null 2>&1 && return 0
+    else
+      for fd in /proc/[0-9]*/fd/*; do
+        [ "$(readlink "$fd" 2>/dev/null)" = "$lock" ] && return 0
+      done
+    fi
+  done
+  return 1
+}
+
+wait_for_locks() {
+  local waited=0
+  while locks_held; do
+    if [ "$waited" -ge "$lock_seconds" ]; then
+      echo "setup: the package manager is still busy after ${lock_seconds} s" >&2
+      return 1
+    fi
+    [ "$waited" -eq 0 ] && echo "setup: waiting for another package installation to finish" >&2
+    sleep 5
+    waited=$((waited + 5))
+  done
+}
+
+# dpkg's own lock wait covers the installation; apt-get update takes the lists lock, which it
+# does not wait for, so a lost race with another update is tried again.
+apt_get() {
+  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout="$lock_seconds" "$@"
+}
+for attempt in 1 2 3; do
+  wait_for_locks
+  if apt_get update -qq; then
+    break
+  fi
+  [ "$attempt" -lt 3 ] || exit 1
+  sleep 10
+done
+wait_for_locks
+apt_get install -y -qq "${missing[@]}"
 echo "setup: done"

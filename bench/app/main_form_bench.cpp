@@ -21,9 +21,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/error_report.h"
-#include "app/main_form.h"
-#include "app/worksheet_editor.h"
+#include "app/editor/worksheet_editor.h"
+#include "app/session/error_report.h"
+#include "app/window/main_form.h"
 
 namespace {
 

@@ -25,6 +25,8 @@ trap 'rm -rf "$work"' EXIT
 python3 "$here/gen_worksheet.py" --lines "$lines" --out "$work/mixed"
 sheet=$work/mixed/worksheet.txt
 export LC_ALL=C.UTF-8
+# No predefinitions of the user's notebook take part.
+export XDG_DATA_HOME=$work/data
 
 # Output, messages and exit status of both, for one input and options.
 same() {

@@ -19,6 +19,8 @@ trap 'rm -rf "$work"' EXIT
 python3 "$here/gen_worksheet.py" --lines "$lines" --out "$work/mixed"
 sheet=$work/mixed/worksheet.txt
 export LC_ALL=C.UTF-8
+# No predefinitions of the user's notebook take part.
+export XDG_DATA_HOME=$work/data
 
 "$calc" "$sheet" >"$work/calc.out" || [ $? -eq 1 ]
 failures=$(grep -c $'\t\uFF1D .*\\["' "$work/calc.out" || true)

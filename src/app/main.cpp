@@ -9,14 +9,14 @@
 #include <QSessionManager>
 #include <cstdio>
 
-#include "app/command_line.h"
-#include "app/exit_signal_watcher.h"
-#include "app/file_locations.h"
-#include "app/info_form.h"
-#include "app/main_form.h"
-#include "app/translations.h"
-#include "app/worksheet_launcher.h"
-#include "app/worksheet_owner.h"
+#include "app/session/command_line.h"
+#include "app/session/exit_signal_watcher.h"
+#include "app/session/file_locations.h"
+#include "app/session/worksheet_launcher.h"
+#include "app/session/worksheet_owner.h"
+#include "app/translations/translations.h"
+#include "app/window/info_form.h"
+#include "app/window/main_form.h"
 
 namespace {
 

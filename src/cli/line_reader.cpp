@@ -68,7 +68,8 @@ bool TLineReader::ReadWhole() {
   for (int attempt = 1;; ++attempt) {
     const std::size_t expected = before.st_size > start ? before.st_size - start : 0;
     begin_ = end_ = 0;
-    Reserve(expected + 1);  // the byte beyond notices a file that grew
+    // The byte beyond notices a file that grew; a pseudo-file wants its text in one read.
+    Reserve(expected == 0 ? kChunk : expected + 1);
     for (;;) {
       if (end_ == capacity_) Reserve(capacity_ * 2);
       ssize_t n = ReadSome(fd_, buffer_.get() + end_, capacity_ - end_);
@@ -78,7 +79,10 @@ bool TLineReader::ReadWhole() {
     }
     struct stat after;
     if (::fstat(fd_, &after) != 0) throw std::system_error(errno, std::generic_category(), name_);
-    if (IsUnchanged(before, after) && end_ == expected) break;
+    // A kernel's pseudo-file (/proc, /sys) says it is empty and is made as it is read: what one
+    // read gives is its text, as from a pipe.
+    const bool madeAsRead = before.st_size == 0;
+    if (IsUnchanged(before, after) && (end_ == expected || madeAsRead)) break;
     if (attempt == kWholeReadAttempts || ::lseek(fd_, start, SEEK_SET) < 0) {
       throw std::runtime_error(name_ + ": changed while it was read");
     }

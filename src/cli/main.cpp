@@ -32,6 +32,7 @@
 #include "engine/values.h"
 #include "files/fd_io.h"
 #include "files/file_save.h"
+#include "files/notebook_files.h"
 #include "files/text_file.h"
 #include "files/worksheet_lock.h"
 
@@ -59,13 +60,17 @@ constexpr std::string_view kHelp =
     "  -e, --expression=LINE  calculate LINE instead of reading a FILE; -e may be repeated\n"
     "  -i, --in-place         recalculate every line of FILE and write it back as the\n"
     "                           notebook saves it; nothing is written to standard output\n"
-    "      --def=FILE         first calculate the predefinitions in FILE; the variables and\n"
-    "                           functions they define are write-protected\n"
+    "      --def=FILE         first calculate the predefinitions in FILE instead of the\n"
+    "                           notebook's (below); the variables and functions they\n"
+    "                           define are write-protected\n"
+    "      --no-def           calculate no predefinitions\n"
     "      --panes            then write the results, variables and functions panes, each\n"
     "                           begun by a line \"-- \u7D50\u679C --\", \"-- \u5909\u6570 --\" or "
     "\"-- \u95A2\u6570 --\"\n"
-    "  -W, --warn             report on standard error the text of each line that was left\n"
-    "                           unread, as FILE:LINE: not read: \"TEXT\"\n"
+    "  -W, --warn             report on standard error the text each line left unread, as\n"
+    "                           FILE:LINE:COLUMN: warning: not read: \"TEXT\" (the default)\n"
+    "      --no-warn          do not report the text left unread\n"
+    "  -v, --verbose          say on standard error which predefinitions file was used\n"
     "  -h, --help             display this help and exit\n"
     "      --version          output version information and exit\n"
     "\n"
@@ -84,10 +89,14 @@ constexpr std::string_view kHelp =
     "after them is written, and a file given to --in-place is left as it was.\n"
     "The decimal separator of answers follows the locale (LC_NUMERIC).\n"
     "\n"
-    "Files of the notebook: the worksheet tallybook.txt and the predefinitions tallybook.def lie\n"
-    "beside the executable. When that folder is not writable, the worksheet is kept in\n"
-    "~/.local/share/tallybook/ ($XDG_DATA_HOME/tallybook), and the predefinitions are looked up\n"
-    "there when none lie beside the executable.\n"
+    "Files of the notebook: its worksheet tallybook.txt and predefinitions tallybook.def lie\n"
+    "beside its executable in a portable copy (a writable folder that holds one of them).\n"
+    "Otherwise the worksheet is kept in ~/.local/share/tallybook/ ($XDG_DATA_HOME/tallybook),\n"
+    "and the predefinitions are read from beside the executable when they lie there, else\n"
+    "from that folder. Without --def or --no-def, tallybook-calc first calculates the\n"
+    "predefinitions of the notebook in its own folder, found by these rules, so that its\n"
+    "answers are the notebook's; when that file does not exist there are none. --verbose\n"
+    "names the file.\n"
     "\n"
     "Report bugs to: <" TALLYBOOK_HOMEPAGE
     "/issues>\n"
@@ -108,27 +117,35 @@ struct TOptions {
   bool help = false;
   bool version = false;
   bool panes = false;
-  bool warn = false;
+  bool warn = true;
+  bool verbose = false;
   bool inPlace = false;
+  bool noDef = false;
   std::optional<std::string> defFile;
   std::vector<std::string> expressions;
   std::string file;  // empty or "-": standard input
 };
 
 // Long-only options get values above any character, so optopt tells a short option's error apart.
-enum : int { kOptDef = 256, kOptPanes, kOptVersion };
+enum : int { kOptDef = 256, kOptNoDef, kOptNoWarn, kOptPanes, kOptVersion };
 
 // Empty on success, else the problem. GNU getopt_long, so "--pan" is "--panes" and "--def=FILE"
 // works; "-" first in the option letters keeps FILE arguments in place among the options.
 std::string ParseOptions(int argc, char** argv, TOptions& options) {
-  static const option kLongOptions[] = {
-      {"def", required_argument, nullptr, kOptDef}, {"expression", required_argument, nullptr, 'e'},
-      {"help", no_argument, nullptr, 'h'},          {"in-place", no_argument, nullptr, 'i'},
-      {"panes", no_argument, nullptr, kOptPanes},   {"version", no_argument, nullptr, kOptVersion},
-      {"warn", no_argument, nullptr, 'W'},          {nullptr, 0, nullptr, 0}};
+  static const option kLongOptions[] = {{"def", required_argument, nullptr, kOptDef},
+                                        {"expression", required_argument, nullptr, 'e'},
+                                        {"help", no_argument, nullptr, 'h'},
+                                        {"in-place", no_argument, nullptr, 'i'},
+                                        {"no-def", no_argument, nullptr, kOptNoDef},
+                                        {"no-warn", no_argument, nullptr, kOptNoWarn},
+                                        {"panes", no_argument, nullptr, kOptPanes},
+                                        {"verbose", no_argument, nullptr, 'v'},
+                                        {"version", no_argument, nullptr, kOptVersion},
+                                        {"warn", no_argument, nullptr, 'W'},
+                                        {nullptr, 0, nullptr, 0}};
   std::vector<std::string> files;
   opterr = 0;  // the messages below are the program's own
-  for (int opt; (opt = getopt_long(argc, argv, "-:e:hiW", kLongOptions, nullptr)) != -1;) {
+  for (int opt; (opt = getopt_long(argc, argv, "-:e:hivW", kLongOptions, nullptr)) != -1;) {
     switch (opt) {
       case 1:
         files.emplace_back(optarg);
@@ -144,6 +161,15 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
         break;
       case 'W':
         options.warn = true;
+        break;
+      case kOptNoWarn:
+        options.warn = false;
+        break;
+      case 'v':
+        options.verbose = true;
+        break;
+      case kOptNoDef:
+        options.noDef = true;
         break;
       case kOptVersion:
         options.version = true;
@@ -168,6 +194,7 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
   }
   for (int i = optind; i < argc; ++i) files.emplace_back(argv[i]);  // the ones after "--"
   if (files.size() > 1) return "more than one FILE";
+  if (options.noDef && options.defFile) return "--def and --no-def exclude each other";
   if (!files.empty()) options.file = files.front();
   const bool standardInput = options.file.empty() || options.file == "-";
   if (options.inPlace && !options.expressions.empty())
@@ -223,6 +250,13 @@ class TInputFile {
 // Leaves the run after a stop signal, its message already on standard error.
 struct TRunStopped {};
 
+// Characters of UTF-8 text: the bytes that begin one.
+std::size_t CharacterCount(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 std::string_view AnswerOf(std::string_view line) {
   std::size_t mark = line.find(kAnswerMark);
   return mark == std::string_view::npos ? std::string_view()
@@ -248,7 +282,7 @@ class TBatch {
         if (calc_.LastOutcome() == TLineOutcome::Failed) {
           Note(name, i + 1, "warning: " + std::string(AnswerOf(result)));
         }
-        WarnRest(name, i + 1);
+        WarnRest(name, i + 1, lines[i]);
       }
     } catch (const EEngineError& e) {
       Note(name, i + 1, e.what());
@@ -302,7 +336,7 @@ class TBatch {
         out_.WriteLine(std::string_view(result).substr(result.find(kAnswerMark) + 1));
         out_.Flush();
       }
-      Tally(status, name, number);
+      Tally(status, name, number, line);
     }
     if (StopRequested()) Stopped();
     return status;
@@ -314,15 +348,17 @@ class TBatch {
     int status = kAllSucceeded;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (StopRequested()) Stopped(name, i + 1, "; not changed");
+      std::string result;
       try {
-        lines[i] = calc_.CalcLine(lines[i]);
+        result = calc_.CalcLine(lines[i]);
       } catch (const EEngineError& e) {
         Note(name, i + 1, e.what());
         return kStopped;
       } catch (const EStopped&) {
         Stopped(name, i + 1, "; not changed");
       }
-      Tally(status, name, i + 1);
+      Tally(status, name, i + 1, lines[i]);
+      lines[i] = std::move(result);
     }
     return status;
   }
@@ -350,17 +386,24 @@ class TBatch {
 
  private:
   // The status after a worksheet line: only lines that were calculated count.
-  void Tally(int& status, const std::string& name, std::size_t number) {
+  void Tally(int& status, const std::string& name, std::size_t number, std::string_view line) {
     if (calc_.LastOutcome() == TLineOutcome::Failed && status == kAllSucceeded) {
       status = kSomeFailed;
     }
-    WarnRest(name, number);
+    WarnRest(name, number, line);
   }
 
-  void WarnRest(const std::string& name, std::size_t number) {
+  // The text the line left unread, as the notebook marks it, at its column in characters. A
+  // definition stores its body unread, so its Rest is no text left over.
+  void WarnRest(const std::string& name, std::size_t number, std::string_view line) {
     if (!warn_ || calc_.LastOutcome() == TLineOutcome::NotCalculated) return;
-    const std::string rest = evaluator_.GetRest();
-    if (!rest.empty()) Note(name, number, "not read: \"" + EscapeName(rest) + "\"");
+    if (evaluator_.WasDefinition()) return;
+    const std::string_view question = line.substr(0, OldAnswerStart(line));
+    evaluator_.CopyRest(rest_);
+    const TTextRun unread = UnreadText(question, rest_);
+    if (unread.Length == 0) return;
+    Note(name, number, CharacterCount(question.substr(0, unread.Start)) + 1,
+         "warning: not read: \"" + EscapeName(question.substr(unread.Start, unread.Length)) + "\"");
   }
 
   // A message on standard error comes after the answers written before it.
@@ -379,6 +422,7 @@ class TBatch {
   TLineCalculator calc_;
   TOutputBuffer& out_;
   bool warn_;
+  std::string rest_;
   bool terminal_ = false;  // lines typed at a terminal, answers shown alone
 };
 
@@ -502,6 +546,32 @@ int RunStream(TBatch& batch, TOutputBuffer& out, const TOptions& options) {
   return batch.CalcStream(reader, *decoder, name, false);
 }
 
+// The predefinitions to calculate: --def's file, or the notebook's where that exists; none for
+// --no-def. --verbose says which.
+std::optional<std::string> DefinitionsFile(const TOptions& options) {
+  std::optional<std::string> file = options.defFile;
+  std::string why;
+  if (!file && !options.noDef) {
+    const std::string path = NotebookDefinitionsFor(
+        RunningProgramPath(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    struct stat state;
+    // A file that is missing, or a link to nowhere, is no predefinitions; any other problem is
+    // reported when the file is read, as for --def.
+    if (!path.empty() &&
+        (::stat(path.c_str(), &state) == 0 || (errno != ENOENT && errno != ENOTDIR))) {
+      file = path;
+    } else {
+      why = path.empty() ? " (no data folder)" : " (" + EscapeName(path) + " does not exist)";
+    }
+  } else if (options.noDef) {
+    why = " (--no-def)";
+  }
+  if (options.verbose) {
+    Report(file ? "predefinitions: " + EscapeName(*file) : "predefinitions: none" + why);
+  }
+  return file;
+}
+
 int Run(int argc, char** argv) {
   InstallStopSignals();
   ApplyLocale();
@@ -531,9 +601,10 @@ int Run(int argc, char** argv) {
 
   TBatch batch(out, options.warn);
   int definitions = kAllSucceeded;
-  if (options.defFile) {
-    const std::string name = EscapeName(*options.defFile);
-    const std::optional<TDefinitions> loaded = ReadDefinitions(*options.defFile, name);
+  const std::optional<std::string> defFile = DefinitionsFile(options);
+  if (defFile) {
+    const std::string name = EscapeName(*defFile);
+    const std::optional<TDefinitions> loaded = ReadDefinitions(*defFile, name);
     if (!loaded) return kStopped;
     if (!loaded->Cuts.empty()) definitions = kSomeFailed;
     if (!batch.CalcDefinitions(name, loaded->Lines)) definitions = kStopped;

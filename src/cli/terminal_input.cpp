@@ -15,6 +15,7 @@
 #include "cli/diagnostics.h"
 #include "cli/stop_signal.h"
 #include "files/fd_io.h"
+#include "files/notebook_files.h"
 
 namespace tallybook {
 
@@ -66,10 +67,8 @@ struct TTerminalInput::TEditLine {
 };
 
 std::string HistoryFilePath(const char* xdgDataHome, const char* home) {
-  constexpr std::string_view kFile = "/tallybook/calc_history";
-  if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return xdgDataHome + std::string(kFile);
-  if (home != nullptr && home[0] != '\0') return home + ("/.local/share" + std::string(kFile));
-  return {};
+  const std::string folder = NotebookDataFolder(xdgDataHome, home);
+  return folder.empty() ? folder : folder + "/calc_history";
 }
 
 TTerminalInput::TTerminalInput(const std::string& historyPath) : historyPath_(historyPath) {

@@ -54,10 +54,6 @@ Real Sin(Real x) {
 Real Cos(Real x) {
   return std::fabs(x) >= kTwoTo63 ? 0 : std::cos(x);
 }
-Real Tan(Real x) {
-  if (std::fabs(x) >= kTwoTo63) Fail(kInvalidOperation);
-  return CheckReal(std::tan(x));
-}
 
 Real Asinh(Real x) {
   if (x == 0) return 0;
@@ -90,6 +86,21 @@ Real Ln(Real x) {
 Real Atan(Real x) {
   return std::atan(x);
 }
+// Outside its domain an inverse function gives NaN, which FromReal fails as an invalid
+// operation; only the poles of atanh need a failure of their own.
+Real Asin(Real x) {
+  return std::asin(x);
+}
+Real Acos(Real x) {
+  return std::acos(x);
+}
+Real Atanh(Real x) {
+  if (std::fabs(x) == 1) Fail(kRealDivisionByZero);
+  return std::atanh(x);
+}
+Real Acosh(Real x) {
+  return std::acosh(x);
+}
 Real Csc(Real x) {
   // Beyond 2^63 the sine is not taken at all.
   if (std::fabs(x) >= kTwoTo63) return Divide(1, x);
@@ -102,16 +113,22 @@ Real OneOver(Real x) {
   return Divide(1, F(x));
 }
 
-// The low 32 bits of the truncated x as a signed 32-bit integer.
-std::int32_t Low32(Real x) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(TruncToInt64(x)));
-}
-std::int32_t Wrap32(std::int64_t n) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(n));
-}
-
 std::int64_t ToWhole(const Variant& value) {
   return TruncToInt64(ToReal(value));
+}
+
+// The value itself for an integer kind (an Int64 holds more digits than ToReal keeps), else
+// ToReal: every Variant is exact as an extended real.
+Real ExactReal(const Variant& value) {
+  return value.IsInteger() ? static_cast<Real>(value.IntegerValue()) : ToReal(value);
+}
+
+// An Integer when n fits 32 bits, else an Int64.
+Variant FromWhole(std::int64_t n) {
+  if (n >= INT32_MIN && n <= INT32_MAX) {
+    return FromInteger(static_cast<std::int32_t>(n), VarKind::Integer);
+  }
+  return FromInt64(n);
 }
 
 // The arguments of one call: [1] is null for a one-argument function.
@@ -130,22 +147,23 @@ Variant OfReciprocal(const TArgs& args) {
 }
 
 Variant Sign(const TArgs& args) {
-  const std::int32_t s = ToInt32(*args[0]);
-  return FromInteger(s < 0 ? -1 : (s > 0 ? 1 : 0), VarKind::ShortInt);
+  const Real x = ToReal(*args[0]);
+  return FromInteger(x < 0 ? -1 : (x > 0 ? 1 : 0), VarKind::ShortInt);
 }
 
-Variant Ceil(const TArgs& args) {
-  const Real x = ToReal(*args[0]);
-  std::int32_t w = Low32(x);
-  if (x > 0 && x != std::trunc(x)) w = Wrap32(std::int64_t{w} + 1);
-  return FromInteger(w, VarKind::Integer);
+// Integer arguments are their own ceiling and floor; a real is rounded on the reals, and the
+// whole number it gives fails from 2^63 as trunc does.
+template <Real (*Round)(Real)>
+Variant Whole(const TArgs& args) {
+  const Variant& arg = *args[0];
+  if (arg.IsInteger()) return FromWhole(arg.IntegerValue());
+  return FromWhole(TruncToInt64(Round(ToReal(arg))));
 }
-
-Variant Floor(const TArgs& args) {
-  const Real x = ToReal(*args[0]);
-  std::int32_t w = Low32(x);
-  if (x < 0 && x != std::trunc(x)) w = Wrap32(std::int64_t{w} - 1);
-  return FromInteger(w, VarKind::Integer);
+Real Ceiling(Real x) {
+  return std::ceil(x);
+}
+Real Floor(Real x) {
+  return std::floor(x);
 }
 
 Variant Trunc(const TArgs& args) {
@@ -153,19 +171,26 @@ Variant Trunc(const TArgs& args) {
 }
 
 // The second argument goes first: the sign of a gcd or lcm follows from this order
-// (gcd(12, -18) = -6, gcd(-12, 18) = 6), and answers already written depend on it.
+// (gcd(12, -18) = -6, gcd(-12, 18) = 6), and answers already written depend on it. The first
+// argument is converted first, so its failure is the one reported.
 Variant GcdOf(const TArgs& args) {
-  return FromInt64(Gcd(ToWhole(*args[1]), ToWhole(*args[0])));
+  const std::int64_t a = ToWhole(*args[0]);
+  const std::int64_t b = ToWhole(*args[1]);
+  return FromInt64(Gcd(b, a));
 }
 Variant LcmOf(const TArgs& args) {
-  return FromInt64(Lcm(ToWhole(*args[1]), ToWhole(*args[0])));
+  const std::int64_t a = ToWhole(*args[0]);
+  const std::int64_t b = ToWhole(*args[1]);
+  const TInt128 m = Lcm(b, a);
+  if (m >= INT64_MIN && m <= INT64_MAX) return FromInt64(static_cast<std::int64_t>(m));
+  // Converted straight from the exact value, so the Double is rounded once.
+  return FromReal(static_cast<double>(m));
 }
 
-// The second argument is converted first, so its failure is the one reported.
+// Compared exactly as reals; the larger argument is the answer in its own kind, the first on a
+// tie (max(2, 2.0) is the Integer 2).
 Variant Max(const TArgs& args) {
-  const std::int32_t s = ToInt32(*args[1]);
-  const std::int32_t f = ToInt32(*args[0]);
-  return FromInteger(f > s ? f : s, VarKind::Integer);
+  return ExactReal(*args[1]) > ExactReal(*args[0]) ? *args[1] : *args[0];
 }
 
 Variant Atan2(const TArgs& args) {
@@ -186,8 +211,8 @@ constexpr TBuiltin kBuiltins[] = {
     {"SIGN", 1, Sign},
     {"SQR", 1, OfReal<Sqr>},
     {"SQRT", 1, OfReal<Sqrt>},
-    {"CEIL", 1, Ceil},
-    {"FLOOR", 1, Floor},
+    {"CEIL", 1, Whole<Ceiling>},
+    {"FLOOR", 1, Whole<Floor>},
     {"TRUNC", 1, Trunc},
     {"EXP", 1, OfReal<Exp>},
     {"LN", 1, OfReal<Ln>},
@@ -198,23 +223,22 @@ constexpr TBuiltin kBuiltins[] = {
     {"ATAN", 1, OfReal<Atan>},
     {"ARCTAN", 1, OfReal<Atan>},
     {"COTH", 1, OfReal<OneOver<Tanh>>},
-    // Not inverse functions: acot x is tan(1/x), acsc x sin(1/x), asec x cos(1/x), and each
-    // "h" form the reciprocal of its plain one. Worksheets rely on these values.
-    {"ACOT", 1, OfReciprocal<Tan>},
-    {"ARCCOT", 1, OfReciprocal<Tan>},
-    {"ACOTH", 1, OfReciprocal<OneOver<Tan>>},
-    {"ARCCOTH", 1, OfReciprocal<OneOver<Tan>>},
+    // The inverse functions of the reciprocal: acot x = atan(1/x), acsch x = asinh(1/x).
+    {"ACOT", 1, OfReciprocal<Atan>},
+    {"ARCCOT", 1, OfReciprocal<Atan>},
+    {"ACOTH", 1, OfReciprocal<Atanh>},
+    {"ARCCOTH", 1, OfReciprocal<Atanh>},
     {"CSC", 1, OfReal<Csc>},
     {"CSCH", 1, OfReal<OneOver<Sinh>>},
-    {"ACSC", 1, OfReciprocal<Sin>},
-    {"ARCCSC", 1, OfReciprocal<Sin>},
-    {"ACSCH", 1, OfReciprocal<OneOver<Sin>>},
-    {"ARCCSCH", 1, OfReciprocal<OneOver<Sin>>},
+    {"ACSC", 1, OfReciprocal<Asin>},
+    {"ARCCSC", 1, OfReciprocal<Asin>},
+    {"ACSCH", 1, OfReciprocal<Asinh>},
+    {"ARCCSCH", 1, OfReciprocal<Asinh>},
     {"SECH", 1, OfReal<OneOver<Cosh>>},
-    {"ASEC", 1, OfReciprocal<Cos>},
-    {"ARCSEC", 1, OfReciprocal<Cos>},
-    {"ASECH", 1, OfReciprocal<OneOver<Cos>>},
-    {"ARCSECH", 1, OfReciprocal<OneOver<Cos>>},
+    {"ASEC", 1, OfReciprocal<Acos>},
+    {"ARCSEC", 1, OfReciprocal<Acos>},
+    {"ASECH", 1, OfReciprocal<Acosh>},
+    {"ARCSECH", 1, OfReciprocal<Acosh>},
     {"GCD", 2, GcdOf},
     {"LCM", 2, LcmOf},
     {"MAX", 2, Max},
@@ -276,11 +300,12 @@ bool CallBuiltin1(std::string_view name, const Variant& arg, Variant& result) {
   return true;
 }
 
+bool IsBuiltin(std::string_view name, std::size_t arity) {
+  return (arity == 1 || arity == 2) && FindBuiltin(name, static_cast<int>(arity)) != nullptr;
+}
+
 bool CallBuiltin2(std::string_view name, const Variant& first, const Variant& second,
                   Variant& result) {
-  // Both conversions come before the name is looked at, so they can fail any two-argument call.
-  ToWhole(first);
-  ToWhole(second);
   const TBuiltin* row = FindBuiltin(name, 2);
   if (row == nullptr) return false;
   result = row->Function({&first, &second});
@@ -298,15 +323,15 @@ std::int64_t Gcd(std::int64_t p, std::int64_t q) {
   return q;
 }
 
-std::int64_t Lcm(std::int64_t p, std::int64_t q) {
+TInt128 Lcm(std::int64_t p, std::int64_t q) {
   const std::int64_t g = Gcd(p, q);
-  std::uint64_t m = static_cast<std::uint64_t>(p) * static_cast<std::uint64_t>(q);
-  if (static_cast<std::int64_t>(m) < 0) m = 0 - m;
   if (g == 0) Fail(kIntegerDivisionByZero);
-  const std::int64_t signedM = static_cast<std::int64_t>(m);
-  // Dividing the most negative value by -1 wraps back to it instead of trapping.
-  if (g == -1) return static_cast<std::int64_t>(0 - m);
-  return signedM / g;
+  // |p| |q| / |g| on 128 bits, where it cannot wrap; the sign is that of g.
+  const auto magnitude = [](std::int64_t n) {
+    return n < 0 ? TUInt128(0) - TUInt128(n) : TUInt128(n);
+  };
+  const TUInt128 m = magnitude(p) * magnitude(q) / magnitude(g);
+  return g < 0 ? -static_cast<TInt128>(m) : static_cast<TInt128>(m);
 }
 
 }  // namespace tallybook

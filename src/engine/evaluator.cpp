@@ -90,6 +90,7 @@ void TEvaluator::RaiseError(std::string_view token, std::string_view msg) const 
 // statement = [ ( "@" | name ) "=" ] expression | name "(" params ")" "=" body
 bool TEvaluator::Execute(std::string_view text, Variant& answer) {
   tokenizer_.SetText(text);
+  definition_ = false;
   std::string target = "@";
   const int first = tokenizer_.PeekByte();
   if (first == '@') {
@@ -104,6 +105,7 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
     const int next = tokenizer_.PeekByte();
     if (next == '(') {
       if (TryDefinition(text, name, answer)) return true;
+      if (definition_) return false;
     } else if (next == '=') {
       tokenizer_.TakeChar();
       target = std::move(name);
@@ -163,7 +165,16 @@ bool TEvaluator::TryDefinition(std::string_view text, const std::string& name, V
     tokenizer_.SetText(item);
     if (IsLetterOrUnderscore(tokenizer_.PeekByte())) item = tokenizer_.TakeIdentifier(false);
   }
-  functions_.Define(name, JoinCommaText(paramScratch_), body);
+  const std::string params = JoinCommaText(paramScratch_);
+  definition_ = true;
+  if (IsBuiltin(name, SplitCommaText(params).size())) {
+    // Calls of that name and arity reach the built-in, never this function.
+    tokenizer_.SetText(text);
+    tokenizer_.TakeAll();
+    answer = FromText(tokenizer_.Taken() + " " + BracketedFailure(name, kWriteProtected));
+    return false;
+  }
+  functions_.Define(name, params, body);
   if (recorder_ != nullptr) recorder_->Defined(name);
   answer = FromText(kDefinitionAnswer);
   return true;

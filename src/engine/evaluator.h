@@ -44,6 +44,10 @@ class TEvaluator {
   // user function. nullptr (the default) never stops; the flag must outlive the calculations.
   void SetStopFlag(const std::atomic<bool>* flag) { stop_ = flag; }
 
+  // Whether the last statement was a definition, refused or not: its body is stored unread, so
+  // Rest tells nothing about text left over.
+  bool WasDefinition() const { return definition_; }
+
   std::string GetTaken() const;
   std::string GetRest() const;
   // The same texts into the caller's strings, reusing their storage.
@@ -65,7 +69,8 @@ class TEvaluator {
     if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) throw EStopped();
   }
   [[noreturn]] void RaiseError(std::string_view token, std::string_view msg) const;
-  // Steps of a definition after the name; false when the line turns out to be no definition.
+  // Steps of a definition after the name; false when the line turns out to be no definition, or
+  // when it is one that is refused (definition_ tells them apart, answer holds the refusal).
   bool TryDefinition(std::string_view text, const std::string& name, Variant& answer);
   Variant ReadExpression();
   Variant ReadTerm();
@@ -83,6 +88,7 @@ class TEvaluator {
   TNameRecorder* recorder_ = nullptr;  // shared with the child evaluators
   int nesting_ = 0;                    // factors open now, those of the calling evaluators included
   int callDepth_ = 0;  // user functions running around this evaluator; 0 at the outermost
+  bool definition_ = false;
   const std::atomic<bool>* stop_ = nullptr;  // shared with the child evaluators
 };
 

@@ -22,6 +22,23 @@ std::size_t OldAnswerStart(std::string_view line) {
   return std::string_view::npos;
 }
 
+TTextRun UnreadText(std::string_view question, std::string_view rest) {
+  if (rest.empty() || !question.ends_with(rest)) return {};
+  constexpr std::string_view kIdeographicSpace = "\u3000";
+  const std::string_view unread = rest.substr(0, rest.find(';'));
+  std::size_t end = unread.size();
+  for (;;) {
+    if (end > 0 && (unread[end - 1] == ' ' || unread[end - 1] == '\t')) {
+      --end;
+    } else if (unread.substr(0, end).ends_with(kIdeographicSpace)) {
+      end -= kIdeographicSpace.size();
+    } else {
+      break;
+    }
+  }
+  return {question.size() - rest.size(), end};
+}
+
 TLineCalculator::TLineCalculator(TEvaluator& evaluator) : evaluator_(evaluator) {}
 
 namespace {

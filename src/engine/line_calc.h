@@ -44,6 +44,15 @@ inline constexpr std::string_view kOldAnswerPattern = "\t\uFF1D .*$";
 // always runs to the end of the line.
 std::size_t OldAnswerStart(std::string_view line);
 
+// Bytes of a question: from Start, Length of them.
+struct TTextRun {
+  std::size_t Start = 0;
+  std::size_t Length = 0;
+};
+// The text a calculated question left unread: its Rest where that ends the question, up to a
+// ";" comment and without the blanks before it ("1,5+1 ;x" leaves ",5+1"); Length 0 for none.
+TTextRun UnreadText(std::string_view question, std::string_view rest);
+
 class TLineCalculator {
  public:
   explicit TLineCalculator(TEvaluator& evaluator);

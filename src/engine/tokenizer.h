@@ -79,6 +79,7 @@ class TTokenizer {
   // The first byte of what PeekChar returns, or kNoChar when that is empty: the evaluator's way
   // to branch on a character without comparing texts. Blanks are skipped as by PeekChar.
   int PeekByte() { return AtPrintableAscii() ? text_[pos_] : PeekByteAfterBlanks(); }
+  void TakeAll() { pos_ = text_.size(); }
   // Puts text in front of Rest; it reaches Taken when it is consumed later.
   void PushBack(std::string_view text);
 

@@ -13,9 +13,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "app/info_form.h"
-#include "app/main_form.h"
-#include "app/worksheet_editor.h"
+#include "app/editor/worksheet_editor.h"
+#include "app/window/info_form.h"
+#include "app/window/main_form.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ QPalette DarkPalette() {
 
 bool Save(QWidget& window, const QString& path) {
   const QRect frame = window.frameGeometry();
-  return window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+  return window.screen()
+      ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
       .save(path);
 }
 

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/byte_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,6 +44,13 @@ class CalcTest : public ::testing::Test {
     dir_ = pattern;
   }
   void TearDown() override { fs::remove_all(dir_); }
+
+  // In a child about to run the program: the per-user data folder, where the notebook's
+  // predefinitions and the history are looked up, lies in the test's folder, never the user's.
+  void KeepAwayFromTheUsersFiles() const {
+    ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    ::setenv("HOME", (dir_ / "home").c_str(), 1);
+  }
 
   std::string Put(const std::string& name, const std::string& bytes) const {
     std::string path = (dir_ / name).string();
@@ -79,12 +88,12 @@ class CalcTest : public ::testing::Test {
       if (output_ == TOutputKind::ClosedPipe) ::close(outPipe[0]);
       ::signal(SIGPIPE, SIG_DFL);
       ::setenv("LC_ALL", locale.c_str(), 1);
-      ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+      KeepAwayFromTheUsersFiles();
       if (!locPath_.empty()) ::setenv("LOCPATH", locPath_.c_str(), 1);
-      std::vector<char*> argv{const_cast<char*>(TALLYBOOK_CALC)};
+      std::vector<char*> argv{const_cast<char*>(program_.c_str())};
       for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);
-      ::execv(TALLYBOOK_CALC, argv.data());
+      ::execv(program_.c_str(), argv.data());
       ::_exit(127);
     }
     if (output_ == TOutputKind::ClosedPipe) {
@@ -131,6 +140,7 @@ class CalcTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::string program_ = TALLYBOOK_CALC;
   std::string locPath_;
   std::string stdoutPath_;  // empty: a file in dir_
   TOutputKind output_ = TOutputKind::File;
@@ -175,9 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         TSheetCase{"OldAnswerReplaced", "1+2\t\uFF1D 5\t\uFF1D 7", Answered("1+2", "3"), 0},
         TSheetCase{"CommentsAndEmptyLines", ";note\t\uFF1D 1\n\n  ; x\n2*3",
                    ";note\n\n  ; x\n" + Answered("2*3", "6"), 0},
-        TSheetCase{"FailureGivesOne", "1\ny+1\n2\n",
-                   Answered("1", "1") +
-                       Answered("y+1", "y [\"y\" \u5909\u6570\u672A\u5B9A\u7FA9]") +
+        TSheetCase{"FailureGivesOne", "1\ny\n2\n",
+                   Answered("1", "1") + Answered("y", "y [\"y\" \u5909\u6570\u672A\u5B9A\u7FA9]") +
                        Answered("2", "2"),
                    1},
         TSheetCase{"Definitions", "f(x)=x*2\nf(4)",
@@ -202,6 +211,22 @@ TEST_F(CalcTest, ReadsTheFileArgument) {
     EXPECT_EQ(run.status, 0);
   }
   EXPECT_EQ(Run({"-"}, "3*3").out, Answered("3*3", "9"));
+}
+
+// A kernel's pseudo-file reports the size 0 and holds text made as it is read: it is read as
+// that text, as the same text piped in would be, not taken for a file that changed.
+TEST_F(CalcTest, PseudoFileIsReadAsItsText) {
+  const std::string limit = Slurp("/proc/sys/kernel/pid_max");
+  ASSERT_FALSE(limit.empty());
+  const std::string number = limit.substr(0, limit.find('\n'));
+  TRun run = Run({"/proc/sys/kernel/pid_max"});
+  EXPECT_EQ(run.out, Answered(number, number));
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  run = Run({"/proc/self/status"});
+  EXPECT_EQ(run.out.rfind("Name:", 0), 0u) << run.out;
+  EXPECT_EQ(run.err.find("changed while"), std::string::npos) << run.err;
+  EXPECT_EQ(run.status, 1);  // its lines are no calculations
 }
 
 TEST_F(CalcTest, LongInputStreamsAcrossReadChunks) {
@@ -508,10 +533,11 @@ TEST_F(CalcTest, HelpAndVersionInGnuForm) {
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.out.starts_with("Usage: tallybook-calc [OPTION]... [FILE]\n")) << run.out;
   for (const char* part :
-       {"--def=FILE", "--panes", "-e, --expression=LINE", "-i, --in-place", "-W, --warn",
-        "--version", "Shift-JIS (CP932)", "Exit status:", "calc_history", "tallybook.txt",
-        "tallybook.def", "~/.local/share/tallybook", "Report bugs to: <https://",
-        "home page: <https://"}) {
+       {"--def=FILE", "--no-def", "--panes", "-e, --expression=LINE", "-i, --in-place",
+        "-W, --warn", "--no-warn", "-v, --verbose",
+        "FILE:LINE:COLUMN: warning: not read:", "--version", "Shift-JIS (CP932)",
+        "Exit status:", "calc_history", "tallybook.txt", "tallybook.def",
+        "~/.local/share/tallybook", "Report bugs to: <https://", "home page: <https://"}) {
     EXPECT_NE(run.out.find(part), std::string::npos) << part;
   }
 }
@@ -546,19 +572,122 @@ TEST_F(CalcTest, ExpressionsAreLinesInOrder) {
   ExpectStderrHas(run, {"tallybook-calc: -e:2: [\"f\" \u4E0A\u66F8\u7981\u6B62]"});
 }
 
-TEST_F(CalcTest, WarnNamesTheTextLeftUnread) {
-  const std::string sheet = "1,5+1\n3.2\u4E07\n;x,y\n2+2\nq,1\n";
-  TRun run = Run({"-W"}, sheet);
-  EXPECT_EQ(run.out, Answered("1,5+1", "1") + Answered("3.2\u4E07", "3.2") + ";x,y\n" +
-                         Answered("2+2", "4") +
-                         Answered("q,1", "q [\"q\" \u5909\u6570\u672A\u5B9A\u7FA9]"));
-  EXPECT_EQ(run.err,
-            "tallybook-calc: standard input:1: not read: \",5+1\"\n"
-            "tallybook-calc: standard input:2: not read: \"\u4E07\"\n"
-            "tallybook-calc: standard input:5: not read: \",1\"\n");
-  EXPECT_EQ(run.status, 1);  // as without --warn
-  EXPECT_EQ(Run({}, sheet).err, "");
-  EXPECT_EQ(Run({"--warn", "-e", "7\x01+1"}).err, "tallybook-calc: -e:1: not read: \"\\x01+1\"\n");
+TEST_F(CalcTest, WarnsOfTheTextLeftUnreadByDefault) {
+  const std::string sheet =
+      "1,5+1\n3.2\u4E07\n;x,y\n2+2\nq,1\n1,000+1 \u3000; sum\n4k7\nf()=1\ng(1)=2\n\t1 2\u3000\n"
+      "7 ;\n";
+  const std::string unread =
+      "tallybook-calc: standard input:1:2: warning: not read: \",5+1\"\n"
+      "tallybook-calc: standard input:2:4: warning: not read: \"\u4E07\"\n"
+      "tallybook-calc: standard input:5:2: warning: not read: \",1\"\n"
+      "tallybook-calc: standard input:6:2: warning: not read: \",000+1\"\n"
+      "tallybook-calc: standard input:7:3: warning: not read: \"7\"\n"
+      "tallybook-calc: standard input:10:4: warning: not read: \"2\"\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"-W"}, {"--warn"}, {"--no-warn", "-W"}}) {
+    SCOPED_TRACE(args.empty() ? "" : args.front());
+    TRun run = Run(args, sheet);
+    EXPECT_EQ(run.err, unread);
+    EXPECT_EQ(run.status, 1);  // line 5 fails, as without the warnings
+    EXPECT_TRUE(run.out.starts_with(Answered("1,5+1", "1") + Answered("3.2\u4E07", "3.2") +
+                                    ";x,y\n" + Answered("2+2", "4")))
+        << run.out;
+  }
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--no-warn"}, {"-W", "--no-warn"}}) {
+    TRun run = Run(args, sheet);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 1);
+  }
+  EXPECT_EQ(Run({"-e", "7\x01+1"}).err, "tallybook-calc: -e:1:2: warning: not read: \"\\x01+1\"\n");
+  EXPECT_EQ(Run({"-e", "4k7"}).status, 0);  // a warning changes no exit status
+  // Recalculated in place, the column is the same behind an old answer; the predefinitions
+  // are warned of in their own file.
+  const std::string def = Put("c.def", "c = 2,5\n");
+  const std::string inPlace = Put("sheet.txt", "c*1,5\t\x81\x81 2\n");
+  TRun run = Run({"--def", def, "-i", inPlace});
+  EXPECT_EQ(run.err, "tallybook-calc: " + def + ":1:6: warning: not read: \",5\"\n" +
+                         "tallybook-calc: " + inPlace + ":1:4: warning: not read: \",5\"\n");
+  EXPECT_EQ(run.status, 0);
+}
+
+// Without --def the notebook's predefinitions are calculated: those in its data folder here,
+// since none lie beside the program in the build.
+TEST_F(CalcTest, NotebookPredefinitionsByDefault) {
+  const std::string undefined = "pi [\"pi\" \u5909\u6570\u672A\u5B9A\u7FA9]";
+  fs::create_directories(dir_ / "data" / "tallybook");
+  const std::string notebook = (dir_ / "data" / "tallybook" / "tallybook.def").string();
+  const std::string other = Put("other.def", "pi=3\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int status;
+  } cases[] = {
+      {{"-e", "pi"}, Answered("pi", "3.14"), "", 0},
+      {{"-v", "-e", "pi"},
+       Answered("pi", "3.14"),
+       "tallybook-calc: predefinitions: " + notebook + "\n",
+       0},
+      {{"--no-def", "-e", "pi"}, Answered("pi", undefined), "", 1},
+      {{"--verbose", "--no-def", "-e", "pi"},
+       Answered("pi", undefined),
+       "tallybook-calc: predefinitions: none (--no-def)\n",
+       1},
+      {{"--def", other, "-e", "pi"}, Answered("pi", "3"), "", 0},
+      {{"--def", other, "-v", "-e", "pi"},
+       Answered("pi", "3"),
+       "tallybook-calc: predefinitions: " + other + "\n",
+       0},
+  };
+  tallybook::test::WriteBytes(notebook, "pi=3.14\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+    TRun run = Run(c.args);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+  }
+  TRun run = Run({"--def", other, "--no-def", "-e", "1"});
+  EXPECT_EQ(run.status, 2);
+  ExpectStderrHas(run, {"tallybook-calc: --def and --no-def exclude each other\n"});
+
+  // A missing file is no error: nothing is calculated first.
+  fs::remove(notebook);
+  run = Run({"-e", "pi"});
+  EXPECT_EQ(run.out, Answered("pi", undefined));
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Run({"-v", "-e", "1"}).err,
+            "tallybook-calc: predefinitions: none (" + notebook + " does not exist)\n");
+  // One that cannot be read stops the run as --def would.
+  fs::create_directory(notebook);
+  run = Run({"-e", "1"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, Run({"--def", notebook, "-e", "1"}).err);
+  EXPECT_EQ(run.err, "tallybook-calc: " + notebook + ": not a regular file\n");
+}
+
+// The notebook beside the program reads its predefinitions from there when they lie there, and
+// a portable copy (a worksheet beside it) never from the data folder.
+TEST_F(CalcTest, NotebookPredefinitionsBesideTheProgram) {
+  fs::create_directories(dir_ / "bin");
+  fs::create_directories(dir_ / "data" / "tallybook");
+  program_ = (dir_ / "bin" / "tallybook-calc").string();
+  fs::copy_file(TALLYBOOK_CALC, program_);
+  fs::permissions(program_, fs::perms::owner_all);
+  const std::string beside = (dir_ / "bin" / "tallybook.def").string();
+  tallybook::test::WriteBytes(dir_ / "data" / "tallybook" / "tallybook.def", "pi=4\n");
+  EXPECT_EQ(Run({"-e", "pi"}).out, Answered("pi", "4"));
+  tallybook::test::WriteBytes(beside, "pi=3\n");
+  TRun run = Run({"-v", "-e", "pi"});
+  EXPECT_EQ(run.out, Answered("pi", "3"));
+  EXPECT_EQ(run.err, "tallybook-calc: predefinitions: " + beside + "\n");
+  fs::remove(beside);
+  tallybook::test::WriteBytes(dir_ / "bin" / "tallybook.txt", "1\n");
+  run = Run({"-v", "-e", "pi"});
+  EXPECT_EQ(run.out, Answered("pi", "pi [\"pi\" \u5909\u6570\u672A\u5B9A\u7FA9]"));
+  EXPECT_EQ(run.err, "tallybook-calc: predefinitions: none (" + beside + " does not exist)\n");
 }
 
 // Answers come out while the pipe is still open: the next line is sent only after the answer to
@@ -575,6 +704,7 @@ TEST_F(CalcTest, AnswersComeAsLinesArrive) {
     ::close(in[1]);
     ::close(out[0]);
     ::setenv("LC_ALL", "C.UTF-8", 1);
+    KeepAwayFromTheUsersFiles();
     ::execl(TALLYBOOK_CALC, TALLYBOOK_CALC, static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -620,6 +750,7 @@ TEST_F(CalcTest, PipeMemoryIsBoundedByTheLongestLine) {
     ::close(in[1]);
     int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
+    KeepAwayFromTheUsersFiles();
     ::execl(TALLYBOOK_CALC, TALLYBOOK_CALC, static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -810,7 +941,7 @@ class StopSignalTest : public CalcTest, public ::testing::WithParamInterface<TSt
       ::close(in[1]);
       if (ignoreInterrupt) ::signal(SIGINT, SIG_IGN);
       ::setenv("LC_ALL", "C.UTF-8", 1);
-      ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+      KeepAwayFromTheUsersFiles();
       std::vector<char*> argv{const_cast<char*>(TALLYBOOK_CALC)};
       for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);

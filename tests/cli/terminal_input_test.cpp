@@ -36,7 +36,7 @@ class TerminalTest : public ::testing::Test {
   }
 
   // Starts the program on a new pseudo-terminal; with outputFile, standard output goes there.
-  void Start(const std::string& outputFile = "") {
+  void Start(const std::string& outputFile = "", const std::vector<std::string>& args = {}) {
     pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
@@ -48,7 +48,10 @@ class TerminalTest : public ::testing::Test {
       ::setenv("TERM", "xterm", 1);
       ::setenv("HOME", dir_.c_str(), 1);
       ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-      ::execl(TALLYBOOK_CALC, TALLYBOOK_CALC, static_cast<char*>(nullptr));
+      std::vector<char*> argv{const_cast<char*>(TALLYBOOK_CALC)};
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      ::execv(TALLYBOOK_CALC, argv.data());
       ::_exit(127);
     }
   }
@@ -184,6 +187,27 @@ TEST_F(TerminalTest, PromptEditingAndHistoryAcrossSessions) {
   ASSERT_TRUE(ExpectPrompt()) << shown_;
   EndSession();
   EXPECT_EQ(Finish(), 1);
+}
+
+// An answer at the terminal is its own line after the typed one, without the tab that leads it
+// in a worksheet; a line the calculation refuses keeps the session's status at 2 whatever fails
+// after it.
+TEST_F(TerminalTest, AnswersOnTheirOwnLineAndAStopOutweighsAFailure) {
+  const fs::path definitions = dir_ / "protected.def";
+  std::ofstream(definitions) << "f(x)=x+1\n";
+  Start("", {"--def", definitions.string()});
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
+  Type("r = 4.7\r");
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
+  EXPECT_EQ(shown_.substr(0, seen_), "> r = 4.7\r\n\uFF1D 4.7\r\n> ");
+  Type("f(x)=2\r");
+  ASSERT_TRUE(Expect("\"f\" \u4E0A\u66F8\u7981\u6B62]")) << shown_;
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
+  Type("g(1\r");
+  ASSERT_TRUE(Expect("\u95A2\u6570\u672A\u5B9A\u7FA9]")) << shown_;
+  ASSERT_TRUE(ExpectPrompt()) << shown_;
+  EndSession();
+  EXPECT_EQ(Finish(), 2);
 }
 
 // With standard output elsewhere there is no prompt: lines are read as the terminal gives them

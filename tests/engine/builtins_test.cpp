@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace tallybook {
 namespace {
@@ -50,29 +51,11 @@ TEST(CallBuiltin1, Results) {
   const TResultCase cases[] = {
       {"abs", R(-2.5), "2.5", VarKind::Double},
       {"abs", FromInt64(-3), "3", VarKind::Double},
-      {"sign", R(0.4), "0", VarKind::ShortInt},
-      {"sign", R(0.5), "0", VarKind::ShortInt},
-      {"sign", R(0.6), "1", VarKind::ShortInt},
-      {"sign", R(-1.5), "-1", VarKind::ShortInt},
-      {"sign", R(-0.5), "0", VarKind::ShortInt},
-      {"sign", FromInt64(-7), "-1", VarKind::ShortInt},
       {"sqr", R(3), "9", VarKind::Double},
       {"sqrt", R(0), "0", VarKind::Double},  // the bound of the domain
       {"sqrt", R(2), "1.4142135623731", VarKind::Double},
       {"SQRT", R(4), "2", VarKind::Double},
       {"Sqrt", R(4), "2", VarKind::Double},
-      {"ceil", R(2.1), "3", VarKind::Integer},
-      {"ceil", R(-2.1), "-2", VarKind::Integer},
-      {"ceil", R(-0.5), "0", VarKind::Integer},
-      {"ceil", R(2), "2", VarKind::Integer},
-      {"ceil", R(3000000000.0), "-1294967296", VarKind::Integer},
-      {"ceil", R(4294967296.5), "1", VarKind::Integer},
-      {"ceil", R(2147483647.5), "-2147483648", VarKind::Integer},  // wraps on the step up
-      {"floor", R(-2.1), "-3", VarKind::Integer},
-      {"floor", R(-0.5), "-1", VarKind::Integer},
-      {"floor", R(2), "2", VarKind::Integer},
-      {"floor", R(2.9), "2", VarKind::Integer},
-      {"floor", R(-2147483648.5), "2147483647", VarKind::Integer},
       {"trunc", R(-2.7), "-2", VarKind::Int64},
       {"trunc", R(1e18), "1000000000000000000", VarKind::Int64},
       {"exp", R(1), "2.71828182845905", VarKind::Double},
@@ -98,15 +81,6 @@ TEST(CallBuiltin1, Results) {
       {"sech", R(800), "0", VarKind::Double},
       {"csch", R(1), "0.850918128239322", VarKind::Double},
       {"csc", R(1e19), "1E-19", VarKind::Double},
-      {"acot", R(4), "0.255341921221036", VarKind::Double},
-      {"arccot", R(4), "0.255341921221036", VarKind::Double},
-      {"acoth", R(2), "1.83048772171245", VarKind::Double},
-      {"asec", R(2), "0.877582561890373", VarKind::Double},
-      {"asec", R(1e-19), "0", VarKind::Double},
-      {"asech", R(2), "1.13949392732455", VarKind::Double},
-      {"acsc", R(4), "0.247403959254523", VarKind::Double},
-      {"acsc", R(1e-19), "0", VarKind::Double},
-      {"acsch", R(4), "4.04197250122107", VarKind::Double},
   };
   for (const TResultCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "(" + ToText(c.arg) + ")");
@@ -132,25 +106,10 @@ TEST(CallBuiltin1, Failures) {
       {"coth", R(1e-20), kDivZero},  // e^x rounds to 1, so tanh is 0
       {"csc", R(0), kDivZero},
       {"csch", R(0), kDivZero},
-      {"acot", R(0), kDivZero},
-      {"acoth", R(0), kDivZero},
-      {"acsc", R(0), kDivZero},
-      {"acsch", R(0), kDivZero},
-      {"asec", R(0), kDivZero},
-      {"asech", R(0), kDivZero},
-      {"acot", R(1e-19), kInvalid},  // tan of 1e19
-      {"arccoth", R(1e-19), kInvalid},
-      {"acsch", R(1e-19), kDivZero},  // the sine of 1e19 reads as 0
-      {"asech", R(1e-19), kDivZero},
       {"exp", R(710), kOverflow},
       {"exp", R(20000), kOverflow},   // beyond the extended range
       {"sech", R(12000), kOverflow},  // e^x beyond the extended range
       {"sqr", R(1e200), kOverflow},
-      {"sign", R(3000000000.0), kDoubleToInteger},
-      {"sign", FromInt64(3000000000), kInt64ToInteger},
-      {"sign", R(1e19), kInvalid},
-      {"ceil", R(1e19), kInvalid},
-      {"floor", R(-1e19), kInvalid},
       {"trunc", R(1e19), kInvalid},
       {"abs", FromText("[関数定義]"), kStringToDouble},
   };
@@ -200,26 +159,13 @@ TEST(CallBuiltin2, ResultsAndFailures) {
       {"lcm", R(0), R(5), "0", VarKind::Int64},
       {"lcm", R(5), R(-5), "-5", VarKind::Int64},
       {"lcm", R(-5), R(5), "5", VarKind::Int64},
-      {"lcm", R(3037000500.0), R(3037000500.0), "3037000499", VarKind::Int64},  // wraps
       {"lcm", R(0), R(0), "Division by zero", VarKind::Empty},
-      {"max", R(2.5), R(2), "2", VarKind::Integer},
-      {"max", R(2.6), R(2), "3", VarKind::Integer},
-      {"max", R(-0.5), R(-0.4), "0", VarKind::Integer},
-      {"max", R(-3), FromInt64(-4), "-3", VarKind::Integer},
-      {"max", R(3e9), R(1), kDoubleToInteger, VarKind::Empty},
-      // The second argument is converted first.
-      {"max", R(3e9), FromInt64(5000000000), kInt64ToInteger, VarKind::Empty},
       {"atan2", R(1), R(0), "1.5707963267949", VarKind::Double},
       {"atan2", R(0), R(-1), "3.14159265358979", VarKind::Double},
       {"atan2", R(-1), R(-1), "-2.35619449019234", VarKind::Double},
       {"atan2", R(0), R(0), "0", VarKind::Double},
       {"atan2", R(0), Negate(R(0)), "0", VarKind::Double},
       {"ARCTAN2", R(1), R(1), "0.785398163397448", VarKind::Double},
-      {"atan2", R(1e19), R(1), kInvalid, VarKind::Empty},
-      // The conversion before the name check fails any two-argument call, the first first.
-      {"nosuch", R(1), R(-1e19), kInvalid, VarKind::Empty},
-      {"nosuch", FromText("a"), R(1e19), kStringToDouble, VarKind::Empty},
-      {"gcd", R(1e19), FromText("a"), kInvalid, VarKind::Empty},
   };
   for (const TBinaryCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "(" + ToText(c.first) + ", " + ToText(c.second) + ")");
@@ -259,7 +205,218 @@ TEST(CallBuiltin, DispatchesOnTheHighIndex) {
   EXPECT_FALSE(CallBuiltin("max", {R(1)}, 0, result));
   EXPECT_FALSE(CallBuiltin("sqrt", {}, 0, result));  // no argument to read
   EXPECT_EQ(ToText(result), "7");
-  EXPECT_EQ(FailureOf([&] { CallBuiltin("f", {R(1), R(1e19)}, 1, result); }), kInvalid);
+  // A name that is no built-in of two arguments takes its arguments unconverted.
+  bool matched = true;
+  EXPECT_EQ(FailureOf([&] { matched = CallBuiltin("f", {R(1), R(1e19)}, 1, result); }), "");
+  EXPECT_FALSE(matched);
+}
+
+// One call of one or two arguments: its result and kind, or its failure (kind Empty).
+struct TCallCase {
+  const char* name;
+  std::vector<Variant> args;
+  const char* text;
+  VarKind kind;
+};
+
+void ExpectCalls(const std::vector<TCallCase>& cases) {
+  for (const TCallCase& c : cases) {
+    std::string call = std::string(c.name) + "(";
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+      call += (i > 0 ? ", " : "") + ToText(c.args[i]);
+    }
+    SCOPED_TRACE(call + ")");
+    Variant result;
+    bool matched = false;
+    const int high = static_cast<int>(c.args.size()) - 1;
+    const std::string failure =
+        FailureOf([&] { matched = CallBuiltin(c.name, c.args, high, result); });
+    if (c.kind == VarKind::Empty) {
+      EXPECT_EQ(failure, c.text);
+    } else {
+      EXPECT_EQ(failure, "");
+      EXPECT_TRUE(matched);
+      EXPECT_EQ(ToText(result), c.text);
+      EXPECT_EQ(result.Kind(), c.kind);
+    }
+  }
+}
+
+constexpr VarKind kFails = VarKind::Empty;
+
+TEST(InverseFunctionsOfTheReciprocal, ValuesAndDomains) {
+  ExpectCalls({
+      {"acot", {R(4)}, "0.244978663126864", VarKind::Double},
+      {"arccot", {R(-4)}, "-0.244978663126864", VarKind::Double},
+      {"acot", {R(1e-300)}, "1.5707963267949", VarKind::Double},  // 1/x beyond the doubles
+      {"acot", {R(0)}, kDivZero, kFails},
+      {"acoth", {R(2)}, "0.549306144334055", VarKind::Double},
+      {"arccoth", {R(-2)}, "-0.549306144334055", VarKind::Double},
+      {"acoth", {R(1)}, kDivZero, kFails},  // the poles of atanh
+      {"acoth", {R(-1)}, kDivZero, kFails},
+      {"acoth", {R(0.999999999999)}, kInvalid, kFails},
+      {"acoth", {R(-0.5)}, kInvalid, kFails},
+      {"acoth", {R(0)}, kDivZero, kFails},
+      {"acsc", {R(2)}, "0.523598775598299", VarKind::Double},
+      {"acsc", {R(1)}, "1.5707963267949", VarKind::Double},  // the ends of the domain
+      {"arccsc", {R(-1)}, "-1.5707963267949", VarKind::Double},
+      {"acsc", {R(0.999999999999)}, kInvalid, kFails},
+      {"acsc", {R(-0.999999999999)}, kInvalid, kFails},
+      {"acsc", {R(0)}, kDivZero, kFails},
+      {"acsch", {R(4)}, "0.247466461547263", VarKind::Double},
+      {"arccsch", {R(-4)}, "-0.247466461547263", VarKind::Double},
+      {"acsch", {R(1e-19)}, "44.4422639474468", VarKind::Double},
+      {"acsch", {R(0)}, kDivZero, kFails},
+      {"asec", {R(2)}, "1.0471975511966", VarKind::Double},
+      {"asec", {R(1)}, "0", VarKind::Double},
+      {"arcsec", {R(-1)}, "3.14159265358979", VarKind::Double},
+      {"asec", {R(0.999999999999)}, kInvalid, kFails},
+      {"asec", {R(-0.999999999999)}, kInvalid, kFails},
+      {"asec", {R(0)}, kDivZero, kFails},
+      {"asech", {R(0.5)}, "1.31695789692482", VarKind::Double},
+      {"arcsech", {R(1)}, "0", VarKind::Double},  // 1/x = 1, the end of acosh's domain
+      {"asech", {R(1.000000000001)}, kInvalid, kFails},
+      {"asech", {R(-0.5)}, kInvalid, kFails},
+      {"asech", {R(0)}, kDivZero, kFails},
+  });
+}
+
+TEST(Sign, OfTheRealValue) {
+  ExpectCalls({
+      {"sign", {R(0.4)}, "1", VarKind::ShortInt},
+      {"sign", {R(0.5)}, "1", VarKind::ShortInt},
+      {"sign", {R(-0.4)}, "-1", VarKind::ShortInt},
+      {"sign", {R(-1.5)}, "-1", VarKind::ShortInt},
+      {"sign", {R(1e-300)}, "1", VarKind::ShortInt},
+      {"sign", {R(0)}, "0", VarKind::ShortInt},
+      {"sign", {Negate(R(0))}, "0", VarKind::ShortInt},
+      {"sign", {R(3e9)}, "1", VarKind::ShortInt},
+      {"sign", {R(-1e19)}, "-1", VarKind::ShortInt},
+      {"sign", {R(1.7e308)}, "1", VarKind::ShortInt},
+      {"sign", {FromInt64(-7)}, "-1", VarKind::ShortInt},
+      {"sign", {FromInt64(3000000000)}, "1", VarKind::ShortInt},
+      {"sign", {FromText("a")}, kStringToDouble, kFails},
+  });
+}
+
+TEST(CeilFloor, TrueCeilingAndFloor) {
+  ExpectCalls({
+      {"ceil", {R(2.1)}, "3", VarKind::Integer},
+      {"ceil", {R(-2.1)}, "-2", VarKind::Integer},
+      {"ceil", {R(-0.5)}, "0", VarKind::Integer},
+      {"ceil", {R(2)}, "2", VarKind::Integer},
+      {"ceil", {R(2147483646.5)}, "2147483647", VarKind::Integer},  // the last Integer
+      {"ceil", {R(2147483647.5)}, "2147483648", VarKind::Int64},
+      {"ceil", {R(-2147483648.5)}, "-2147483648", VarKind::Integer},
+      {"ceil", {R(-2147483649)}, "-2147483649", VarKind::Int64},
+      {"ceil", {R(3e9)}, "3000000000", VarKind::Int64},
+      {"ceil", {R(4294967296.5)}, "4294967297", VarKind::Int64},
+      {"ceil", {R(9.2e18)}, "9200000000000000000", VarKind::Int64},
+      {"ceil", {R(-9223372036854775808.0)}, "-9223372036854775808", VarKind::Int64},
+      {"ceil", {R(9223372036854775808.0)}, kInvalid, kFails},
+      {"ceil", {R(1e19)}, kInvalid, kFails},
+      {"floor", {R(-2.1)}, "-3", VarKind::Integer},
+      {"floor", {R(-0.5)}, "-1", VarKind::Integer},
+      {"floor", {R(2)}, "2", VarKind::Integer},
+      {"floor", {R(2.9)}, "2", VarKind::Integer},
+      {"floor", {R(-2147483647.5)}, "-2147483648", VarKind::Integer},  // the first Integer
+      {"floor", {R(-2147483648.5)}, "-2147483649", VarKind::Int64},
+      {"floor", {R(2147483648)}, "2147483648", VarKind::Int64},
+      {"floor", {R(-3e9)}, "-3000000000", VarKind::Int64},
+      {"floor", {R(-9223372036854775808.0)}, "-9223372036854775808", VarKind::Int64},
+      {"floor", {R(-1e19)}, kInvalid, kFails},
+      {"floor", {R(9223372036854775808.0)}, kInvalid, kFails},
+      // An integer is its own ceiling and floor, all 64 bits of it.
+      {"ceil", {FromInt64(9007199254740993)}, "9007199254740993", VarKind::Int64},
+      {"floor", {FromInt64(INT64_MAX)}, "9223372036854775807", VarKind::Int64},
+      {"floor", {FromInt64(-5)}, "-5", VarKind::Integer},
+      {"ceil", {FromText("a")}, kStringToDouble, kFails},
+  });
+}
+
+TEST(Max, TheLargerArgumentAsItIs) {
+  ExpectCalls({
+      {"max", {R(0.1), R(0.2)}, "0.2", VarKind::Double},
+      {"max", {R(0.2), R(0.1)}, "0.2", VarKind::Double},
+      {"max", {R(2.5), R(2)}, "2.5", VarKind::Double},
+      {"max", {R(-0.5), R(-0.4)}, "-0.4", VarKind::Double},
+      {"max", {R(-3), FromInt64(-4)}, "-3", VarKind::Double},
+      {"max", {FromInt64(-4), R(-3)}, "-3", VarKind::Double},
+      {"max", {R(3e9), R(1)}, "3000000000", VarKind::Double},
+      {"max", {R(1), R(1e19)}, "1E19", VarKind::Double},
+      {"max", {FromInt64(5), R(2)}, "5", VarKind::Int64},
+      {"max", {R(2), FromInteger(3, VarKind::Integer)}, "3", VarKind::Integer},
+      // A tie answers the first argument.
+      {"max", {FromInteger(2, VarKind::Integer), R(2)}, "2", VarKind::Integer},
+      {"max", {R(2), FromInteger(2, VarKind::Integer)}, "2", VarKind::Double},
+      // Int64 values beyond 2^53 are compared exactly, not as the doubles nearest to them.
+      {"max",
+       {FromInt64(9007199254740992), FromInt64(9007199254740993)},
+       "9007199254740993",
+       VarKind::Int64},
+      {"max",
+       {R(9007199254740992.0), FromInt64(9007199254740993)},
+       "9007199254740993",
+       VarKind::Int64},
+      {"max", {FromText("a"), R(1)}, kStringToDouble, kFails},
+      {"max", {R(1), FromText("a")}, kStringToDouble, kFails},
+  });
+}
+
+TEST(TwoArguments, OnlyGcdAndLcmTruncate) {
+  ExpectCalls({
+      {"atan2", {R(1e19), R(1)}, "1.5707963267949", VarKind::Double},
+      {"arctan2", {R(1), R(-1e300)}, "3.14159265358979", VarKind::Double},
+      {"max", {R(1e19), R(-1e19)}, "1E19", VarKind::Double},
+      {"gcd", {R(12.9), R(18.2)}, "6", VarKind::Int64},
+      {"gcd", {R(-9223372036854775808.0), R(2)}, "2", VarKind::Int64},
+      {"gcd", {R(9223372036854775808.0), R(2)}, kInvalid, kFails},
+      {"gcd", {R(2), R(-1e19)}, kInvalid, kFails},
+      {"lcm", {R(1e19), R(2)}, kInvalid, kFails},
+      {"lcm", {R(2), R(9223372036854775808.0)}, kInvalid, kFails},
+      // The first argument is converted first.
+      {"gcd", {R(1e19), FromText("a")}, kInvalid, kFails},
+      {"lcm", {FromText("a"), R(1e19)}, kStringToDouble, kFails},
+  });
+  Variant result = FromInteger(7, VarKind::Integer);
+  for (const char* name : {"nosuch", "f", "sqrt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(CallBuiltin2(name, R(1e19), FromText("a"), result));
+  }
+  EXPECT_EQ(ToText(result), "7");
+}
+
+TEST(Lcm, ExactBeyond64Bits) {
+  ExpectCalls({
+      {"lcm", {R(3e9), R(5e9)}, "15000000000", VarKind::Int64},
+      {"lcm", {R(3037000500.0), R(3037000500.0)}, "3037000500", VarKind::Int64},
+      {"lcm", {R(4), R(6)}, "12", VarKind::Int64},
+      {"lcm", {R(12), R(-18)}, "-36", VarKind::Int64},  // the sign of gcd(-18, 12)
+      {"lcm", {R(-12), R(18)}, "36", VarKind::Int64},
+      {"lcm", {R(-7), R(3)}, "-21", VarKind::Int64},
+      {"lcm", {R(0), R(5)}, "0", VarKind::Int64},
+      {"lcm", {R(0), R(0)}, "Division by zero", kFails},
+      // The Int64 range is used to its ends, on both sides.
+      {"lcm", {R(4611686018427387904.0), R(2)}, "4611686018427387904", VarKind::Int64},
+      {"lcm", {R(4611686018427387904.0), R(-4)}, "-4611686018427387904", VarKind::Int64},
+      {"lcm", {R(-9223372036854775808.0), R(-1)}, "-9223372036854775808", VarKind::Int64},
+      {"lcm", {R(-1), R(-9223372036854775808.0)}, "-9223372036854775808", VarKind::Int64},
+      {"lcm", {R(-9223372036854775808.0), R(1)}, "9.22337203685478E18", VarKind::Double},
+      {"lcm", {R(4611686018427387904.0), R(3)}, "1.38350580552822E19", VarKind::Double},
+      {"lcm",
+       {R(9223372036854774784.0), R(9007199254740989.0)},
+       "8.30767497365572E34",
+       VarKind::Double},
+      {"lcm",
+       {R(-9223372036854774784.0), R(-9007199254740989.0)},
+       "-8.30767497365572E34",
+       VarKind::Double},
+  });
+  // Rounded once from the exact 28329587211199450184704; through 64 bits first it would be
+  // 28329587211199454378* instead.
+  Variant result;
+  ASSERT_TRUE(CallBuiltin2("lcm", R(4611686018427388928.0), R(6143), result));
+  EXPECT_EQ(result.DoubleValue(), 28329587211199450184704.0);
 }
 
 TEST(GcdLcm, ExtremeOperandsDoNotTrap) {
@@ -270,12 +427,12 @@ TEST(GcdLcm, ExtremeOperandsDoNotTrap) {
       {-1, kMin64, -1, kMin64},  // the remainder and the quotient by -1 wrap
       {kMin64, -1, -1, kMin64},
       {0, kMin64, kMin64, 0},
-      {4611686018427387904, 4, 4, 0},  // the product wraps to 0
+      {4611686018427387904, 4, 4, 4611686018427387904},  // the product leaves 64 bits
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.p) + ", " + std::to_string(c.q));
     EXPECT_EQ(Gcd(c.p, c.q), c.gcd);
-    EXPECT_EQ(Lcm(c.p, c.q), c.lcm);
+    EXPECT_TRUE(Lcm(c.p, c.q) == TInt128{c.lcm});
   }
 }
 
@@ -287,9 +444,18 @@ TEST(BuiltinKeywords, AreTheBuiltinNamesSorted) {
     SCOPED_TRACE(keyword);
     EXPECT_EQ(std::count(kBuiltinKeywords.begin(), kBuiltinKeywords.end(), keyword), 1);
     Variant result;
-    unary += CallBuiltin1(keyword, R(1), result) ? 1 : 0;
-    binary += CallBuiltin2(keyword, R(1), R(1), result) ? 1 : 0;
+    // No argument lies in every domain: a failure, too, says the name was matched.
+    bool matched = false;
+    unary += !FailureOf([&] { matched = CallBuiltin1(keyword, R(1), result); }).empty() || matched;
+    matched = false;
+    binary +=
+        !FailureOf([&] { matched = CallBuiltin2(keyword, R(1), R(1), result); }).empty() || matched;
+    EXPECT_EQ(IsBuiltin(keyword, 1) + IsBuiltin(keyword, 2), 1);
   }
+  EXPECT_FALSE(IsBuiltin("sqrt", 0));
+  EXPECT_FALSE(IsBuiltin("max", 3));
+  EXPECT_TRUE(IsBuiltin("Sqrt", 1));
+  EXPECT_FALSE(IsBuiltin("sqrt", 2));
   EXPECT_EQ(unary, 31);
   EXPECT_EQ(binary, 5);
 }

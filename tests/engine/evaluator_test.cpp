@@ -305,9 +305,21 @@ const TSingleCase kDefinitionCases[] = {
     {{"f(x)=y=x", "f(4)"}, {"y", false, "y [\"y\" 変数未定義]"}},
     {{"f(x)=@=x"}, {"z=f(9)", true, "9", {}, {}, "0"}},
     {{"5", "g(x)=@+x"}, {"g(1)", true, "6"}},
-    // A built-in hides a user function of its name and arity, not of another arity.
+    // A definition that a built-in of its name and arity would hide is refused, as the
+    // protection refuses one; another arity is a function of its own.
+    {{}, {"sqrt(x)=99", false, "sqrt(x)=99 [\"sqrt\" 上書禁止]", "sqrt(x)=99", ""}},
+    {{"7"}, {"GCD(a,b)=a", false, "GCD(a,b)=a [\"GCD\" 上書禁止]", {}, {}, "7"}},
+    {{}, {"  atan2(1, y) = 0 ", false, "  atan2(1, y) = 0  [\"atan2\" 上書禁止]"}},
+    {{}, {"Max(a b)=a", false, "Max(a b)=a [\"Max\" 上書禁止]"}},
     {{"sin(x)=42"}, {"sin(0)", true, "0"}},
+    {{"sin(x)=42"}, {"sin(0,0)", false, "sin(0,0) [\"sin\" 関数未定義]"}},
     {{"sin(x,y)=x+y"}, {"sin(1,2)", true, "3"}},
+    {{"max(a)=a*2"}, {"max(4)", true, "8"}},
+    {{"sqrt()=5"}, {"sqrt(4)", true, "2"}},
+    {{"gcd(a,b,c)=a+b+c"}, {"gcd(1,2,3)", true, "6"}},
+    // A function of two parameters gets its arguments as they are, beyond 2^63 too.
+    {{"f(a,b)=a+b"}, {"f(1e19, 1)", true, "1E19"}},
+    {{"f(a,b)=b"}, {"f(1e19, 2^70)", true, "1.18059162071741E21"}},
     {{"f(x)=g(y)=x"}, {"f(1)", true, "[関数定義]", {}, {}, "[関数定義]"}},
     {{"f(x)=g(y)=x", "f(1)"},
      {"@*2", false, "@*2 Could not convert variant of type (String) into type (Double)"}},
@@ -317,6 +329,18 @@ const TSingleCase kDefinitionCases[] = {
       "f(0) [\"f\" 評価失敗(g(x) [\"g\" 評価失敗(1/x Floating point division by zero)])]"}},
 };
 INSTANTIATE_TEST_SUITE_P(Definitions, SingleStatementTest, testing::ValuesIn(kDefinitionCases));
+
+TEST(EvaluatorTest, RefusedDefinitionChangesNoTable) {
+  TEvaluator evaluator;
+  for (const char* line : {"sqrt(x)=99", "LCM(a,b)=1", "f(x)=sqrt(y)=1"}) {
+    Variant answer;
+    evaluator.Execute(line, answer);
+  }
+  EXPECT_EQ(evaluator.Functions().Count(), 1);  // f, whose body is refused only when it runs
+  ExpectStatement(evaluator,
+                  {"f(1)", false, "f(1) [\"f\" 評価失敗(sqrt(y)=1 [\"sqrt\" 上書禁止])]"});
+  ExpectStatement(evaluator, {"sqrt(9)", true, "3"});
+}
 
 TEST(EvaluatorTest, DefinitionChangesNoVariable) {
   TEvaluator evaluator;

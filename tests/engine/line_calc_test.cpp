@@ -253,6 +253,38 @@ TEST_F(LineCalcTest, ProtectedVariableGetsAFailureAnswer) {
   EXPECT_EQ(calc_.LastOutcome(), TLineOutcome::Failed);
 }
 
+TEST_F(LineCalcTest, DefinitionABuiltinHidesGetsAFailureAnswer) {
+  EXPECT_EQ(calc_.CalcLine(Answered("sqrt(x)=99", "[関数定義]")),
+            Answered("sqrt(x)=99", "sqrt(x)=99 [\"sqrt\" 上書禁止]"));
+  EXPECT_EQ(calc_.LastOutcome(), TLineOutcome::Failed);
+  EXPECT_EQ(calc_.Functions(), std::vector<std::string>{});
+}
+
+TEST(UnreadTextTest, RestUpToACommentWithoutTrailingBlanks) {
+  const struct {
+    std::string Question, Rest;
+    std::size_t Start, Length;
+  } rows[] = {
+      {"1,5+1", ",5+1", 1, 4},
+      {"1,5+1 ;note", ",5+1 ;note", 1, 4},
+      {"1,5+1\t\u3000 \u3000;", ",5+1\t\u3000 \u3000;", 1, 4},
+      {"3.2\u4E07", "\u4E07", 3, 3},
+      {"7 ;x", ";x", 2, 0},  // a trailing comment is no unread text
+      {"1 2 ", "2 ", 2, 1},
+      {"1", "", 1, 0},
+      {"f(x)", "(x", 0, 0},  // a Rest that does not end the question tells nothing
+      {"12", "12 3", 0, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Question);
+    const TTextRun run = UnreadText(row.Question, row.Rest);
+    EXPECT_EQ(run.Length, row.Length);
+    if (row.Length > 0) {
+      EXPECT_EQ(run.Start, row.Start);
+    }
+  }
+}
+
 TEST(OldAnswerStartTest, FirstMarkFollowedByCharactersOnly) {
   const std::string mark(kAnswerMark);
   const struct {

@@ -91,6 +91,16 @@ TEST(FindBadUtf8Test, FindsFirstMalformedSequence) {
       {"a\xF4\x90\x80\x80", 1},  // above U+10FFFF
       {"\xE6\xBC\xA2\xE6\xBC", 3},
       {"x\xFFy", 1},
+      // the edges of each lead byte's range and of its second byte's
+      {"\xC1\xBF", 0},             // overlong two-byte lead
+      {"\xC2\x80\xDF\xBF", npos},  // the first and last two-byte leads
+      {"\xE0\xA0\x80\xED\x9F\xBF", npos},
+      {"\xF0\x8F\xBF\xBF", 0},  // overlong, four bytes
+      {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", npos},
+      {"\xF5\x80\x80\x80", 0},  // leads beyond U+10FFFF
+      {"\xF7\xBF\xBF\xBF", 0},
+      {"\xF8\x88\x80\x80\x80", 0},
+      {"\xF0\x90\x80", 0},  // four-byte character cut off
   };
   for (const auto& c : cases) EXPECT_EQ(FindBadUtf8(c.text), c.offset) << c.text;
 }

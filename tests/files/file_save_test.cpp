@@ -418,5 +418,26 @@ TEST_F(FileSaveTest, TemporaryFilesOfAGoneSaveAreRemoved) {
                                                      ".sheet.txt.tmp-junk", "sheet.txt"}));
 }
 
+// A save in progress by another user's process (kill answers EPERM, not ESRCH) is not stale:
+// its temporary stays. Judged from a child that drops to an unprivileged user, since root's
+// kill reaches every process.
+TEST_F(FileSaveTest, TemporaryOfAnotherUsersLiveSaveStays) {
+  if (::getuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
+  const std::string path = Put("sheet.txt", "text");
+  const std::string temporary = ".sheet.txt.tmp-" + std::to_string(::getpid()) + "-1";
+  Put(temporary, "a save that runs");
+  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+    ::_exit(RemoveStaleTempFiles(path));
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{temporary, "sheet.txt"}));
+}
+
 }  // namespace
 }  // namespace tallybook

@@ -139,6 +139,11 @@ TEST_F(WorksheetSaverTest, UnreadableWorksheetIsNeverOverwritten) {
   EXPECT_EQ(outcome.Problem, "not read at start");
   EXPECT_EQ(ReadBytes(outcome.RecoveryPath), "\xEF\xBB\xBFtyped");
   EXPECT_EQ(ReadBytes(sheet_), "\x81");
+  // Only an editor of one empty line holds nothing: text below an empty first line is kept.
+  const TSaveOutcome below = saver.Save({"", "typed below"});
+  EXPECT_EQ(below.Result, TSaveResult::Recovered);
+  EXPECT_EQ(ReadBytes(below.RecoveryPath), "\xEF\xBB\xBF\r\ntyped below");
+  EXPECT_EQ(ReadBytes(sheet_), "\x81");
 }
 
 }  // namespace

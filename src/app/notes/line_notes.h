@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+// TLineNotes: what the window shows beside the worksheet's text without ever changing it: the
+// live preview, unread text, stale answers, completion and call tips, hover tips. The window
+// tells it which lines were calculated; everything else follows the editor by itself.
+#pragma once
+
+#include <QObject>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "app/notes/line_facts.h"
+#include "engine/name_recorder.h"
+
+class QLabel;
+
+namespace tallybook {
+
+class TCalcWorker;
+class TCompletion;
+class THoverTips;
+class TLivePreview;
+class TStaleMarks;
+class TUnreadMarks;
+class TWorksheetEditor;
+
+class TLineNotes : public QObject {
+  Q_OBJECT
+
+ public:
+  // Records the evaluator's names from now on, and the facts of every line the worker
+  // calculates, so neither may calculate once the notes are gone; statusPart is the status
+  // bar's preview part. The tables are read here only while the worker is idle.
+  TLineNotes(TWorksheetEditor* editor, TEvaluator& evaluator, const TLineCalculator& calc,
+             TCalcWorker& worker, QLabel* statusPart);
+
+  // The facts of the line just calculated, before the next one is.
+  TLineFacts Capture() const;
+  // Before the worker starts a job of lines lines: the preview is dropped, the job's facts
+  // gathered anew.
+  void CalculationStarting(std::size_t lines);
+  // The facts of the lines the last job calculated, in its order; taken once the job ended.
+  std::vector<TLineFacts> TakeJobFacts();
+  // After one line was calculated and written back.
+  void Calculated(int line, const TLineFacts& facts);
+  // After every line was calculated and written back, or those above a failing one: facts[i]
+  // is line i, whose text is now lines[i].
+  void Recalculated(std::vector<TLineFacts>&& facts, const std::vector<std::string>& lines);
+
+  TLivePreview& Preview() { return *FPreview; }
+  TUnreadMarks& Unread() { return *FUnread; }
+  TStaleMarks& Stale() { return *FStale; }
+  TCompletion& Completion() { return *FCompletion; }
+  THoverTips& HoverTips() { return *FHoverTips; }
+
+ private:
+  static TTablesIdle IdleTables(const TCalcWorker& worker);
+
+  TEvaluator& FEvaluator;
+  const TLineCalculator& FCalc;
+  TCalcWorker& FWorker;
+  TNameRecorder FRecorder;
+  std::vector<TLineFacts> FJobFacts;  // the worker's while a job runs
+  TLivePreview* FPreview;
+  TUnreadMarks* FUnread;
+  TStaleMarks* FStale;
+  TCompletion* FCompletion;
+  THoverTips* FHoverTips;
+};
+
+}  // namespace tallybook

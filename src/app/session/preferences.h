@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// Every delay and limit of the window in one place: its default, its range and, where a user
+// may change it, the key under which the settings file holds it.
+#pragma once
+
+#include <cstddef>
+
+class QSettings;
+
+namespace tallybook {
+
+// A key of nullptr marks a value fixed in the program; ReadPreference then gives the default.
+struct TPreference {
+  const char* Key;
+  int Default;
+  int Min;
+  int Max;
+};
+
+// How long after the last edit the worksheet is saved.
+inline constexpr TPreference kAutosaveDelay{"Preferences/AutosaveDelayMs", 2000, 100, 600000};
+// How long after the last key the preview calculates the caret's line.
+inline constexpr TPreference kPreviewDelay{"Preferences/PreviewDelayMs", 150, 0, 10000};
+// How many characters of a name open the completion list.
+inline constexpr TPreference kCompletionThreshold{"Preferences/CompletionThreshold", 2, 1, 20};
+
+// A calculation that ends within the first delay is waited for and shows nothing; one that runs
+// past the second shows its progress and a busy cursor until it ends.
+inline constexpr TPreference kQuietCalc{nullptr, 50, 50, 50};
+inline constexpr TPreference kCalcProgressDelay{nullptr, 500, 500, 500};
+// How long an exit waits for a stopped calculation to end before leaving the text as it stands.
+inline constexpr TPreference kExitStopWait{nullptr, 400, 400, 400};
+// A pane shows at most this many bytes of a line, then "…": its text view lays out a whole line
+// at some 35 bytes a character, which would make a pasted 100 MB line cost gigabytes.
+inline constexpr TPreference kPaneLine{nullptr, 64 * 1024, 64 * 1024, 64 * 1024};
+// The most characters of an answer or value the preview and the tips show.
+inline constexpr TPreference kShownText{nullptr, 1000, 1000, 1000};
+
+inline constexpr int kAutosaveDelayMs = kAutosaveDelay.Default;
+inline constexpr int kPreviewDelayMs = kPreviewDelay.Default;
+inline constexpr int kQuietCalcMs = kQuietCalc.Default;
+inline constexpr int kCalcProgressDelayMs = kCalcProgressDelay.Default;
+inline constexpr int kExitStopWaitMs = kExitStopWait.Default;
+inline constexpr std::size_t kPaneLineBytes = kPaneLine.Default;
+inline constexpr int kShownChars = kShownText.Default;
+
+// The value the settings hold under the preference's key, kept inside its range; the default
+// where the key is absent, not a whole number, or the value is fixed.
+int ReadPreference(const TPreference& preference, const QSettings& settings);
+// The same from the user's settings file (TWindowSettings::FileName()).
+int ReadPreference(const TPreference& preference);
+
+}  // namespace tallybook

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+// The worksheet's lock and the "raise" hand-off between two starts on the same worksheet.
+#include "app/session/worksheet_owner.h"
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QThread>
+
+#include "files/file_save.h"
+#include "files/worksheet_lock.h"
+
+namespace tallybook {
+
+namespace {
+
+constexpr QByteArrayView kRaise = "raise\n";
+constexpr QByteArrayView kDone = "ok\n";
+
+// A socket in a shared temporary folder could be anyone's: talk only to our own user.
+#ifdef _WIN32
+// A named pipe made with UserAccessOption admits only its creator's user.
+bool PeerIsThisUser(const QLocalSocket&) {
+  return true;
+}
+#else
+bool PeerIsThisUser(const QLocalSocket& socket) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return ::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
+                      &size) == 0 &&
+         peer.uid == ::getuid();
+}
+#endif
+
+}  // namespace
+
+TWorksheetOwner::TWorksheetOwner(const QString& worksheetPath, QObject* parent)
+    : QObject(parent),
+      FTarget(QString::fromStdString(ResolveSaveTarget(worksheetPath.toStdString()))) {}
+
+TWorksheetOwner::~TWorksheetOwner() = default;
+
+QString WorksheetTarget(const QString& worksheetPath) {
+  return QFileInfo(QString::fromStdString(ResolveSaveTarget(worksheetPath.toStdString())))
+      .absoluteFilePath();
+}
+
+QString TWorksheetOwner::ServerName(const QString& worksheetPath) {
+  const QString target = WorksheetTarget(worksheetPath);
+#ifdef _WIN32
+  // A pipe's name, one namespace for the machine: the user's name keeps users apart.
+  const QByteArray hash =
+      QCryptographicHash::hash(target.toLower().toUtf8(), QCryptographicHash::Sha256).toHex();
+  return QStringLiteral("tallybook-%1-%2").arg(qEnvironmentVariable("USERNAME")).arg(hash.left(16));
+#else
+  QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::tempPath();
+  const QByteArray hash =
+      QCryptographicHash::hash(QFile::encodeName(target), QCryptographicHash::Sha256).toHex();
+  return QStringLiteral("%1/tallybook-%2-%3").arg(folder).arg(::getuid()).arg(hash.left(16));
+#endif
+}
+
+TWorksheetOwner::TClaim TWorksheetOwner::Claim() {
+  const QString folder = QFileInfo(FTarget).absolutePath();
+  if (!QFileInfo(folder).exists()) {
+    try {
+      CreatePrivateFolders(folder.toStdString());
+    } catch (const EFileError&) {
+      // Taking the lock fails as well; the socket below still keeps one owner.
+    }
+  }
+  FLock =
+      std::make_unique<QLockFile>(QString::fromStdString(WorksheetLockPath(FTarget.toStdString())));
+  // Only a lock whose process is gone is stale, however old it is.
+  FLock->setStaleLockTime(0);
+  if (FLock->tryLock(0)) {
+    Listen();
+    return TClaim::Owner;
+  }
+  if (FLock->error() == QLockFile::LockFailedError) {
+    // The owner may have taken the lock a moment ago and not be listening yet.
+    for (int attempt = 0; attempt < 30; ++attempt) {
+      QLocalSocket probe;
+      probe.connectToServer(ServerName(FTarget));
+      if (probe.waitForConnected(200)) break;
+      QThread::msleep(100);
+    }
+    return AskOwnerToRaise() ? TClaim::HandedOff : TClaim::ReadOnly;
+  }
+  // No lock can be made beside the worksheet (a folder we may not write): the socket decides.
+  FLock.reset();
+  if (AskOwnerToRaise()) return TClaim::HandedOff;
+  Listen();
+  return TClaim::Owner;
+}
+
+bool TWorksheetOwner::AskOwnerToRaise() {
+  QLocalSocket socket;
+  socket.connectToServer(ServerName(FTarget));
+  if (!socket.waitForConnected(1000) || !PeerIsThisUser(socket)) return false;
+  socket.write(kRaise.data(), kRaise.size());
+  if (!socket.waitForBytesWritten(1000)) return false;
+  QByteArray reply;
+  while (!reply.contains('\n') && socket.waitForReadyRead(3000)) reply += socket.readAll();
+  return reply == kDone;
+}
+
+void TWorksheetOwner::Listen() {
+  const QString name = ServerName(FTarget);
+  // We hold the lock, so a socket left there belongs to an owner that is gone.
+  QLocalServer::removeServer(name);
+  FServer = new QLocalServer(this);
+  FServer->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!FServer->listen(name)) return;
+  connect(FServer, &QLocalServer::newConnection, this, [this] {
+    while (QLocalSocket* socket = FServer->nextPendingConnection()) {
+      connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        if (!socket->canReadLine()) return;
+        const bool raise = socket->readLine() == kRaise.toByteArray();
+        if (raise && PeerIsThisUser(*socket)) {
+          emit RaiseRequested();
+          socket->write(kDone.data(), kDone.size());
+        }
+        socket->disconnectFromServer();
+      });
+    }
+  });
+}
+
+}  // namespace tallybook

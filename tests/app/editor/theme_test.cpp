@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+// Theme colours: the classic light look kept exactly, dark palettes readable, and the editor and
+// the window following a palette change while they run.
+#include "app/editor/theme.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/editor/worksheet_editor.h"
+#include "app/editor/worksheet_lexer.h"
+#include "app/notes/unread_marks.h"
+#include "app/window/main_form.h"
+
+using tallybook::ContrastRatio;
+using tallybook::TThemeColors;
+using tallybook::TWorksheetLexer;
+
+namespace {
+
+QPalette DarkPalette(const QColor& base, const QColor& text, const QColor& window) {
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  QPalette palette = fusion->standardPalette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Base, base);
+    palette.setColor(group, QPalette::Text, text);
+    palette.setColor(group, QPalette::Window, window);
+    palette.setColor(group, QPalette::WindowText, text);
+    palette.setColor(group, QPalette::Button, window);
+    palette.setColor(group, QPalette::ButtonText, text);
+  }
+  return palette;
+}
+
+QColor StyleColor(tallybook::TWorksheetEditor& editor, int style) {
+  const long bgr = editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, style);
+  return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
+}
+
+QColor StylePaper(tallybook::TWorksheetEditor& editor, int style) {
+  const long bgr = editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, style);
+  return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
+}
+
+// The hints beside the text are readable where they are drawn: the preview and the unread
+// underline on the paper and the caret line, the stale mark on the gutter.
+void CheckHints(const TThemeColors& c) {
+  for (const QColor& ground : {c.Paper, c.CaretLine}) {
+    for (const QColor& ink : {c.Preview, c.PreviewFailure, c.Unread}) {
+      QVERIFY2(ContrastRatio(ink, ground) >= tallybook::kHintContrast,
+               qPrintable(ink.name() + " on " + ground.name()));
+    }
+  }
+  QVERIFY(ContrastRatio(c.Stale, c.Margin) >= tallybook::kHintContrast);
+  QVERIFY(ContrastRatio(c.Preview, c.Paper) < ContrastRatio(c.Text, c.Paper));
+}
+
+}  // namespace
+
+class TThemeTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QPalette light_;
+
+ private slots:
+  void initTestCase() { light_ = QApplication::palette(); }
+  void cleanup() { QApplication::setPalette(light_); }
+
+  void contrastRatio() {
+    QCOMPARE(qRound(ContrastRatio(Qt::black, Qt::white) * 100), 2100);
+    QCOMPARE(ContrastRatio(Qt::red, Qt::red), 1.0);
+    QCOMPARE(qRound(ContrastRatio(QColor(0x76, 0x76, 0x76), Qt::white) * 100), 454);
+    QCOMPARE(ContrastRatio(Qt::white, Qt::black), ContrastRatio(Qt::black, Qt::white));
+  }
+
+  void lightPaletteKeepsTheClassicColours() {
+    QVERIFY(!tallybook::IsDarkPalette(light_));
+    const TThemeColors c = tallybook::ThemeColors(light_);
+    QCOMPARE(c.Paper, QColor(Qt::white));
+    QCOMPARE(c.Text, QColor(Qt::black));
+    QCOMPARE(c.CaretLine, QColor(Qt::yellow));
+    QCOMPARE(c.Comment, QColor(0, 128, 0));
+    QCOMPARE(c.Keyword, QColor(0, 0, 255));
+    QCOMPARE(c.InfoPaper, QColor(Qt::white));
+    QCOMPARE(c.Navy, QColor(0, 0, 128));
+    QCOMPARE(c.Maroon, QColor(128, 0, 0));
+    QCOMPARE(c.Teal, QColor(0, 128, 128));
+    QCOMPARE(c.Green, QColor(0, 128, 0));
+    // The answer is quieter than the text, yet readable on the caret line as well.
+    QVERIFY(ContrastRatio(c.Answer, c.Paper) < ContrastRatio(c.Text, c.Paper));
+    QVERIFY(ContrastRatio(c.Answer, c.CaretLine) >= 4.5);
+    CheckHints(c);
+  }
+
+  void darkPalettesReadable_data() {
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("window");
+    QTest::newRow("Fusion dark") << QColor(0x2a, 0x2a, 0x2a) << QColor(0xff, 0xff, 0xff)
+                                 << QColor(0x35, 0x35, 0x35);
+    QTest::newRow("black") << QColor(Qt::black) << QColor(0xd0, 0xd0, 0xd0) << QColor(Qt::black);
+    // A grey base with dim text: the theme lifts the text to a readable contrast.
+    QTest::newRow("dim grey") << QColor(0x50, 0x50, 0x50) << QColor(0x90, 0x90, 0x90)
+                              << QColor(0x46, 0x46, 0x46);
+    QTest::newRow("blue night") << QColor(0x1e, 0x22, 0x33) << QColor(0xc8, 0xcc, 0xd8)
+                                << QColor(0x28, 0x2c, 0x3c);
+  }
+  void darkPalettesReadable() {
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    QFETCH(QColor, window);
+    const QPalette palette = DarkPalette(base, text, window);
+    QVERIFY(tallybook::IsDarkPalette(palette));
+    const TThemeColors c = tallybook::ThemeColors(palette);
+    QVERIFY(c.Dark);
+    QCOMPARE(c.Paper, base);
+    for (const QColor& ground : {c.Paper, c.CaretLine}) {
+      for (const QColor& ink : {c.Text, c.Comment, c.Keyword, c.Answer}) {
+        QVERIFY2(ContrastRatio(ink, ground) >= 4.5,
+                 qPrintable(ink.name() + " on " + ground.name()));
+      }
+    }
+    QVERIFY(ContrastRatio(c.Answer, c.Paper) < ContrastRatio(c.Text, c.Paper));
+    QVERIFY(c.CaretLine != c.Paper);
+    QVERIFY(ContrastRatio(c.MarginText, c.Margin) >= 4.5);
+    for (const QColor& ink : {c.InfoText, c.Navy, c.Maroon, c.Teal, c.Green})
+      QVERIFY2(ContrastRatio(ink, c.InfoPaper) >= 4.5, qPrintable(ink.name()));
+    CheckHints(c);
+  }
+
+  // The running window takes the dark colours and gives them back for the light palette.
+  void windowFollowsAPaletteChange() {
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+    tallybook::TMainForm form(
+        {dir.filePath("t.txt"), dir.filePath("t.def"), dir.filePath("recovery")});
+    auto& editor = *form.findChild<tallybook::TWorksheetEditor*>("SynEdit1");
+    auto* pane = form.findChild<QPlainTextEdit*>("MemResults");
+    auto check = [&](const QPalette& palette) {
+      const TThemeColors c = tallybook::ThemeColors(palette);
+      QCOMPARE(StyleColor(editor, TWorksheetLexer::Default), c.Text);
+      QCOMPARE(StyleColor(editor, TWorksheetLexer::Comment), c.Comment);
+      QCOMPARE(StyleColor(editor, TWorksheetLexer::Keyword), c.Keyword);
+      QCOMPARE(StyleColor(editor, TWorksheetLexer::Answer), c.Answer);
+      for (int style : {int(TWorksheetLexer::Default), int(TWorksheetLexer::Answer)})
+        QCOMPARE(StylePaper(editor, style), c.Paper);
+      QCOMPARE(pane->palette().color(QPalette::Base), palette.color(QPalette::Window));
+      QCOMPARE(pane->palette().color(QPalette::Text), palette.color(QPalette::Text));
+      const int unread = form.findChild<tallybook::TUnreadMarks*>("UnreadMarks")->Indicator();
+      const long bgr = editor.SendScintilla(QsciScintillaBase::SCI_INDICGETFORE, unread);
+      QCOMPARE(QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff), c.Unread);
+    };
+    check(light_);
+    QVERIFY(editor.Lexer().font(TWorksheetLexer::Keyword).bold());
+    const QPalette dark =
+        DarkPalette(QColor(0x2a, 0x2a, 0x2a), QColor(0xee, 0xee, 0xee), QColor(0x35, 0x35, 0x35));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    check(dark);
+    QApplication::setPalette(light_);
+    QCoreApplication::processEvents();
+    check(light_);
+  }
+};
+
+QTEST_MAIN(TThemeTest)
+#include "theme_test.moc"

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: MIT
+// TCalcWorker: jobs calculated in order on the worker's thread, Finished owed only after a Wait
+// gave up, a stop at the line that runs, an engine error, and the thread's end mid-job.
+#include "app/session/calc_worker.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/errors.h"
+#include "engine/evaluator.h"
+#include "engine/line_calc.h"
+
+using tallybook::TCalcOutcome;
+using tallybook::TCalcWorker;
+using TLines = std::vector<std::string>;
+
+namespace {
+
+const std::string kMark = "\t\xEF\xBC\x9D ";  // "\t＝ "
+
+std::string Answered(const std::string& line, const std::string& answer) {
+  return line + kMark + answer;
+}
+
+// f1(x)=x+1 and fk(x)=f(k-1)(x)+f(k-1)(x): f40(1) makes 2^40 calls, which no test waits for.
+TLines DoublingChain() {
+  TLines lines = {"f1(x)=x+1"};
+  for (int k = 2; k <= 40; ++k) {
+    const std::string inner = "f" + std::to_string(k - 1) + "(x)";
+    lines.push_back("f" + std::to_string(k) + "(x)=" + inner + "+" + inner);
+  }
+  return lines;
+}
+
+constexpr std::chrono::milliseconds kForever{60000};
+
+}  // namespace
+
+class TCalcWorkerTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<tallybook::TEvaluator> evaluator_;
+  std::unique_ptr<tallybook::TLineCalculator> calc_;
+  std::unique_ptr<TCalcWorker> worker_;
+
+  std::string Value(const char* name) {
+    tallybook::Variant value;
+    evaluator_->Variables().GetValue(name, value);
+    return tallybook::ToText(value);
+  }
+
+ private slots:
+  void init() {
+    evaluator_ = std::make_unique<tallybook::TEvaluator>();
+    calc_ = std::make_unique<tallybook::TLineCalculator>(*evaluator_);
+    TLines chain = DoublingChain();
+    calc_->CalcLines(chain);
+    worker_ = std::make_unique<TCalcWorker>(*calc_);
+  }
+  void cleanup() {
+    worker_.reset();
+    calc_.reset();
+    evaluator_.reset();
+  }
+
+  void jobCalculatesItsLinesInOrder() {
+    QSignalSpy finished(worker_.get(), &TCalcWorker::Finished);
+    const TLines lines = {"a=2", "; note", "", Answered("b=a*3", "old"), "f2(a)"};
+    worker_->Start(lines);
+    QVERIFY(worker_->Wait(kForever));
+    QVERIFY(!worker_->Running());
+    const TCalcOutcome outcome = worker_->TakeOutcome();
+    QCOMPARE(outcome.Before, lines);
+    QCOMPARE(outcome.Lines, (TLines{Answered("a=2", "2"), "; note", "", Answered("b=a*3", "6"),
+                                    Answered("f2(a)", "6")}));
+    QCOMPARE(outcome.Done, lines.size());
+    QVERIFY(!outcome.Stopped);
+    QVERIFY(outcome.Error.empty());
+    QCOMPARE(calc_->Results().back(), std::string("[答] 6"));
+    // Nobody gave up waiting, so nothing is owed.
+    QCoreApplication::processEvents();
+    QCOMPARE(finished.count(), 0);
+  }
+
+  void stopEndsTheLineThatRuns() {
+    QSignalSpy finished(worker_.get(), &TCalcWorker::Finished);
+    const TLines lines = {"a=1", Answered("q=f40(1)", "old"), "b=2"};
+    worker_->Start(lines);
+    QVERIFY(!worker_->Wait(std::chrono::milliseconds(0)));
+    QTRY_COMPARE(worker_->Progress(), std::size_t{1});
+    QVERIFY(worker_->Running());
+    worker_->RequestStop();
+    QVERIFY(finished.wait(30000));
+    QVERIFY(!worker_->Running());
+    const TCalcOutcome outcome = worker_->TakeOutcome();
+    QVERIFY(outcome.Stopped);
+    QCOMPARE(outcome.Done, std::size_t{1});
+    QCOMPARE(outcome.Lines, TLines{Answered("a=1", "1")});
+    QCOMPARE(outcome.Before, lines);
+    QCOMPARE(Value("a"), std::string("1"));
+    QVERIFY(evaluator_->Variables().Find("q") == nullptr);
+    QVERIFY(evaluator_->Variables().Find("b") == nullptr);
+    QCOMPARE(calc_->Results().back(), std::string("[答] 1"));
+    // The next job starts with the stop cleared.
+    worker_->Start({"b=a+1"});
+    QVERIFY(worker_->Wait(kForever));
+    QCOMPARE(worker_->TakeOutcome().Lines, TLines{Answered("b=a+1", "2")});
+    QCOMPARE(finished.count(), 1);
+  }
+
+  void engineErrorEndsTheJobAtItsLine() {
+    {
+      const tallybook::TProtectionScope protection(*evaluator_);
+      calc_->CalcLine("g(x)=x");
+    }
+    worker_->Start({"a=1", "g(x)=2*x", "b=2"});
+    QVERIFY(worker_->Wait(kForever));
+    const TCalcOutcome outcome = worker_->TakeOutcome();
+    QCOMPARE(outcome.Error, std::string("[\"g\" 上書禁止]"));
+    QCOMPARE(outcome.Done, std::size_t{1});
+    QCOMPARE(outcome.Lines, TLines{Answered("a=1", "1")});
+    QVERIFY(!outcome.Stopped);
+    QVERIFY(evaluator_->Variables().Find("b") == nullptr);
+  }
+
+  // The ways out of the program: neither may wait for the line to end by itself.
+  void stopAndWaitEndsARunningJob() {
+    worker_->Start({"q=f40(1)"});
+    QVERIFY(!worker_->Wait(std::chrono::milliseconds(0)));
+    worker_->StopAndWait();
+    QVERIFY(!worker_->Running());
+    QVERIFY(worker_->TakeOutcome().Stopped);
+  }
+  void destroyingTheWorkerEndsARunningJob() {
+    worker_->Start({"q=f40(1)"});
+    QVERIFY(!worker_->Wait(std::chrono::milliseconds(0)));
+    worker_.reset();
+    QVERIFY(evaluator_->Variables().Find("q") == nullptr);
+    // The evaluator no longer looks at the gone worker's flag.
+    QCOMPARE(calc_->CalcLine("2*3"), Answered("2*3", "6"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TCalcWorkerTest)
+#include "calc_worker_test.moc"

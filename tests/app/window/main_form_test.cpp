@@ -1,0 +1,1202 @@
+// SPDX-License-Identifier: MIT
+// The notebook window driven as a user would: keys into the editor and the search box, files in
+// a temporary folder, uncaught errors captured from the default error report.
+#include "app/window/main_form.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/editor/worksheet_editor.h"
+#include "app/editor/worksheet_lexer.h"
+#include "app/session/error_report.h"
+#include "app/session/window_settings.h"
+#include "app/session/worksheet_launcher.h"
+#include "engine/builtins.h"
+#include "engine/values.h"
+#include "files/text_file.h"
+
+using tallybook::TMainForm;
+using tallybook::TWorksheetEditor;
+using TLines = std::vector<std::string>;
+Q_DECLARE_METATYPE(TLines)
+
+namespace {
+
+const std::string kMark = "\t\xEF\xBC\x9D ";  // "\t＝ "
+
+std::string Answered(const std::string& line, const std::string& answer) {
+  return line + kMark + answer;
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+  return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+ino_t Inode(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+QByteArray Cp932(const std::string& utf8) {
+  std::string bytes;
+  if (!tallybook::EncodeCp932(utf8, bytes)) return QByteArray("<not cp932>");
+  return QByteArray::fromStdString(bytes);
+}
+
+// Predefinitions f1(x)=x+1 and fk(x)=f(k-1)(x)+f(k-1)(x): fk(1) makes 2^k calls. f19 runs about
+// a second; f40 runs for days, so a test ends it or the test fails on its own time limit.
+QByteArray DoublingChain() {
+  QByteArray lines = "f1(x)=x+1\n";
+  for (int k = 2; k <= 40; ++k) {
+    const QByteArray inner = "f" + QByteArray::number(k - 1) + "(x)";
+    lines += "f" + QByteArray::number(k) + "(x)=" + inner + "+" + inner + "\n";
+  }
+  return lines;
+}
+
+// Counts the paint events a widget receives.
+class TPaintCounter : public QObject {
+ public:
+  explicit TPaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Count;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+class TMainFormTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  QStringList reports_;
+  std::unique_ptr<TMainForm> form_;
+
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  tallybook::TFileLocations Locations() const {
+    return {Path("tallybook.txt"), Path("tallybook.def"), Path("recovery")};
+  }
+  TMainForm& Open(tallybook::TWorksheetAccess access = tallybook::TWorksheetAccess::Owner) {
+    form_ = std::make_unique<TMainForm>(Locations(), access);
+    return *form_;
+  }
+  // Shown and active, as keyboard shortcuts need.
+  TMainForm& OpenShown() {
+    TMainForm& form = Open();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    [&form] { QVERIFY(QTest::qWaitForWindowActive(&form)); }();
+    Editor().setFocus();
+    return form;
+  }
+  QTimer* Autosave() { return form_->findChild<QTimer*>("TimerAutosave"); }
+  void Close() { form_.reset(); }
+  TWorksheetEditor& Editor() { return *form_->findChild<TWorksheetEditor*>("SynEdit1"); }
+  QLineEdit& SearchBox() { return *form_->findChild<QLineEdit*>("Edit1"); }
+  // A pane as the user sees it: its tab opened first.
+  QString Pane(const char* name, int tab) {
+    form_->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(tab);
+    return form_->findChild<QPlainTextEdit*>(name)->toPlainText();
+  }
+  void Caret(int line, int column) { Editor().SetCaret(line, column); }
+  void CheckCaret(int line, int column) {
+    QCOMPARE(Editor().CaretLine(), line);
+    QCOMPARE(Editor().CaretColumn(), column);
+  }
+  void CheckReports(const QStringList& expected) {
+    QCOMPARE(reports_, expected);
+    reports_.clear();
+  }
+  // Drags the files over the widget and lets go: the action the drop was taken with, or
+  // IgnoreAction. The modifier asks for a move, as a file manager's drag proposes one.
+  static Qt::DropAction Drop(QWidget& target, const QStringList& files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+    data.setUrls(urls);
+    const QPoint centre = target.rect().center();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(centre, actions, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(&target, &enter);
+    if (!enter.isAccepted()) return Qt::IgnoreAction;
+    QDropEvent drop(centre, actions, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(&target, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+  }
+  QStringList RecoveryFiles() {
+    return QDir(Path("recovery")).entryList({"tallybook-recovery-*.txt"}, QDir::Files);
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(dir_.isValid());
+    QDir(dir_.path()).removeRecursively();
+    QVERIFY(QDir().mkpath(dir_.path()));
+    // The window's remembered layout goes to this test's own folder.
+    qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
+    reports_.clear();
+    tallybook::SetErrorReportHook([this](const QString& message) { reports_ << message; });
+  }
+  void cleanup() {
+    Close();
+    tallybook::SetErrorReportHook({});
+  }
+
+  void layoutCarriesObjectNames() {
+    TMainForm& form = Open();
+    QCOMPARE(form.objectName(), QStringLiteral("MainForm"));
+    for (const char* name :
+         {"MainMenu", "MenuHelp", "MenuVersion", "CoolBar1", "Edit1", "SynEdit1", "Splitter1",
+          "PageControl1", "TabResult", "MemResults", "TabVariable", "MemVariables", "TabFunction",
+          "MemFunctions", "TabDef", "MemDef", "Bevel1", "StatusBar1"}) {
+      QVERIFY2(form.findChild<QObject*>(name) != nullptr, name);
+    }
+    auto* tabs = form.findChild<QTabWidget*>("PageControl1");
+    QCOMPARE(tabs->count(), 4);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("結果"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("変数"));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("関数"));
+    QCOMPARE(tabs->tabText(3), QStringLiteral("定義済"));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QVERIFY(form.findChild<QPlainTextEdit*>("MemResults")->isReadOnly());
+    QCOMPARE(form.findChild<QSplitter*>("Splitter1")->handleWidth(), 3);
+    // This test executable carries no version block: "Ver." stands alone.
+    QCOMPARE(form.windowTitle(), QStringLiteral("main_form_test Ver. - MainForm"));
+    QVERIFY(form.StatusText().isEmpty());
+  }
+
+  void startWithoutFiles() {
+    TMainForm& form = Open();
+    QStringList expected{QStringLiteral("@")};
+    for (std::string_view name : tallybook::kBuiltinKeywords) {
+      expected << QString::fromUtf8(name.data(), name.size());
+    }
+    QCOMPARE(form.Keywords(), expected);
+    QCOMPARE(form.HighlightedKeywords(), expected);
+    QCOMPARE(Editor().Lines(), TLines{""});
+    QVERIFY(Pane("MemResults", 0).isEmpty());
+    QVERIFY(Pane("MemDef", 3).isEmpty());
+    CheckReports({});
+  }
+
+  void enterCommands_data() {
+    QTest::addColumn<TLines>("lines");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<TLines>("expected");
+    QTest::addColumn<int>("caretLine");
+    QTest::addColumn<int>("caretColumn");
+    const int none = Qt::NoModifier;
+    const int enter = Qt::Key_Return;
+    QTest::newRow("plain, last line appends")
+        << TLines{"1+2"} << 0 << 3 << enter << none << TLines{Answered("1+2", "3"), ""} << 1 << 0;
+    QTest::newRow("plain, other line moves down") << TLines{"1+2", "abc"} << 0 << 1 << enter << none
+                                                  << TLines{Answered("1+2", "3"), "abc"} << 1 << 1;
+    QTest::newRow("plain keeps the column as far as the line is long")
+        << TLines{"10*3", "ab"} << 0 << 4 << enter << none << TLines{Answered("10*3", "30"), "ab"}
+        << 1 << 2;
+    QTest::newRow("plain replaces an old answer")
+        << TLines{Answered("1+2", "5"), "x"} << 0 << 0 << enter << none
+        << TLines{Answered("1+2", "3"), "x"} << 1 << 0;
+    QTest::newRow("keypad enter is plain")
+        << TLines{"2*4"} << 0 << 0 << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+        << TLines{Answered("2*4", "8"), ""} << 1 << 0;
+    QTest::newRow("ctrl+shift is plain")
+        << TLines{"2*4", "y"} << 0 << 0 << enter << int(Qt::ControlModifier | Qt::ShiftModifier)
+        << TLines{Answered("2*4", "8"), "y"} << 1 << 0;
+    QTest::newRow("shift+alt is plain")
+        << TLines{"2*4", "y"} << 0 << 0 << enter << int(Qt::AltModifier | Qt::ShiftModifier)
+        << TLines{Answered("2*4", "8"), "y"} << 1 << 0;
+    QTest::newRow("comment line moves down without answer")
+        << TLines{"; note", "z"} << 0 << 2 << enter << none << TLines{"; note", "z"} << 1 << 1;
+    QTest::newRow("shift on the last line does nothing")
+        << TLines{"a", "b"} << 1 << 1 << enter << int(Qt::ShiftModifier) << TLines{"a", "b"} << 1
+        << 1;
+    QTest::newRow("shift on line 3 of 5 inserts a line")
+        << TLines{"1", "2", "3", "4", "5"} << 2 << 1 << enter << int(Qt::ShiftModifier)
+        << TLines{"1", "2", "", "3", "4", "5"} << 2 << 0;
+    QTest::newRow("ctrl calculates in place")
+        << TLines{"1+2", "q"} << 0 << 2 << enter << int(Qt::ControlModifier)
+        << TLines{Answered("1+2", "3"), "q"} << 0 << 2;
+    QTest::newRow("ctrl on the last line appends nothing")
+        << TLines{"7"} << 0 << 1 << enter << int(Qt::ControlModifier) << TLines{Answered("7", "7")}
+        << 0 << 1;
+    QTest::newRow("alt calculates every line in order")
+        << TLines{"a=2", "b=a*3", "", "a+b"} << 1 << 3 << enter << int(Qt::AltModifier)
+        << TLines{Answered("a=2", "2"), Answered("b=a*3", "6"), "", Answered("a+b", "8")} << 1 << 3;
+  }
+  void enterCommands() {
+    QFETCH(TLines, lines);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(TLines, expected);
+    QFETCH(int, caretLine);
+    QFETCH(int, caretColumn);
+    Open();
+    Editor().SetLines(lines);
+    Caret(line, column);
+    QTest::keyClick(&Editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(Editor().Lines(), expected);
+    CheckCaret(caretLine, caretColumn);
+    CheckReports({});
+    // A short calculation shows no sign of the worker.
+    QVERIFY(!form_->IsCalculating());
+    QVERIFY(!Editor().isReadOnly());
+    const auto held = Qt::KeyboardModifiers(modifiers) &
+                      (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(form_->StatusText(), held ? tallybook::StatusHint(held) : QString());
+    // The whole command is one undo step.
+    Editor().undo();
+    QCOMPARE(Editor().Lines(), lines);
+  }
+
+  void enterFillsThePanes() {
+    Open();
+    Editor().SetLines({"r=6*7"});
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QCOMPARE(Pane("MemResults", 0), QString::fromUtf8("[式] r=6*7\n[残] \n[答] 42"));
+    QCOMPARE(Pane("MemVariables", 1), QString::fromUtf8("@=0\nr=42"));
+    Editor().SetLines({"h(x)=x+1"});
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QCOMPARE(Pane("MemFunctions", 2), QString::fromUtf8("h(x)=x+1"));
+  }
+
+  // The pane on show is rewritten line by line: after each Enter it reads as the whole listing.
+  void panesFollowEachEnterLineByLine() {
+    Open();
+    std::vector<std::pair<std::string, std::string>> variables = {{"@", "0"}};
+    std::vector<std::string> sheet;
+    for (int i = 0; i < 10; ++i) {
+      sheet.push_back("a" + std::to_string(i) + "=" + std::to_string(i));
+      variables.emplace_back("a" + std::to_string(i), std::to_string(i));
+    }
+    form_->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    Editor().SetLines(sheet);
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
+    const struct {
+      const char* Line;
+      const char* Name;
+      const char* Value;
+    } steps[] = {
+        {"a5=50", "a5", "50"},  // in the middle
+        {"a0=7", "a0", "7"},    // the first after "@"
+        {"b=1", "b", "1"},      // a new one at the end
+        {"a9=9", "a9", "9"},    // the same value: nothing changes
+        {"a1+1", "@", "2"},     // an answer
+        {"c=2", "c", "2"},
+    };
+    for (const auto& step : steps) {
+      Editor().SetLines({step.Line});
+      QTest::keyClick(&Editor(), Qt::Key_Return);
+      const auto at = std::find_if(variables.begin(), variables.end(),
+                                   [&](const auto& entry) { return entry.first == step.Name; });
+      if (at == variables.end()) {
+        variables.emplace_back(step.Name, step.Value);
+      } else {
+        at->second = step.Value;
+      }
+      QStringList expected;
+      for (const auto& [name, value] : variables)
+        expected << QString::fromStdString(name + "=" + value);
+      QCOMPARE(Pane("MemVariables", 1), expected.join(u'\n'));
+    }
+    Editor().SetLines({"h(x)=x+1"});
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QCOMPARE(Pane("MemFunctions", 2), QStringLiteral("h(x)=x+1"));
+    Editor().SetLines({"h(x)=x+2"});
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QCOMPARE(Pane("MemFunctions", 2), QStringLiteral("h(x)=x+2"));
+  }
+
+  // A pane shows a start of a long line, cut at a character; the editor keeps the whole line.
+  void longLinesAreCutInThePanes() {
+    Open();
+    std::string rest;
+    while (rest.size() <= tallybook::kPaneLineBytes) rest += "\xE3\x81\x82";  // "あ"
+    const std::string line = "1 " + rest;
+    Editor().SetLines({line});
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QCOMPARE(Editor().LineText(0), Answered(line, "1"));
+    const QStringList pane = Pane("MemResults", 0).split(u'\n');
+    QCOMPARE(pane.size(), 3);
+    QCOMPARE(pane[0], QString::fromUtf8("[式] 1 "));
+    QCOMPARE(pane[2], QString::fromUtf8("[答] 1"));
+    const QByteArray cut = pane[1].toUtf8();
+    QVERIFY(cut.startsWith("[\xE6\xAE\x8B] \xE3\x81\x82"));  // "[残] あ"
+    QVERIFY(cut.endsWith("\xE3\x81\x82\xE2\x80\xA6"));       // "あ…", no broken character
+    QVERIFY(!pane[1].contains(QChar::ReplacementCharacter));
+    QVERIFY(cut.size() <= qsizetype(tallybook::kPaneLineBytes + 3));
+    QVERIFY(cut.size() > qsizetype(tallybook::kPaneLineBytes - 3));
+  }
+
+  void altUsesValuesFromBefore() {
+    Open();
+    Editor().SetLines({"x=y", "y=5"});
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
+    const TLines first = Editor().Lines();
+    QVERIFY(first[0].find("変数未定義") != std::string::npos);
+    QCOMPARE(first[1], Answered("y=5", "5"));
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
+    QCOMPARE(Editor().Lines(), (TLines{Answered("x=y", "5"), Answered("y=5", "5")}));
+  }
+
+  void escStopsALongCalculation_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("escIn");  // the object name of the widget that takes the Esc
+    QTest::addColumn<int>("line");
+    QTest::addColumn<TLines>("stopped");
+    QTest::addColumn<QString>("variables");
+    const TLines sheet{"a=2", Answered("q=f40(2)", "old"), "b=a*3"};
+    const TLines firstDone{Answered("a=2", "2"), sheet[1], sheet[2]};
+    const QString editor = QStringLiteral("SynEdit1");
+    QTest::newRow("enter") << int(Qt::NoModifier) << editor << 1 << sheet << "@=0";
+    QTest::newRow("ctrl+enter") << int(Qt::ControlModifier) << editor << 1 << sheet << "@=0";
+    QTest::newRow("alt+enter") << int(Qt::AltModifier) << editor << 2 << firstDone << "@=0\na=2";
+    QTest::newRow("alt+enter, Esc in the search box")
+        << int(Qt::AltModifier) << QStringLiteral("Edit1") << 2 << firstDone << "@=0\na=2";
+    QTest::newRow("alt+enter, Esc in the variables pane")
+        << int(Qt::AltModifier) << QStringLiteral("MemVariables") << 2 << firstDone << "@=0\na=2";
+  }
+  // The window stays responsive and the editor read-only; the stopped line keeps its text and
+  // its old answer, the lines done before it keep their new ones.
+  void escStopsALongCalculation() {
+    QFETCH(int, modifiers);
+    QFETCH(QString, escIn);
+    QFETCH(int, line);
+    QFETCH(TLines, stopped);
+    QFETCH(QString, variables);
+    WriteBytes(Path("tallybook.def"), DoublingChain());
+    TMainForm& form = OpenShown();
+    const TLines sheet{"a=2", Answered("q=f40(2)", "old"), "b=a*3"};
+    Editor().SetLines(sheet);
+    Caret(line, 1);
+    const bool allLines = modifiers == Qt::AltModifier;
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+    QVERIFY(form.IsCalculating());
+    QVERIFY(Editor().isReadOnly());
+    QTRY_COMPARE(form.StatusText(), tallybook::CalcStatusText(allLines, 1, 3, false));
+    QCOMPARE(Editor().viewport()->cursor().shape(), Qt::WaitCursor);
+    // Painting, tabs and keys are served meanwhile; no key changes the text.
+    TPaintCounter paints(Editor().viewport());
+    Editor().viewport()->update();
+    QTRY_VERIFY(paints.Count > 0);
+    form_->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    QTest::keyClicks(&Editor(), QStringLiteral("zz"));
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ShiftModifier);
+    // Below the last line, neither a key nor a click adds the caret's lines to the text.
+    Caret(2, 0);
+    QTest::keyClick(&Editor(), Qt::Key_Down);
+    QTest::keyClick(&Editor(), Qt::Key_PageDown);
+    QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {},
+                      QPoint(40, Editor().viewport()->height() - 4));
+    QCOMPARE(Editor().Lines(), sheet);
+    QCOMPARE(Editor().TextBytes(),
+             QByteArray::fromStdString(sheet[0] + "\n" + sheet[1] + "\n" + sheet[2]));
+    QVERIFY(form.IsCalculating());
+
+    Caret(line, 1);
+    auto* escTarget = form.findChild<QWidget*>(escIn);
+    QVERIFY(escTarget);
+    escTarget->setFocus();
+    QTest::keyClick(escTarget, Qt::Key_Escape);
+    QTRY_VERIFY(!form.IsCalculating());
+    QCOMPARE(Editor().Lines(), stopped);
+    CheckCaret(line, 1);
+    QCOMPARE(form.StatusText(), tallybook::CalcStatusText(allLines, 1, 3, true));
+    QVERIFY(!Editor().isReadOnly());
+    QVERIFY(Editor().viewport()->cursor().shape() != Qt::WaitCursor);
+    QCOMPARE(form_->findChild<QPlainTextEdit*>("MemVariables")->toPlainText(), variables);
+    CheckReports({});
+    Editor().undo();
+    QCOMPARE(Editor().Lines(), sheet);
+  }
+
+  // Past the quiet time the answer comes back as it would have at once.
+  void longCalculationEndsAsAShortOneWould() {
+    WriteBytes(Path("tallybook.def"), DoublingChain());
+    TMainForm& form = OpenShown();
+    Editor().SetLines({"f19(1)"});
+    Caret(0, 2);
+    QTest::keyClick(&Editor(), Qt::Key_Control);
+    const QString hint = form.StatusText();
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(form.IsCalculating());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.IsCalculating(), 120000);
+    QCOMPARE(Editor().Lines(), TLines{Answered("f19(1)", "524288")});
+    CheckCaret(0, 2);
+    QCOMPARE(form.StatusText(), hint);
+    QVERIFY(!Editor().isReadOnly());
+    QVERIFY(Editor().viewport()->cursor().shape() != Qt::WaitCursor);
+    QCOMPARE(Pane("MemResults", 0), QString::fromUtf8("[式] f19(1)\n[残] \n[答] 524288"));
+    Editor().undo();
+    QCOMPARE(Editor().Lines(), TLines{"f19(1)"});
+  }
+
+  void exitDuringALongCalculationSavesTheText_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("window closed") << "close";
+    QTest::newRow("window destroyed, as after the loop's end") << "destroy";
+    QTest::newRow("session end's save, the calculation going on") << "session";
+  }
+  void exitDuringALongCalculationSavesTheText() {
+    QFETCH(QString, way);
+    WriteBytes(Path("tallybook.def"), DoublingChain());
+    WriteBytes(Path("tallybook.txt"), "x=1");
+    TMainForm& form = OpenShown();
+    Editor().SetLines({"x=2", "f40(x)"});
+    Caret(1, 0);
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
+    QVERIFY(form.IsCalculating());
+    if (way == "close") {
+      QVERIFY(form.close());
+      QVERIFY(!form.IsCalculating());
+    } else if (way == "destroy") {
+      Close();
+    } else {
+      form.SaveAtExit();
+      QVERIFY(form.IsCalculating());
+    }
+    // A window that goes stops the calculation as Esc does, the line done keeping its new
+    // answer; the session's save, after which the session may go on, takes the text as it
+    // stands and leaves the calculation running.
+    const QByteArray stopped("x=2\t\x81\x81 2\r\nf40(x)");
+    QCOMPARE(ReadBytes(Path("tallybook.txt")),
+             way == "session" ? QByteArray("x=2\r\nf40(x)") : stopped);
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), stopped);
+    CheckReports({});
+  }
+
+  void statusHints_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::NoModifier)
+                            << QStringLiteral("ENTERで計算して次行に移動");
+    QTest::newRow("shift key") << int(Qt::Key_Shift) << int(Qt::NoModifier)
+                               << QStringLiteral("SHIFT+ENTERで空行追加");
+    QTest::newRow("control key") << int(Qt::Key_Control) << int(Qt::NoModifier)
+                                 << QStringLiteral("CTRL+ENTERで計算のみ");
+    QTest::newRow("alt key") << int(Qt::Key_Alt) << int(Qt::NoModifier)
+                             << QStringLiteral("ALT+ENTERで全行計算");
+    QTest::newRow("shift+letter") << int(Qt::Key_A) << int(Qt::ShiftModifier)
+                                  << QStringLiteral("SHIFT+ENTERで空行追加");
+    QTest::newRow("ctrl+shift+letter")
+        << int(Qt::Key_A) << int(Qt::ControlModifier | Qt::ShiftModifier)
+        << QStringLiteral("ENTERで計算して次行に移動");
+    QTest::newRow("ctrl+alt+letter") << int(Qt::Key_B) << int(Qt::ControlModifier | Qt::AltModifier)
+                                     << QStringLiteral("ENTERで計算して次行に移動");
+  }
+  void statusHints() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, hint);
+    TMainForm& form = Open();
+    QTest::keyPress(&Editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form.StatusText(), hint);
+  }
+
+  void search_data() {
+    QTest::addColumn<TLines>("lines");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("caretLine");
+    QTest::addColumn<int>("caretColumn");
+    const TLines text{"abc = 1", "xyz abc"};
+    QTest::newRow("found, any case") << text << 0 << 0 << "ABC"
+                                     << "abc" << 0 << 3;
+    QTest::newRow("next match after the caret") << text << 0 << 3 << "abc"
+                                                << "abc" << 1 << 7;
+    QTest::newRow("pattern") << text << 0 << 0 << "[x-z]+"
+                             << "xyz" << 1 << 3;
+    QTest::newRow("line anchor") << text << 0 << 1 << "^x"
+                                 << "x" << 1 << 1;
+    QTest::newRow("not found goes to the start") << text << 1 << 2 << "qqq"
+                                                 << "" << 0 << 0;
+    QTest::newRow("no further match goes to the start") << text << 1 << 7 << "abc"
+                                                        << "" << 0 << 0;
+    QTest::newRow("empty goes to the start") << text << 1 << 2 << ""
+                                             << "" << 0 << 0;
+    const TLines japanese{"円周率　π=3.14", "半径 r=2 ; 半径"};
+    QTest::newRow("japanese") << japanese << 0 << 2 << "半径"
+                              << "半径" << 1 << 2;
+    QTest::newRow("japanese after the caret") << japanese << 1 << 2 << "半径"
+                                              << "半径" << 1 << 11;
+    QTest::newRow("japanese behind a wide blank") << japanese << 0 << 0 << "π=\\d"
+                                                  << "π=3" << 0 << 7;
+    // Line by line: no match takes in a line break, "$" is each line's end.
+    QTest::newRow("no match across lines") << TLines{"x=3", "pi"} << 0 << 0 << "3\\sp"
+                                           << "" << 0 << 0;
+    QTest::newRow("line end anchor") << TLines{"a3 b", "c3"} << 0 << 0 << "3$"
+                                     << "3" << 1 << 2;
+    QTest::newRow("empty match at a line end goes on to the next line")
+        << TLines{"ab", "cd"} << 0 << 2 << "$"
+        << "" << 1 << 2;
+    // An empty match at the caret steps over a whole character, here one of two UTF-16 units.
+    QTest::newRow("empty match steps over an emoji") << TLines{"😀a"} << 0 << 0 << "x*"
+                                                     << "" << 0 << 1;
+  }
+  void search() {
+    QFETCH(TLines, lines);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, pattern);
+    QFETCH(QString, selected);
+    QFETCH(int, caretLine);
+    QFETCH(int, caretColumn);
+    TMainForm& form = Open();
+    Editor().SetLines(lines);
+    Caret(line, column);
+    SearchBox().setText(pattern);
+    QSignalSpy returnPressed(&SearchBox(), &QLineEdit::returnPressed);
+    QTest::keyClick(&SearchBox(), Qt::Key_Return);
+    QCOMPARE(returnPressed.count(), 0);  // the key is consumed
+    QCOMPARE(Editor().selectedText(), selected);
+    CheckCaret(caretLine, caretColumn);
+    QVERIFY(form.StatusText().isEmpty());
+  }
+
+  void invalidPatternGoesToTheStatusBar() {
+    TMainForm& form = Open();
+    Editor().SetLines({"a(b", "c"});
+    Caret(1, 1);
+    SearchBox().setText(QStringLiteral("a(b"));
+    QTest::keyClick(&SearchBox(), Qt::Key_Return);
+    QCOMPARE(form.StatusText(), QRegularExpression(QStringLiteral("a(b")).errorString());
+    QVERIFY(!form.StatusText().isEmpty());
+    CheckCaret(0, 0);
+    QVERIFY(!Editor().hasSelectedText());
+  }
+
+  void searchBoxKeepsTheFocus() {
+    TMainForm& form = Open();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    SearchBox().setFocus();
+    Editor().SetLines({"abc"});
+    SearchBox().setText(QStringLiteral("b"));
+    QTest::keyClick(&SearchBox(), Qt::Key_Return);
+    QCOMPARE(Editor().selectedText(), QStringLiteral("b"));
+    QCOMPARE(QApplication::focusWidget(), &SearchBox());
+  }
+
+  void foundLineStaysMarkedWhileTheSearchBoxHasTheFocus() {
+    TMainForm& form = Open();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Editor().SetLines({"abc", "xyz", "abc"});
+    SearchBox().setFocus();
+    SearchBox().setText(QStringLiteral("y"));
+    QTest::keyClick(&SearchBox(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), &SearchBox());
+    const QImage image = Editor().viewport()->grab().toImage();
+    const auto lineColour = [&](int line) {
+      const long y = Editor().SendScintilla(TWorksheetEditor::SCI_POINTYFROMPOSITION, 0UL,
+                                            Editor().LineStartPosition(line));
+      return QColor(image.pixel(image.width() - 10, static_cast<int>(y) + 2));
+    };
+    QCOMPARE(lineColour(1), QColor(Qt::yellow));
+    QVERIFY(lineColour(0) != QColor(Qt::yellow));
+  }
+
+  void linesTheCaretVisitedBelowTheLastAreNotSaved() {
+    TMainForm& form = Open();
+    form.show();
+    Editor().SetLines({"1"});
+    Caret(0, 0);
+    QTest::keyClick(&Editor(), Qt::Key_Down);
+    QTest::keyClick(&Editor(), Qt::Key_Down);
+    CheckCaret(2, 0);
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("1"));
+  }
+
+  void predefinitionsAreProtected() {
+    WriteBytes(Path("tallybook.def"), "pi = 3.14159\r\nsq(x)=x*x\r\n; note\r\n");
+    TMainForm& form = Open();
+    CheckReports({});
+    QCOMPARE(Pane("MemDef", 3).toStdString(), Answered("pi = 3.14159", "3.14159") + "\n" +
+                                                  Answered("sq(x)=x*x", "[関数定義]") + "\n; note");
+    QVERIFY(form.Keywords().contains(QStringLiteral("pi")));
+    QVERIFY(form.Keywords().contains(QStringLiteral("sq")));
+    QCOMPARE(form.Keywords().size(), 36 + 3);
+    QVERIFY(Editor().Lexer().IsKeyword("PI"));
+    QVERIFY(!form.Evaluator().Variables().Protect);
+    QVERIFY(!form.Evaluator().Functions().Protect);
+    QVERIFY(Pane("MemVariables", 1).contains(QStringLiteral("pi=3.14159")));
+
+    Editor().SetLines({"pi = 3", "pi*2"});
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    const TLines lines = Editor().Lines();
+    QVERIFY(lines[0].find("上書禁止") != std::string::npos);
+    QCOMPARE(lines[1], Answered("pi*2", "6.28318"));
+  }
+
+  // "a= 1+1+…" of 4,202 bytes keeps 4,096 of them, 2,047 ones, and start-up says so.
+  void cutPredefinitionIsReported() {
+    std::string ones = "1";
+    while (ones.size() < 4199) ones += "+1";
+    WriteBytes(Path("tallybook.def"), QByteArray::fromStdString("k=1\r\na= " + ones + "\r\n"));
+    Open();
+    CheckReports({Path("tallybook.def") +
+                  QString::fromUtf8(" の 2 行目は 4202 バイトあり、4096 バイトを超えるため 4096 "
+                                    "バイトまで読みました.")});
+    Editor().SetLines({"a"});
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(Editor().LineText(0), Answered("a", "2047"));
+  }
+
+  void keywordsDropCaseDuplicates() {
+    WriteBytes(Path("tallybook.def"), "Sin2=1\nsqrt(x)=x\nABS=3\nzeta=0");
+    TMainForm& form = Open();
+    CheckReports({});
+    const QStringList& keywords = form.Keywords();
+    QCOMPARE(keywords.count(QStringLiteral("SQRT")), 1);
+    QVERIFY(!keywords.contains(QStringLiteral("sqrt")));
+    QCOMPARE(keywords.size(), 36 + 1 + 2);  // "@", Sin2, zeta
+    QCOMPARE(keywords.first(), QStringLiteral("@"));
+    QCOMPARE(keywords.last(), QStringLiteral("zeta"));
+    QVERIFY(keywords.indexOf(QStringLiteral("Sin2")) > keywords.indexOf(QStringLiteral("SIN")));
+  }
+
+  void predefinitionRedefinitionStopsStartUp() {
+    WriteBytes(Path("tallybook.def"), "a=1\ng(x)=x\ng(x)=x+1\nb=2\n");
+    TMainForm& form = Open();
+    CheckReports({QString::fromUtf8("[\"g\" 上書禁止].")});
+    QCOMPARE(Pane("MemDef", 3).toStdString(),
+             Answered("a=1", "1") + "\n" + Answered("g(x)=x", "[関数定義]") + "\ng(x)=x+1\nb=2");
+    QVERIFY(form.Keywords().isEmpty());
+    QCOMPARE(form.HighlightedKeywords().size(), 36);
+    QVERIFY(!form.Evaluator().Variables().Protect);
+    QVERIFY(!form.Evaluator().Functions().Protect);
+    Editor().SetLines({"c=3", "c=4"});
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QCOMPARE(Editor().Lines(), (TLines{Answered("c=3", "3"), Answered("c=4", "4"), ""}));
+  }
+
+  void redefiningAProtectedFunction() {
+    WriteBytes(Path("tallybook.def"), "f(x)=x+1");
+    Open();
+    auto* results = form_->findChild<QPlainTextEdit*>("MemResults");
+    const QString resultsBefore = results->toPlainText();
+    Editor().SetLines({"1", "f(x)=x*3"});
+    for (int modifiers : {int(Qt::NoModifier), int(Qt::ControlModifier), int(Qt::AltModifier)}) {
+      Caret(1, 2);
+      QTest::keyClick(&Editor(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+      CheckReports({QString::fromUtf8("[\"f\" 上書禁止].")});
+      QCOMPARE(Editor().LineText(1), std::string("f(x)=x*3"));
+      QCOMPARE(Editor().LineCount(), 2);
+      CheckCaret(1, 2);
+      QVERIFY(results->updatesEnabled());
+      QVERIFY(form_->findChild<QPlainTextEdit*>("MemVariables")->updatesEnabled());
+      QVERIFY(form_->findChild<QPlainTextEdit*>("MemFunctions")->updatesEnabled());
+    }
+    // Alt+Enter calculated the line above the failing one.
+    QCOMPARE(Editor().LineText(0), Answered("1", "1"));
+  }
+
+  void savedFileKeepsItsLineBreaks_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("LF") << QByteArray("a=1\nb=2\n\nc");
+    QTest::newRow("CR") << QByteArray("a=1\rb=2\r");
+    QTest::newRow("CR LF") << QByteArray("a=1\r\nb=2");
+    QTest::newRow("no break") << QByteArray("a=1");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("CP932") << Cp932("円周率 π=3.14\t＝ 3.14\r\n半角ｶﾅ　\\ 2");
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFx=\xE2\x84\xB5\n");
+    QTest::newRow("UTF-8") << QByteArray("x = 47\xCE\xBC\t\xEF\xBC\x9D 4.7E-5\n\xE2\x84\xB5");
+    // Nothing after a NUL byte may be lost on the way through the editor.
+    QTest::newRow("NUL byte") << QByteArray("a=1\0b\r\nc=2", 10);
+  }
+  void savedFileKeepsItsLineBreaks() {
+    QFETCH(QByteArray, bytes);
+    WriteBytes(Path("tallybook.txt"), bytes);
+    Open();
+    CheckReports({});
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), bytes);
+    CheckReports({});
+  }
+
+  void editedWorksheetIsSavedWithItsBreaks() {
+    WriteBytes(Path("tallybook.txt"), "1+1\n2+2");
+    Open();
+    QCOMPARE(Editor().Lines(), (TLines{"1+1", "2+2"}));
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), Cp932(Answered("1+1", "2") + "\n2+2"));
+  }
+
+  void newWorksheetIsSavedWithCrLf_data() {
+    QTest::addColumn<TLines>("lines");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty editor") << TLines{""} << QByteArray();
+    QTest::newRow("two lines") << TLines{"a", "b"} << QByteArray("a\r\nb");
+    QTest::newRow("empty last line") << TLines{"a", ""} << QByteArray("a\r\n");
+  }
+  void newWorksheetIsSavedWithCrLf() {
+    QFETCH(TLines, lines);
+    QFETCH(QByteArray, bytes);
+    Open();
+    Editor().SetLines(lines);
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), bytes);
+  }
+
+  // A worksheet any Linux editor wrote: UTF-8 without a mark, calculated and saved as such.
+  void utf8WorksheetStaysUtf8() {
+    WriteBytes(Path("tallybook.txt"), "x = 47\xCE\xBC\n2x");
+    Open();
+    CheckReports({});
+    QCOMPARE(Editor().Lines(), (TLines{"x = 47μ", "2x"}));
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")),
+             QByteArray("x = 47\xCE\xBC\t\xEF\xBC\x9D 4.7E-5\n2x\t\xEF\xBC\x9D 9.4E-5"));
+  }
+
+  void characterOutsideCp932IsKeptAsUtf8() {
+    WriteBytes(Path("tallybook.txt"), Cp932("a=1"));
+    Open();
+    Editor().SetLines({"a=1", "; ℵ 😀"});
+    Close();
+    const QByteArray saved = ReadBytes(Path("tallybook.txt"));
+    QCOMPARE(saved, QByteArray("\xEF\xBB\xBF"
+                               "a=1\r\n; \xE2\x84\xB5 \xF0\x9F\x98\x80"));
+    Open();
+    QCOMPARE(Editor().Lines(), (TLines{"a=1", "; ℵ 😀"}));
+  }
+
+  void unreadableWorksheetIsNeverOverwritten() {
+    const QByteArray broken("1+1\r\n\x81");  // a lead byte without its trail byte
+    WriteBytes(Path("tallybook.txt"), broken);
+    WriteBytes(Path("tallybook.def"), "k=1");
+    TMainForm& form = Open();
+    QCOMPARE(reports_.size(), 1);
+    reports_.clear();
+    // The later start-up steps are left undone.
+    QVERIFY(Pane("MemDef", 3).isEmpty());
+    QVERIFY(form.Keywords().isEmpty());
+    Editor().SetLines({"typed=1"});
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), broken);
+    const QStringList copies = RecoveryFiles();
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(reports_.size(), 1);
+    QVERIFY(reports_[0].contains(QStringLiteral("上書きしません")));
+    QVERIFY(reports_[0].contains(QDir(Path("recovery")).filePath(copies[0])));
+    QCOMPARE(ReadBytes(QDir(Path("recovery")).filePath(copies[0])),
+             QByteArray("\xEF\xBB\xBFtyped=1"));
+  }
+
+  void unreadableDefinitionsSkipTheRest() {
+    WriteBytes(Path("tallybook.txt"), "w=1");
+    QVERIFY(QDir().mkpath(Path("tallybook.def")));  // exists, cannot be read as a file
+    TMainForm& form = Open();
+    QCOMPARE(reports_.size(), 1);
+    reports_.clear();
+    QVERIFY(form.Keywords().isEmpty());
+    QCOMPARE(Editor().Lines(), TLines{"w=1"});
+    Editor().SetLines({"w=2"});
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("w=2"));
+    CheckReports({});
+  }
+
+  void failedSaveKeepsARecoveryCopy() {
+    WriteBytes(Path("blocker"), "not a folder");
+    form_ = std::make_unique<TMainForm>(tallybook::TFileLocations{
+        Path("blocker/tallybook.txt"), Path("blocker/tallybook.def"), Path("recovery")});
+    Editor().SetLines({"x=42", "円"});
+    Close();
+    const QStringList copies = RecoveryFiles();
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(reports_.size(), 1);
+    QVERIFY(reports_[0].contains(QDir(Path("recovery")).filePath(copies[0])));
+    QCOMPARE(ReadBytes(QDir(Path("recovery")).filePath(copies[0])),
+             QByteArray("\xEF\xBB\xBFx=42\r\n\xE5\x86\x86"));
+    QCOMPARE(ReadBytes(Path("blocker")), QByteArray("not a folder"));
+  }
+
+  void fullDiskLeavesTheOldWorksheet() {
+    const QByteArray old("old=1");
+    WriteBytes(Path("tallybook.txt"), old);
+    Open();
+    Editor().SetLines({std::string(4096, 'x')});
+    rlimit saved{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    Close();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), old);
+    QCOMPARE(reports_.size(), 1);
+    QVERIFY(!reports_[0].isEmpty());
+  }
+
+  void exitSaveHappensOnce() {
+    Open();
+    Editor().SetLines({"s=1"});
+    form_->SaveAtExit();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("s=1"));
+    WriteBytes(Path("tallybook.txt"), "changed outside");
+    form_->SaveAtExit();
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("changed outside"));
+  }
+
+  void editsAfterAnEarlySaveAreSavedAgain() {
+    Open();
+    Editor().SetLines({"s=1"});
+    form_->SaveAtExit();  // the session manager asked; the session went on
+    Caret(0, 3);
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), Cp932(Answered("s=1", "1") + "\r\n"));
+  }
+
+  void trailingBlanksTrimmedWhenLeavingAnEditedLine() {
+    TMainForm& form = Open();
+    form.show();
+    Editor().SetLines({"a", "b"});
+    Caret(0, 1);
+    QTest::keyClicks(&Editor(), QStringLiteral("=1  "));
+    QCOMPARE(Editor().LineText(0), std::string("a=1  "));
+    QTest::keyClick(&Editor(), Qt::Key_Down);
+    QCOMPARE(Editor().Lines(), (TLines{"a=1", "b"}));
+  }
+
+  void decimalSeparatorFollowsTheLocale() {
+    TMainForm& form = Open();
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(&form, &change);
+    Editor().SetLines({"1/4"});
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ControlModifier);
+    QLocale::setDefault(saved);
+    QCoreApplication::sendEvent(&form, &change);
+    QCOMPARE(Editor().LineText(0), Answered("1/4", "0,25"));
+    QCOMPARE(tallybook::DecimalSeparator(), saved.decimalPoint().toStdString());
+  }
+
+  void enhancedEndKey() {
+    TMainForm& form = Open();
+    form.show();
+    Editor().SetLines({"ab  "});
+    Caret(0, 0);
+    QTest::keyClick(&Editor(), Qt::Key_End);
+    CheckCaret(0, 2);
+    QTest::keyClick(&Editor(), Qt::Key_End);
+    CheckCaret(0, 4);
+  }
+
+  // A delay the user stored is what the timer waits; the timer is built before any edit.
+  void autosaveDelayComesFromTheSettings() {
+    {
+      QSettings settings(tallybook::TWindowSettings::FileName(), QSettings::IniFormat);
+      settings.setValue(QLatin1String(tallybook::kAutosaveDelay.Key), 5000);
+    }
+    Open();
+    QCOMPARE(Autosave()->interval(), 5000);
+  }
+
+  void autosaveFollowsTheLastEdit() {
+    WriteBytes(Path("tallybook.txt"), "a=1");
+    OpenShown();
+    QVERIFY(!Autosave()->isActive());  // loading is no edit
+    Caret(0, 3);
+    QTest::keyClicks(&Editor(), QStringLiteral("0"));
+    QVERIFY(Autosave()->isActive());
+    QCOMPARE(Autosave()->interval(), tallybook::kAutosaveDelayMs);
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("a=1"));
+    QTRY_COMPARE_WITH_TIMEOUT(ReadBytes(Path("tallybook.txt")), QByteArray("a=10"), 20000);
+    // Nothing changed since: nothing is written.
+    const ino_t saved = Inode(Path("tallybook.txt"));
+    QVERIFY(form_->SaveWorksheet());
+    QCOMPARE(Inode(Path("tallybook.txt")), saved);
+    CheckReports({});
+  }
+
+  void ctrlSSavesAtOnce() {
+    WriteBytes(Path("tallybook.txt"), "b=2");
+    OpenShown();
+    Caret(0, 3);
+    QTest::keyClicks(&Editor(), QStringLiteral("5"));
+    QTest::keyClick(&Editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("b=25"));
+    QVERIFY(!Autosave()->isActive());
+    QCOMPARE(Editor().Lines(), TLines{"b=25"});
+    CheckReports({});
+  }
+
+  void failingAutosaveReportsOnceAndKeepsACopy() {
+    WriteBytes(Path("tallybook.txt"), "c=3");
+    QVERIFY(QFile::setPermissions(Path("tallybook.txt"),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));  // 0444
+    Open();
+    Editor().SetLines({"c=4"});
+    QVERIFY(form_->SaveWorksheet());
+    Editor().SetLines({"c=5"});
+    QVERIFY(form_->SaveWorksheet());
+    QCOMPARE(reports_.size(), 1);
+    QVERIFY(reports_[0].contains(QStringLiteral("read-only (mode 0444)")));
+    const QStringList copies = RecoveryFiles();
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(ReadBytes(QDir(Path("recovery")).filePath(copies[0])), QByteArray("\xEF\xBB\xBF"
+                                                                               "c=5"));
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("c=3"));
+    // Ctrl+S is asked for: it tells its outcome even when the autosave told the same.
+    Editor().SetLines({"c=6"});
+    form_->findChild<QAction*>("ActionSave")->trigger();
+    QCOMPARE(reports_.size(), 2);
+    QCOMPARE(reports_[1], reports_[0]);
+    reports_.clear();
+    Close();
+    CheckReports({});  // the same failure, already told
+  }
+
+  void readOnlyWindowNeverSaves() {
+    const QByteArray text("r=1\nr*2");
+    WriteBytes(Path("tallybook.txt"), text);
+    TMainForm& form = Open(tallybook::TWorksheetAccess::ReadOnly);
+    form.show();
+    QVERIFY(form.IsReadOnly());
+    QVERIFY(form.windowTitle().endsWith(QString::fromUtf8(tallybook::kReadOnlyMark)));
+    QVERIFY(Editor().isReadOnly());
+    QVERIFY(Autosave() == nullptr);
+    Caret(0, 3);
+    QTest::keyClicks(&Editor(), QStringLiteral("99"));
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
+    QCOMPARE(Editor().Lines(), (TLines{"r=1", "r*2"}));
+    QVERIFY(form.SaveWorksheet());
+    form.SaveAtExit();
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), text);
+    QVERIFY(RecoveryFiles().isEmpty());
+    CheckReports({});
+  }
+
+  void closeIsRefusedWhileNothingHoldsTheText() {
+    WriteBytes(Path("blocker"), "not a folder");
+    form_ = std::make_unique<TMainForm>(tallybook::TFileLocations{
+        Path("blocker/tallybook.txt"), Path("blocker/tallybook.def"), Path("blocker/recovery")});
+    form_->show();
+    Editor().SetLines({"keep=1"});
+    QVERIFY(!form_->close());
+    QVERIFY(form_->isVisible());
+    QCOMPARE(reports_.size(), 2);
+    QVERIFY(reports_[0].contains(QStringLiteral("控えも書けませんでした")));
+    QVERIFY(reports_[1].contains(QStringLiteral("閉じません")));
+    reports_.clear();
+    form_->SetExitRequested();  // a signal's exit ends the run all the same
+    QVERIFY(form_->close());
+  }
+
+  void specialFilesAreRefusedAtStartUp_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("worksheet FIFO") << "tallybook.txt"
+                                    << "a FIFO";
+    QTest::newRow("definitions FIFO") << "tallybook.def"
+                                      << "a FIFO";
+    QTest::newRow("worksheet /dev/zero") << "tallybook.txt"
+                                         << "a character device";
+    QTest::newRow("definitions /dev/zero") << "tallybook.def"
+                                           << "a character device";
+  }
+  void specialFilesAreRefusedAtStartUp() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    const QByteArray file = QFile::encodeName(Path(name));
+    if (kind == "a FIFO") {
+      QCOMPARE(::mkfifo(file.constData(), 0644), 0);
+    } else {
+      QCOMPARE(::symlink("/dev/zero", file.constData()), 0);
+    }
+    Open();  // would block on the FIFO or read /dev/zero for ever
+    CheckReports({QStringLiteral("\"%1\": not a regular file but %2.").arg(Path(name), kind)});
+    Editor().SetLines({"typed"});
+    Close();
+    struct stat st {};
+    QCOMPARE(::stat(file.constData(), &st), 0);
+    QVERIFY(!S_ISREG(st.st_mode));
+    reports_.clear();
+  }
+
+  void tempFilesOfAKilledSaveGoAtStart() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const QString stale = Path(QStringLiteral(".tallybook.txt.tmp-%1-0").arg(child));
+    const QString running = Path(QStringLiteral(".tallybook.txt.tmp-%1-0").arg(::getpid()));
+    WriteBytes(stale, "half a save");
+    WriteBytes(running, "a save going on");
+    Open();
+    QVERIFY(!QFile::exists(stale));
+    QVERIFY(QFile::exists(running));
+  }
+
+  // What a screen reader is told: every part of the window, and each tab, has a name and a
+  // description.
+  void everyPartIsDescribedForScreenReaders() {
+    TMainForm& form = Open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QStringList parts{QStringLiteral("MainForm")};
+    for (const QWidget* widget : form.findChildren<QWidget*>()) {
+      if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QLatin1String("qt_")))
+        parts << widget->objectName();
+    }
+    QVERIFY(parts.size() >= 18);
+    for (const QString& name : parts) {
+      QWidget* widget = name == QLatin1String("MainForm") ? &form : form.findChild<QWidget*>(name);
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+      QVERIFY2(accessible, qPrintable(name));
+      QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), qPrintable(name));
+      QVERIFY2(!accessible->text(QAccessible::Description).isEmpty(), qPrintable(name));
+    }
+    QAccessibleInterface* tabBar = QAccessible::queryAccessibleInterface(
+        form.findChild<QTabWidget*>("PageControl1")->tabBar());
+    QVERIFY(tabBar->childCount() >= 4);  // the four tabs, then the scroll buttons
+    for (int i = 0; i < tabBar->childCount(); ++i) {
+      QVERIFY(!tabBar->child(i)->text(QAccessible::Name).isEmpty());
+      QVERIFY(!tabBar->child(i)->text(QAccessible::Description).isEmpty());
+    }
+  }
+
+  // The default worksheet's caption stays as it was; another one's begins with its name.
+  void captionNamesAnotherWorksheet() {
+    tallybook::TFileLocations locations = Locations();
+    locations.Named = true;
+    const QString caption = "tallybook.txt (" + dir_.path() + ") - main_form_test Ver. - MainForm";
+    form_ = std::make_unique<TMainForm>(locations);
+    QCOMPARE(form_->windowTitle(), caption);
+    Close();
+    form_ = std::make_unique<TMainForm>(locations, tallybook::TWorksheetAccess::ReadOnly);
+    QCOMPARE(form_->windowTitle(), caption + QString::fromUtf8(tallybook::kReadOnlyMark));
+  }
+
+  void droppedFileOpensInAWindowOfItsOwn_data() {
+    QTest::addColumn<QString>("part");
+    QTest::newRow("editor") << "SynEdit1";
+    QTest::newRow("search box") << "Edit1";
+    QTest::newRow("results pane") << "MemResults";
+    QTest::newRow("status bar") << "StatusText1";
+    QTest::newRow("tabs") << "PageControl1";
+  }
+  // Wherever it lands, a file is taken as a copy (a move would let a file manager delete it)
+  // and opened by its own notebook; the worksheet and the search box stay as they were.
+  void droppedFileOpensInAWindowOfItsOwn() {
+    QFETCH(QString, part);
+    WriteBytes(Path("tallybook.txt"), "a=1");
+    WriteBytes(Path("other.txt"), "b=2");
+    QStringList launched;
+    const auto previous = tallybook::SetWorksheetLauncher([&launched](const QString& file) {
+      launched << file;
+      return true;
+    });
+    TMainForm& form = Open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* target = form.findChild<QWidget*>(part);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
+    QCOMPARE(Drop(*target, {Path("other.txt")}), Qt::CopyAction);
+    tallybook::SetWorksheetLauncher(previous);
+    QCOMPARE(launched, QStringList{Path("other.txt")});
+    QCOMPARE(Editor().Lines(), TLines{"a=1"});
+    QVERIFY(SearchBox().text().isEmpty());
+  }
+
+  // The window's own worksheet, by whatever path, comes to the front instead of a second
+  // window; a notebook that cannot be started is reported.
+  void droppedOwnWorksheetComesToTheFront() {
+    WriteBytes(Path("tallybook.txt"), "a=1");
+    WriteBytes(Path("other.txt"), "b=2");
+    QCOMPARE(::symlink("tallybook.txt", QFile::encodeName(Path("link.txt")).constData()), 0);
+    QStringList launched;
+    const auto previous = tallybook::SetWorksheetLauncher([&launched](const QString& file) {
+      launched << file;
+      return false;
+    });
+    TMainForm& form = OpenShown();
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(Drop(*Editor().viewport(), {Path("link.txt"), Path("other.txt")}), Qt::CopyAction);
+    tallybook::SetWorksheetLauncher(previous);
+    QTRY_VERIFY(form.isActiveWindow());
+    QCOMPARE(launched, QStringList{Path("other.txt")});
+    CheckReports({Path("other.txt") + QStringLiteral(" を別の窓で開けませんでした.")});
+  }
+
+  // 13 pixels at 96 dpi, given in points so the desktop's DPI enlarges the text.
+  void fontsAreSizedInPoints() {
+    const QFont font = tallybook::MainFormFont();
+    QCOMPARE(font.pixelSize(), -1);
+    QCOMPARE(font.pointSizeF(), 9.75);
+    Open();
+    QCOMPARE(Editor().Lexer().font(tallybook::TWorksheetLexer::Default).pointSizeF(), 9.75);
+    QCOMPARE(Editor().Lexer().font(tallybook::TWorksheetLexer::Answer).pointSizeF(), 9.75);
+  }
+};
+
+QTEST_MAIN(TMainFormTest)
+#include "main_form_test.moc"
