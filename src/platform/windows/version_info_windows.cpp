@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "files/notebook_files.h"
 #include "files/windows/wide_text.h"
 #include "platform/version_info.h"
 
@@ -59,15 +60,7 @@ std::optional<TVersionBlock> ReadVersionBlock(const std::string& fileName) {
 }
 
 std::string ExecutablePath() {
-  std::wstring buffer(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length =
-        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return {};
-    if (length < buffer.size()) return Utf8FromWide(std::wstring_view(buffer.data(), length));
-    if (buffer.size() >= 32768) return {};
-    buffer.resize(buffer.size() * 2);
-  }
+  return RunningProgramPath();
 }
 
 }  // namespace tallybook
