@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything and runs every test: the main build, which is the
 # package build with Debian's hardening flags, then the engine, CLI and platform tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and last the Windows build with its tests
+# under Wine (scripts/test-windows.sh; it builds the Windows toolchain cache when it is missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -21,3 +22,6 @@ scripts/build.sh build-asan -DTALLYBOOK_SANITIZE=ON -DTALLYBOOK_BUILD_APP=OFF \
 echo "== sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+
+echo "== windows"
+scripts/test-windows.sh build-windows

@@ -12,6 +12,7 @@ xvfb_pid=
 wine_pid=
 cleanup() {
   [ -n "$wine_pid" ] && kill "$wine_pid" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -23,6 +24,12 @@ fail() {
   exit 1
 }
 
+# The copy's own platform plugin draws on the X display, whatever the caller's Qt settings are.
+unset QT_QPA_PLATFORM QT_PLUGIN_PATH
+# A prefix of its own: Wine's desktop process, shared by a prefix's programs, draws on the display
+# of the program that started it, and the console tests run without one.
+export WINEPREFIX=$build/wineprefix-window
+"$(dirname "$0")/../../scripts/wine-prefix.sh" "$WINEPREFIX" >/dev/null
 cmake --install "$build" --prefix "$work/app" >/dev/null
 : >"$work/app/tallybook.txt"  # a portable copy: the worksheet lives beside the executable
 

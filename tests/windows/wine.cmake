@@ -17,9 +17,7 @@ set(TALLYBOOK_WINE_ENVIRONMENT
   "WINEPREFIX=${TALLYBOOK_WINEPREFIX}"
   "WINEDEBUG=-all"
   "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe="
-  "WINEPATH=${tallybook_winepath}"
-  "QT_QPA_PLATFORM=offscreen"
-  "QT_PLUGIN_PATH=${TALLYBOOK_WINDOWS_PREFIX}/plugins")
+  "WINEPATH=${tallybook_winepath}")
 
 # The prefix is made once, before any test, so parallel tests do not race to create it.
 add_test(NAME wine_prefix COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-prefix.sh ${TALLYBOOK_WINEPREFIX})
