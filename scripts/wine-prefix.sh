@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Creates a Wine prefix (once) for the Windows tests, without the Mono and Gecko installers and
-# without touching the desktop's menus: scripts/wine-prefix.sh <folder>
+# Creates a Wine prefix (once) for the Windows tests, without the Mono and Gecko installers,
+# without touching the desktop's menus or the home folder: scripts/wine-prefix.sh <folder>
 set -euo pipefail
 prefix=$1
 if [ -f "$prefix/system.reg" ] && [ -f "$prefix/.tallybook-ready" ]; then
@@ -12,5 +12,13 @@ export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,wineme
 unset DISPLAY
 wineboot --init >/dev/null 2>&1 || wine wineboot --init >/dev/null 2>&1
 wineserver --wait 2>/dev/null || true
+# Wine links Desktop, Documents and the like to the Unix home; the tests' shortcuts and files
+# stay inside the prefix instead.
+for link in "$prefix"/drive_c/users/*/*; do
+  if [ -L "$link" ]; then
+    rm "$link"
+    mkdir "$link"
+  fi
+done
 touch "$prefix/.tallybook-ready"
 echo "wine prefix ready: $prefix"

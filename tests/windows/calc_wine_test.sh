@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # tallybook-calc.exe under Wine: answers on standard output as UTF-8, a CP932 worksheet with a
-# Japanese name recalculated in place, standard input, the exit status of a failed line.
+# Japanese name recalculated in place, standard input, the exit status of a failed line, the stop
+# on Ctrl+C.
 #   calc_wine_test.sh <tallybook-calc.exe>
 set -euo pipefail
 calc=$1
@@ -32,6 +33,24 @@ run -e "1/0" >/dev/null
 status=$?
 set -e
 [ "$status" = 1 ] || fail "a failed line exited with $status"
+
+# Ctrl+C (Wine turns SIGINT into the console's CTRL_C_EVENT) while it waits for the next line:
+# the answer so far is out, the stop is reported and the status is 2.
+mkfifo "$work/input"
+wine "$calc" <"$work/input" >"$work/out" 2>"$work/err" &
+pid=$!
+exec 7>"$work/input"
+echo "1+2" >&7
+for _ in $(seq 300); do grep -q '＝ 3' "$work/out" 2>/dev/null && break; sleep 0.1; done
+grep -q '＝ 3' "$work/out" || fail "no answer before the stop: $(cat "$work/out" "$work/err")"
+kill -INT "$pid"
+set +e
+wait "$pid"
+status=$?
+set -e
+exec 7>&-
+[ "$status" = 2 ] || fail "Ctrl+C ended it with $status"
+grep -qx 'tallybook-calc: stopped by Ctrl+C' "$work/err" || fail "after Ctrl+C: $(cat "$work/err")"
 
 run --version | head -n1 | grep -q '^tallybook-calc (Tallybook) ' || fail "no version line"
 echo "tallybook-calc under Wine: all checks passed"

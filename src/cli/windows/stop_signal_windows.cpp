@@ -48,11 +48,11 @@ void Put(DWORD handle, const char* text) {
 }
 
 [[noreturn]] void ExitStopped() {
-  if (gLineBreak.load() != 0) Put(STD_OUTPUT_HANDLE, "\r\n");
+  if (gLineBreak.load() != 0) Put(STD_OUTPUT_HANDLE, "\n");
   Put(STD_ERROR_HANDLE, kProgram.data());  // kProgram is a literal, so NUL-terminated
   Put(STD_ERROR_HANDLE, ": stopped by ");
   Put(STD_ERROR_HANDLE, EventName(gEvent.load()));
-  Put(STD_ERROR_HANDLE, "\r\n");
+  Put(STD_ERROR_HANDLE, "\n");
   ExitProcess(kStoppedStatus);
 }
 
