@@ -35,6 +35,16 @@ step_done() { say "  done in $((SECONDS - step_started)) s"; }
 
 installed_version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || true; }
 
+# The hash of the recipe files of a step built from this tree ("none" without files).
+recipe_hash() {
+  if [ $# -eq 0 ]; then echo none; else cat "$@" | sha256sum | cut -c1-16; fi
+}
+qsci_recipe=$here/packaging/windows/qscintilla/CMakeLists.txt
+# Complete: every step ran, and QScintilla from the recipe in this tree.
+is_complete() {
+  [ -f "$1/.complete" ] && [ "$(cat "$1/.done-qscintilla" 2>/dev/null)" = "$(recipe_hash "$qsci_recipe")" ]
+}
+
 # Raised whenever the configure flags below change in a way that needs a new build.
 recipe=1
 # The key names every input of the build: the source versions, the compiler and the recipe.
@@ -72,7 +82,7 @@ case "${1:-}" in
     exit 0
     ;;
   --check)
-    [ -f "$cache_root/$(versions_key)/.complete" ]
+    is_complete "$cache_root/$(versions_key)"
     exit $?
     ;;
   "") ;;
@@ -86,7 +96,7 @@ install_packages
 key=$(versions_key)
 prefix=$cache_root/$key
 work=$cache_root/work-$key
-if [ -f "$prefix/.complete" ]; then
+if is_complete "$prefix"; then
   say "the Windows libraries are ready in $prefix"
   exit 0
 fi
@@ -96,7 +106,7 @@ exec 9>"$cache_root/.lock-$key"
 if ! flock -n 9; then
   say "another run is building $prefix; waiting for it"
   flock 9
-  [ -f "$prefix/.complete" ] && exit 0
+  is_complete "$prefix" && exit 0
 fi
 say "building the Windows libraries into $prefix with $jobs jobs"
 
@@ -169,8 +179,9 @@ build_qt() {
 run_step() {
   local name=$1 recipe_files=$2
   shift 2
-  local stamp=$prefix/.done-$name want=none
-  [ -n "$recipe_files" ] && want=$(cat $recipe_files | sha256sum | cut -c1-16)
+  local stamp=$prefix/.done-$name want
+  # shellcheck disable=SC2086 # a list of files, or none
+  want=$(recipe_hash $recipe_files)
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
     say "$name: already built"
     return 0
@@ -187,7 +198,6 @@ run_step pcre2 "" cross_cmake "$work/src/pcre2" "$work/build-pcre2" -DBUILD_SHAR
 run_step googletest "" cross_cmake "$work/src/googletest" "$work/build-googletest" \
   -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON
 run_step qtbase "" build_qt
-qsci_recipe=$here/packaging/windows/qscintilla/CMakeLists.txt
 run_step qscintilla "$qsci_recipe" cross_cmake "$here/packaging/windows/qscintilla" \
   "$work/build-qscintilla" -DQSCINTILLA_SOURCE_DIR="$work/src/qscintilla2"
 
