@@ -24,6 +24,7 @@
 #include "app/editor/worksheet_editor.h"
 #include "app/session/error_report.h"
 #include "app/window/main_form.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -130,16 +131,14 @@ void SendEnter(TMainForm& form, TWorksheetEditor& editor, Qt::KeyboardModifiers 
 
 // The worksheet and predefinitions files of one benchmark, written before anything is timed.
 struct TSheetFiles {
-  QTemporaryDir dir;
+  tallybook::TWindowFixture window;
 
   explicit TSheetFiles(const std::vector<std::string>& sheet,
                        const std::vector<std::string>& definitions = {}) {
-    if (!sheet.empty()) WriteLines(dir.filePath("tallybook.txt"), sheet, true);
-    if (!definitions.empty()) WriteLines(dir.filePath("tallybook.def"), definitions, false);
+    if (!sheet.empty()) WriteLines(window.Path("tallybook.txt"), sheet, true);
+    if (!definitions.empty()) WriteLines(window.Path("tallybook.def"), definitions, false);
   }
-  tallybook::TFileLocations Locations() const {
-    return {dir.filePath("tallybook.txt"), dir.filePath("tallybook.def"), dir.filePath("recovery")};
-  }
+  tallybook::TFileLocations Locations() const { return window.Locations(); }
 };
 
 // A window shown and painted once.
@@ -149,8 +148,7 @@ struct TWindow {
   TWorksheetEditor* editor = nullptr;
 
   explicit TWindow(const tallybook::TFileLocations& locations)
-      : form(std::make_unique<TMainForm>(locations)),
-        editor(form->findChild<TWorksheetEditor*>("SynEdit1")) {
+      : form(std::make_unique<TMainForm>(locations)), editor(form->Parts().Editor) {
     form->show();
     Settle();
   }
@@ -164,11 +162,11 @@ struct TWindow {
   // The autosave two seconds after an edit would land in some timed step and write the whole
   // worksheet; the typing benchmarks leave it out.
   void StopAutosave() {
-    if (auto* timer = form->findChild<QTimer*>("TimerAutosave")) timer->blockSignals(true);
+    if (auto* timer = form->Parts().AutosaveTimer) timer->blockSignals(true);
   }
 
   void ShowTab(int index) {
-    form->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(index);
+    form->Parts().Panes->Tabs()->setCurrentIndex(index);
     Settle();
   }
 };
@@ -212,7 +210,7 @@ BENCHMARK(BM_AltEnter)->Arg(100000)->ArgName("lines")->Unit(benchmark::kMillisec
 void BM_PlainEnterIn10000Lines(benchmark::State& state) {
   TWindow window(Worksheet(10000));
   SendEnter(*window.form, *window.editor, Qt::AltModifier);
-  window.form->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(int(state.range(0)));
+  window.form->Parts().Panes->Tabs()->setCurrentIndex(int(state.range(0)));
   QCoreApplication::processEvents();
   const std::string line = Worksheet(5002).back();
   for (auto _ : state) {

@@ -16,6 +16,7 @@
 #include "app/editor/worksheet_editor.h"
 #include "app/window/info_form.h"
 #include "app/window/main_form.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -60,24 +61,23 @@ int main(int argc, char* argv[]) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setWindowIcon(tallybook::ApplicationIcon());
 
-  QTemporaryDir home;
-  qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-  QFile sheet(home.filePath("tallybook.txt"));
+  tallybook::TWindowFixture window;
+  qputenv("XDG_CONFIG_HOME", window.Path("config").toUtf8());
+  QFile sheet(window.Path("tallybook.txt"));
   if (!sheet.open(QIODevice::WriteOnly)) return 1;
   sheet.write(
       "; a small worksheet\r\nr = 4.7k\r\n2r\r\n*2\r\nf(x, y) = x*y + 1\r\nf(2, 3)\r\n"
       "7\\2\r\n5m[m] + 2.5e-3\r\nsqrt(2\r\ne*1E-5\r\n");
   sheet.close();
-  QFile definitions(home.filePath("tallybook.def"));
+  QFile definitions(window.Path("tallybook.def"));
   if (!definitions.open(QIODevice::WriteOnly)) return 1;
   definitions.write("e = 2.718281828459\r\n");
   definitions.close();
 
-  tallybook::TMainForm form(
-      {home.filePath("tallybook.txt"), home.filePath("tallybook.def"), home.filePath("rec")});
+  tallybook::TMainForm& form = window.Open();
   form.show();
   form.activateWindow();
-  auto* editor = form.findChild<tallybook::TWorksheetEditor*>(QStringLiteral("SynEdit1"));
+  auto* editor = &window.Editor();
   editor->setFocus();
   QKeyEvent altEnter(QEvent::KeyPress, Qt::Key_Return, Qt::AltModifier);
   QCoreApplication::sendEvent(editor, &altEnter);

@@ -35,7 +35,8 @@ TLineFacts CaptureLineFacts(const TLineCalculator& calc, const TEvaluator& evalu
   TLineFacts facts;
   facts.Calculated = calc.LastOutcome() != TLineOutcome::NotCalculated;
   if (!facts.Calculated) return facts;
-  facts.Rest = evaluator.GetRest();
+  // A definition keeps its body unread: what it leaves is no text left over.
+  if (!evaluator.WasDefinition()) facts.Rest = evaluator.GetRest();
   facts.Access = recorder.Access();
   if (!facts.Access.Assigned.empty()) {
     // The answer of a line that assigned is the text of the value it stored: no second ToText.

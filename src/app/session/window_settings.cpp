@@ -64,7 +64,17 @@ void TWindowSettings::Restore() {
     FSplitterSizes << value.toInt();
   }
   if (FSplitterSizes.size() != FSplitter->count()) FSplitterSizes.clear();
-  const int tab = settings.value(QStringLiteral("Tab"), FTabs->currentIndex()).toInt();
+  // The open tab by its page's name, so a tab added later moves no saved choice; an older
+  // version's index is read until the next save replaces it.
+  int tab = FTabs->currentIndex();
+  const QString open = settings.value(QStringLiteral("OpenTab")).toString();
+  if (!open.isEmpty()) {
+    for (int i = 0; i < FTabs->count(); ++i) {
+      if (FTabs->widget(i)->objectName() == open) tab = i;
+    }
+  } else {
+    tab = settings.value(QStringLiteral("Tab"), tab).toInt();
+  }
   if (tab >= 0 && tab < FTabs->count()) FTabs->setCurrentIndex(tab);
 }
 
@@ -81,7 +91,10 @@ void TWindowSettings::Save() const {
   QVariantList sizes;
   for (int size : FSplitter->sizes()) sizes << size;
   settings.setValue(QStringLiteral("Splitter"), sizes);
-  settings.setValue(QStringLiteral("Tab"), FTabs->currentIndex());
+  if (QWidget* page = FTabs->currentWidget()) {
+    settings.setValue(QStringLiteral("OpenTab"), page->objectName());
+  }
+  settings.remove(QStringLiteral("Tab"));
 }
 
 void TWindowSettings::FitOnScreen() {

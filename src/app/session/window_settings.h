@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// TWindowSettings: the main window's place and size, its splitter and its active tab, kept in
-// the user's XDG config folder and restored at the next start, always fully on screen.
+// TWindowSettings: the main window's place and size, its splitter and its active tab (by its
+// page's object name), kept in the user's XDG config folder and restored at the next start,
+// always fully on screen.
 #pragma once
 
 #include <QList>

@@ -122,7 +122,7 @@ constexpr struct {
     {"LblEnvironment", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Build environment")},
     {"LblThanks", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Acknowledgements")},
     {"lblURL", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Link: Enter opens the home page")},
-    {"Label1", "",
+    {"LblCreditedName", "",
      QT_TRANSLATE_NOOP("tallybook::TInfoForm",
                        "Link: Enter searches the web for the credited person")},
     {"lblMail", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Link: Enter starts a mail")},
@@ -139,12 +139,14 @@ constexpr struct {
                        "Link: Enter puts a launcher into the applications folder")},
     {"LblOpenSendTo", "",
      QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Link: Enter opens the applications folder")},
-    {"Label2", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Heading of the system figures")},
+    {"LblSystemHeading", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Heading of the system figures")},
     {"LblOsVersion", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Operating system")},
     {"LblPhys", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Physical memory, free and total")},
     {"LblPageFile", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Paging file, free and total")},
     {"LblVirtual", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Virtual memory, free and total")},
-    {"Label3", "", QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Heading of the process figures")},
+    {"LblProcessHeading", "",
+     QT_TRANSLATE_NOOP("tallybook::TInfoForm", "Heading of the process figures")},
     {"LblWorkingSetSize", "",
      QT_TRANSLATE_NOOP("tallybook::TInfoForm", "This program's memory, now and at its peak")},
     {"LblPageFaultCount", "",
@@ -237,8 +239,8 @@ TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings,
       {&LblThanks, "LblThanks", 56, 80},
       {&lblURL, "lblURL", 56, 112, FSettings.HomePage, windowFont, navy, kLink,
        [this] { lblURLClick(); }},
-      {&Label1, "Label1", 224, 112, FSettings.CreditedName, windowFont, navy, kLink,
-       [this] { Label1Click(); }, FSettings.CreditedSearch},
+      {&LblCreditedName, "LblCreditedName", 224, 112, FSettings.CreditedName, windowFont, navy,
+       kLink, [this] { CreditedNameClick(); }, FSettings.CreditedSearch},
       {&lblMail, "lblMail", 56, 128, FSettings.MailAddress, windowFont, navy, kLink,
        [this] { lblMailClick(); }},
       {&LblOpenFolderIn, "LblOpenFolderIn", 56, 152, tr("Open Folder This Program Installed"),
@@ -246,7 +248,8 @@ TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings,
        [this] { LblOpenStartupClick(ShellWorkingDirectory(ToStd(FExePath))); }},
       {&LblLaunchOnDesktop, "LblLaunchOnDesktop", 56, 168, tr("Create Shortcut on \"Desktop\""),
        windowFont, maroon, kLink, [this] { LblLaunchOnStartupClick(GetDesktopFolder()); }},
-      {&Label2, "Label2", 8, 192, tr("System Information"), heading, teal, kOpaque},
+      {&LblSystemHeading, "LblSystemHeading", 8, 192, tr("System Information"), heading, teal,
+       kOpaque},
       {&LblOsVersion, "LblOsVersion", 16, 208, QString(), windowFont, teal},
       {&LblPhys, "LblPhys", 16, 224, QString(), windowFont, teal},
       {&LblLaunchOnStartup, "LblLaunchOnStartup", 88, 224, tr("Create Shortcut into \"Startup\""),
@@ -260,7 +263,8 @@ TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings,
       {&LblOpenSendTo, "LblOpenSendTo", 272, 240, tr("(Open)"), windowFont, maroon, kLink | kHidden,
        [this] { LblOpenStartupClick(GetSendToFolder()); }},
       {&LblVirtual, "LblVirtual", 16, 256, QString(), windowFont, teal},
-      {&Label3, "Label3", 8, 272, tr("Process Information"), heading, green, kOpaque},
+      {&LblProcessHeading, "LblProcessHeading", 8, 272, tr("Process Information"), heading, green,
+       kOpaque},
       {&LblWorkingSetSize, "LblWorkingSetSize", 16, 288, QString(), windowFont, green, kOpaque},
       {&LblPageFaultCount, "LblPageFaultCount", 16, 304, QString(), windowFont, green, kOpaque},
       {&LblPagefileUsage, "LblPagefileUsage", 16, 320, QString(), windowFont, green, kOpaque},
@@ -289,17 +293,17 @@ TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings,
   setFocusPolicy(Qt::StrongFocus);
   setFocus();
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(500);
-  Timer1->setSingleShot(false);
-  connect(Timer1, &QTimer::timeout, this, &TInfoForm::Timer1Timer);
+  TimerFigures = new QTimer(this);
+  TimerFigures->setObjectName(QStringLiteral("TimerFigures"));
+  TimerFigures->setInterval(500);
+  TimerFigures->setSingleShot(false);
+  connect(TimerFigures, &QTimer::timeout, this, &TInfoForm::RefreshFigures);
 
   // Keyboard preview: every key reaches the window first, whichever widget has the focus.
   qApp->installEventFilter(this);
 
   FormCreate();
-  Timer1->start();
+  TimerFigures->start();
 }
 
 TInfoForm::~TInfoForm() {
@@ -410,16 +414,16 @@ void TInfoForm::UpdateStatus() {
   if (PnlBack->isVisible()) AutoSize();
 }
 
-void TInfoForm::Timer1Timer() {
+void TInfoForm::RefreshFigures() {
   // Stopped around the update, so ticks never pile up; an update that fails leaves it stopped.
-  Timer1->stop();
+  TimerFigures->stop();
   try {
     UpdateStatus();
   } catch (const std::exception& error) {
     ShowErrorReport(QString::fromUtf8(error.what()));
     return;
   }
-  Timer1->start();
+  TimerFigures->start();
 }
 
 // The panel moves its visible contents to the inside of its border and takes their extent plus
@@ -449,8 +453,8 @@ void TInfoForm::lblURLClick() {
   ShellOpen(ToStd(lblURL->text()));
 }
 
-void TInfoForm::Label1Click() {
-  ShellOpen(ToStd(Label1->toolTip()));
+void TInfoForm::CreditedNameClick() {
+  ShellOpen(ToStd(LblCreditedName->toolTip()));
 }
 
 void TInfoForm::lblMailClick() {

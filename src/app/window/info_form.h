@@ -57,11 +57,11 @@ class TInfoForm : public QDialog {
   struct TLabelRow;
 
   void FormCreate();
-  void Timer1Timer();
+  void RefreshFigures();
   // Click handlers, wired through the label table; the two folder handlers serve three labels
   // each, every label with its own folder.
   void lblURLClick();
-  void Label1Click();
+  void CreditedNameClick();
   void lblMailClick();
   void LblExeNameClick();
   void LblLaunchOnStartupClick(const std::string& folder);
@@ -95,10 +95,10 @@ class TInfoForm : public QDialog {
   QLabel* LblOpenFolderIn = nullptr;     // click opens the executable's folder
   QLabel* LblLaunchOnSendTo = nullptr;   // hidden; click writes a launcher into applications
   QLabel* LblOpenSendTo = nullptr;       // hidden; click opens the applications folder
-  QLabel* Label1 = nullptr;              // the credited name; click opens its tool tip's address
+  QLabel* LblCreditedName = nullptr;     // the credited name; click opens its tool tip's address
   QLabel* LblFileDescription = nullptr;  // the product's title
-  QLabel* Label2 = nullptr;              // the "System Information" heading
-  QLabel* Label3 = nullptr;              // the "Process Information" heading
+  QLabel* LblSystemHeading = nullptr;    // the "System Information" heading
+  QLabel* LblProcessHeading = nullptr;   // the "Process Information" heading
   QLabel* LblPageFile = nullptr;         // paging-file figures
   QLabel* LblVirtual = nullptr;          // virtual-memory figures
   QLabel* LblWorkingSetSize = nullptr;   // this process's memory figures, as the next four
@@ -106,7 +106,7 @@ class TInfoForm : public QDialog {
   QLabel* LblPagefileUsage = nullptr;
   QLabel* LblPagedPoolUsage = nullptr;
   QLabel* LblNonPagedPoolUsage = nullptr;
-  QTimer* Timer1 = nullptr;  // refreshes the figures every 500 ms
+  QTimer* TimerFigures = nullptr;  // refreshes the figures every 500 ms
   QLabel* LblProcessTime = nullptr;
   QLabel* LblThanks = nullptr;         // the acknowledgements line
   QLabel* LblWorksheetFile = nullptr;  // where the files are, when the caller tells

@@ -15,6 +15,7 @@
 #include "app/editor/worksheet_lexer.h"
 #include "app/notes/unread_marks.h"
 #include "app/window/main_form.h"
+#include "support/window_fixture.h"
 
 using tallybook::ContrastRatio;
 using tallybook::TThemeColors;
@@ -135,12 +136,11 @@ class TThemeTest : public QObject {
 
   // The running window takes the dark colours and gives them back for the light palette.
   void windowFollowsAPaletteChange() {
-    QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-    tallybook::TMainForm form(
-        {dir.filePath("t.txt"), dir.filePath("t.def"), dir.filePath("recovery")});
-    auto& editor = *form.findChild<tallybook::TWorksheetEditor*>("SynEdit1");
-    auto* pane = form.findChild<QPlainTextEdit*>("MemResults");
+    tallybook::TWindowFixture window(QStringLiteral("t.txt"), QStringLiteral("t.def"));
+    qputenv("XDG_CONFIG_HOME", window.Path("config").toUtf8());
+    tallybook::TMainForm& form = window.Open();
+    auto& editor = window.Editor();
+    auto* pane = &window.Pane(tallybook::TPaneFill::Results);
     auto check = [&](const QPalette& palette) {
       const TThemeColors c = tallybook::ThemeColors(palette);
       QCOMPARE(StyleColor(editor, TWorksheetLexer::Default), c.Text);

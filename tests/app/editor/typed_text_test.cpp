@@ -12,6 +12,7 @@
 
 #include "app/editor/worksheet_editor.h"
 #include "app/window/main_form.h"
+#include "support/window_fixture.h"
 
 using tallybook::TAnswerSplit;
 using tallybook::TByteRun;
@@ -35,19 +36,16 @@ class TTypedTextTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
-  std::unique_ptr<tallybook::TMainForm> form_;
+  tallybook::TWindowFixture window_{QStringLiteral("t.txt"), QStringLiteral("t.def")};
+  std::unique_ptr<tallybook::TMainForm>& form_ = window_.Owned();
 
-  TWorksheetEditor& Editor() { return *form_->findChild<TWorksheetEditor*>("SynEdit1"); }
-  const tallybook::TTypedText& Typed() {
-    return *form_->findChild<tallybook::TTypedText*>("TypedText");
-  }
+  TWorksheetEditor& Editor() { return window_.Editor(); }
+  const tallybook::TTypedText& Typed() { return window_.TypedText(); }
 
  private slots:
   void init() {
-    qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toUtf8());
-    form_ = std::make_unique<tallybook::TMainForm>(tallybook::TFileLocations{
-        dir_.filePath("t.txt"), dir_.filePath("t.def"), dir_.filePath("recovery")});
+    qputenv("XDG_CONFIG_HOME", window_.Path("config").toUtf8());
+    window_.Open();
     form_->show();
     Editor().setFocus();
   }

@@ -26,6 +26,7 @@
 #include "app/notes/unread_marks.h"
 #include "app/session/error_report.h"
 #include "app/window/main_form.h"
+#include "support/window_fixture.h"
 
 using tallybook::TByteRun;
 using tallybook::TMainForm;
@@ -55,20 +56,19 @@ class TLineNotesTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
+  tallybook::TWindowFixture window_;
   QStringList reports_;
-  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<TMainForm>& form_ = window_.Owned();
 
   // A shown, active window over lines, with definitions as its predefinitions file, every line
   // calculated with Alt+Enter and the caret on the empty last line.
   void Open(const TLines& lines, const QByteArray& definitions = {}) {
     if (!definitions.isEmpty()) {
-      QFile file(dir_.filePath("tallybook.def"));
+      QFile file(window_.Path("tallybook.def"));
       QVERIFY(file.open(QIODevice::WriteOnly));
       file.write(definitions);
     }
-    form_ = std::make_unique<TMainForm>(tallybook::TFileLocations{
-        dir_.filePath("tallybook.txt"), dir_.filePath("tallybook.def"), dir_.filePath("rec")});
+    window_.Open();
     form_->show();
     QApplication::setActiveWindow(form_.get());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -79,8 +79,8 @@ class TLineNotesTest : public QObject {
     QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
     Editor().SetCaret(static_cast<int>(lines.size()), 0);
   }
-  TWorksheetEditor& Editor() { return *form_->findChild<TWorksheetEditor*>("SynEdit1"); }
-  tallybook::TLineNotes& Notes() { return *form_->findChild<tallybook::TLineNotes*>("LineNotes"); }
+  TWorksheetEditor& Editor() { return window_.Editor(); }
+  tallybook::TLineNotes& Notes() { return window_.Notes(); }
   tallybook::TLivePreview& Preview() { return Notes().Preview(); }
   long LineStart(int line) {
     return Editor().SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
@@ -124,15 +124,15 @@ class TLineNotesTest : public QObject {
 
  private slots:
   void init() {
-    QVERIFY(dir_.isValid());
-    QFile::remove(dir_.filePath("tallybook.def"));
-    qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toUtf8());
+    QVERIFY(window_.Valid());
+    QFile::remove(window_.Path("tallybook.def"));
+    qputenv("XDG_CONFIG_HOME", window_.Path("config").toUtf8());
     reports_.clear();
     tallybook::SetErrorReportHook([this](const QString& message) { reports_ << message; });
   }
   void cleanup() {
     form_.reset();
-    QFile::remove(dir_.filePath("tallybook.txt"));
+    QFile::remove(window_.Path("tallybook.txt"));
     tallybook::SetErrorReportHook({});
   }
 
@@ -174,7 +174,7 @@ class TLineNotesTest : public QObject {
     if (!answer.isEmpty()) QCOMPARE(shown, answer);
     QCOMPARE(Preview().Failed(), failed);
     QCOMPARE(Preview().Line(), shown.isEmpty() ? -1 : line);
-    auto* status = form_->findChild<QLabel*>("PreviewText1");
+    auto* status = &window_.PreviewText();
     QCOMPARE(status->text(),
              shown.isEmpty() ? QString() : QString::fromUtf8("ENTERで ＝ ") + shown);
     QCOMPARE(Tables(), before);
@@ -246,7 +246,7 @@ class TLineNotesTest : public QObject {
     QVERIFY(TypeAndWait(name));
     QVERIFY(Preview().Failed());
     QVERIFY(Preview().Text().size() > 2 * name.size());
-    auto* status = form_->findChild<QLabel*>("PreviewText1");
+    auto* status = &window_.PreviewText();
     const QString tip = status->toolTip();
     QVERIFY(tip.size() <= tallybook::kShownChars + 16);
     QVERIFY(tip.endsWith(QChar(0x2026)));
@@ -272,7 +272,7 @@ class TLineNotesTest : public QObject {
     Key(Qt::Key_Up);
     QTRY_VERIFY(Preview().Text().isEmpty());  // the editor tells of caret moves as it paints
     QCOMPARE(Preview().Line(), -1);
-    QVERIFY(form_->findChild<QLabel*>("PreviewText1")->text().isEmpty());
+    QVERIFY(window_.PreviewText().text().isEmpty());
     QVERIFY(with != Editor().viewport()->grab(behind).toImage());
     Key(Qt::Key_Down);
     QVERIFY(TypeAndWait("0"));
@@ -292,6 +292,7 @@ class TLineNotesTest : public QObject {
     QTest::newRow("up to a comment") << QByteArray("2,5 ; c") << TRuns{{1, 2}};
     QTest::newRow("where a failure stopped") << QByteArray("1+#") << TRuns{{2, 1}};
     QTest::newRow("all read") << QByteArray("1+2") << TRuns{};
+    QTest::newRow("a definition's body is kept, not left") << QByteArray("f()=1") << TRuns{};
   }
   void unreadTextIsUnderlined() {
     QFETCH(QByteArray, line);

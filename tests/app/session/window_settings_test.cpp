@@ -14,24 +14,26 @@
 #include <memory>
 
 #include "app/window/main_form.h"
+#include "app/window/panes.h"
+#include "support/window_fixture.h"
 
 class TWindowSettingsTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
+  tallybook::TWindowFixture window_{QStringLiteral("t.txt"), QStringLiteral("t.def")};
 
+  // Windows of their own, as two runs one after the other are.
   std::unique_ptr<tallybook::TMainForm> Open() {
-    return std::make_unique<tallybook::TMainForm>(tallybook::TFileLocations{
-        dir_.filePath("t.txt"), dir_.filePath("t.def"), dir_.filePath("recovery")});
+    return std::make_unique<tallybook::TMainForm>(window_.Locations());
   }
   static QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
  private slots:
   void init() {
-    QVERIFY(dir_.isValid());
-    QFile::remove(dir_.filePath("config/tallybook/tallybook.conf"));
-    qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toUtf8());
+    QVERIFY(window_.Valid());
+    QFile::remove(window_.Path("config/tallybook/tallybook.conf"));
+    qputenv("XDG_CONFIG_HOME", window_.Path("config").toUtf8());
   }
 
   void fitInside_data() {
@@ -72,7 +74,7 @@ class TWindowSettingsTest : public QObject {
     const auto form = Open();
     const QRect designed(292, 151, 483, 449);
     QCOMPARE(QRect(form->pos(), form->size()), tallybook::FitInside(designed, Available()));
-    QCOMPARE(form->findChild<QTabWidget*>("PageControl1")->currentIndex(), 0);
+    QCOMPARE(form->Parts().Panes->Tabs()->currentIndex(), 0);
   }
 
   void layoutIsRememberedAtClose() {
@@ -83,22 +85,53 @@ class TWindowSettingsTest : public QObject {
       QVERIFY(QTest::qWaitForWindowExposed(form.get()));
       form->move(Available().topLeft() + QPoint(40, 30));
       form->resize(420, 380);
-      auto* splitter = form->findChild<QSplitter*>("Splitter1");
+      auto* splitter = form->Parts().Splitter;
       splitter->setSizes({150, 160});
       sizes = splitter->sizes();
-      form->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(2);
+      form->Parts().Panes->Tabs()->setCurrentIndex(2);
       form->close();
     }
-    QVERIFY(QFileInfo::exists(dir_.filePath("config/tallybook/tallybook.conf")));
+    QVERIFY(QFileInfo::exists(window_.Path("config/tallybook/tallybook.conf")));
     QCOMPARE(tallybook::TWindowSettings::FileName(),
-             dir_.filePath("config/tallybook/tallybook.conf"));
+             window_.Path("config/tallybook/tallybook.conf"));
     const auto again = Open();
     again->show();
     QVERIFY(QTest::qWaitForWindowExposed(again.get()));
     QCOMPARE(again->pos(), Available().topLeft() + QPoint(40, 30));
     QCOMPARE(again->size(), QSize(420, 380));
-    QCOMPARE(again->findChild<QSplitter*>("Splitter1")->sizes(), sizes);
-    QCOMPARE(again->findChild<QTabWidget*>("PageControl1")->currentIndex(), 2);
+    QCOMPARE(again->Parts().Splitter->sizes(), sizes);
+    QCOMPARE(again->Parts().Panes->Tabs()->currentIndex(), 2);
+  }
+
+  // The open tab is kept by its page's name; an index an older version saved is read once and
+  // replaced by the name at the next save.
+  void openTabIsRestoredByName_data() {
+    QTest::addColumn<QVariant>("name");   // MainWindow/OpenTab, or invalid for none
+    QTest::addColumn<QVariant>("index");  // MainWindow/Tab, or invalid for none
+    QTest::addColumn<int>("open");
+    QTest::newRow("by name") << QVariant("functions") << QVariant() << 2;
+    QTest::newRow("the name wins over an old index") << QVariant("variables") << QVariant(3) << 1;
+    QTest::newRow("an unknown name keeps the first") << QVariant("gone") << QVariant() << 0;
+    QTest::newRow("an older version's index") << QVariant() << QVariant(3) << 3;
+  }
+  void openTabIsRestoredByName() {
+    QFETCH(QVariant, name);
+    QFETCH(QVariant, index);
+    QFETCH(int, open);
+    {
+      QSettings settings(tallybook::TWindowSettings::FileName(), QSettings::IniFormat);
+      if (name.isValid()) settings.setValue("MainWindow/OpenTab", name);
+      if (index.isValid()) settings.setValue("MainWindow/Tab", index);
+    }
+    {
+      const auto form = Open();
+      QCOMPARE(form->Parts().Panes->Tabs()->currentIndex(), open);
+      form->findChild<tallybook::TWindowSettings*>()->Save();
+    }
+    QSettings settings(tallybook::TWindowSettings::FileName(), QSettings::IniFormat);
+    QCOMPARE(settings.value("MainWindow/OpenTab").toString(),
+             QString::fromLatin1(tallybook::kPaneRows[open].Name));
+    QVERIFY(!settings.contains("MainWindow/Tab"));
   }
 
   void restoredPlaceOffScreenComesBack() {
@@ -116,7 +149,7 @@ class TWindowSettingsTest : public QObject {
                                                          .arg(frame.width())
                                                          .arg(frame.height())));
     QCOMPARE(form->height(), 400);
-    QCOMPARE(form->findChild<QTabWidget*>("PageControl1")->currentIndex(), 0);
+    QCOMPARE(form->Parts().Panes->Tabs()->currentIndex(), 0);
   }
 };
 

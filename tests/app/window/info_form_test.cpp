@@ -89,11 +89,11 @@ class TInfoFormTest : public QObject {
         {"LblEnvironment", 56, 64, "Arial", 13, false, text, Plain},
         {"LblThanks", 56, 80, "Arial", 13, false, text, Plain},
         {"lblURL", 56, 112, "Arial", 13, false, navy, Link},
-        {"Label1", 224, 112, "Arial", 13, false, navy, Link},
+        {"LblCreditedName", 224, 112, "Arial", 13, false, navy, Link},
         {"lblMail", 56, 128, "Arial", 13, false, navy, Link},
         {"LblOpenFolderIn", 56, 152, "Arial", 13, false, maroon, Link},
         {"LblLaunchOnDesktop", 56, 168, "Arial", 13, false, maroon, Link},
-        {"Label2", 8, 192, "Arial", 13, true, teal, Opaque},
+        {"LblSystemHeading", 8, 192, "Arial", 13, true, teal, Opaque},
         {"LblOsVersion", 16, 208, "Arial", 13, false, teal, Plain},
         {"LblPhys", 16, 224, "Arial", 13, false, teal, Plain},
         {"LblLaunchOnStartup", 88, 224, "Arial", 13, false, maroon, Link},
@@ -102,7 +102,7 @@ class TInfoFormTest : public QObject {
         {"LblLaunchOnSendTo", 88, 240, "Arial", 13, false, maroon, Link},
         {"LblOpenSendTo", 272, 240, "Arial", 13, false, maroon, Link},
         {"LblVirtual", 16, 256, "Arial", 13, false, teal, Plain},
-        {"Label3", 8, 272, "Arial", 13, true, green, Opaque},
+        {"LblProcessHeading", 8, 272, "Arial", 13, true, green, Opaque},
         {"LblWorkingSetSize", 16, 288, "Arial", 13, false, green, Opaque},
         {"LblPageFaultCount", 16, 304, "Arial", 13, false, green, Opaque},
         {"LblPagefileUsage", 16, 320, "Arial", 13, false, green, Opaque},
@@ -151,7 +151,7 @@ class TInfoFormTest : public QObject {
       QString url;
     } rows[] = {
         {"lblURL", QStringLiteral("https://home.example/tally")},
-        {"Label1", QStringLiteral("https://search.example/?q=Some+One")},
+        {"LblCreditedName", QStringLiteral("https://search.example/?q=Some+One")},
         {"lblMail",
          QStringLiteral("mailto:me@mail.example?subject=from%20%5Binfo_form_test%5D%20user")},
         {"LblOpenFolderIn", fileUri + exeDir + "/"},
@@ -166,7 +166,7 @@ class TInfoFormTest : public QObject {
       QCOMPARE(recorder.Opened, QStringList{row.url});
     }
     recorder.Opened.clear();
-    for (const char* plain : {"LblExeVersion", "Label2", "LblPhys"})
+    for (const char* plain : {"LblExeVersion", "LblSystemHeading", "LblPhys"})
       QTest::mouseClick(Label(form, plain), Qt::LeftButton);
     QVERIFY(recorder.Opened.isEmpty());
   }
@@ -186,8 +186,8 @@ class TInfoFormTest : public QObject {
       QVERIFY(form.isVisible());
       order << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(order, (QStringList{"LblExeName", "lblURL", "Label1", "lblMail", "LblOpenFolderIn",
-                                 "LblLaunchOnDesktop"}));
+    QCOMPARE(order, (QStringList{"LblExeName", "lblURL", "LblCreditedName", "lblMail",
+                                 "LblOpenFolderIn", "LblLaunchOnDesktop"}));
     // Round past the window itself to the first link again, then on to the home page.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -284,8 +284,8 @@ class TInfoFormTest : public QObject {
     QVERIFY(!Label(form, "LblEnvironment")->text().isEmpty());
     QVERIFY(!Label(form, "LblThanks")->text().isEmpty());
     QVERIFY(!Label(form, "LblOsVersion")->text().startsWith(QStringLiteral("Microsoft ")));
-    QCOMPARE(Label(form, "Label2")->text(), QStringLiteral("System Information"));
-    QCOMPARE(Label(form, "Label3")->text(), QStringLiteral("Process Information"));
+    QCOMPARE(Label(form, "LblSystemHeading")->text(), QStringLiteral("System Information"));
+    QCOMPARE(Label(form, "LblProcessHeading")->text(), QStringLiteral("Process Information"));
     QCOMPARE(Label(form, "LblOpenFolderIn")->text(),
              QStringLiteral("Open Folder This Program Installed"));
     QCOMPARE(Label(form, "LblLaunchOnDesktop")->text(),
@@ -327,8 +327,9 @@ class TInfoFormTest : public QObject {
     for (const char* name :
          {"LblLaunchOnStartup", "LblOpenStartup", "LblLaunchOnSendTo", "LblOpenSendTo"})
       QVERIFY2(!Label(form, name)->isVisible(), name);
-    for (const char* name : {"LblExeName", "lblURL", "Label1", "lblMail", "LblOpenFolderIn",
-                             "LblLaunchOnDesktop", "LblOsVersion", "LblProcessTime"})
+    for (const char* name :
+         {"LblExeName", "lblURL", "LblCreditedName", "lblMail", "LblOpenFolderIn",
+          "LblLaunchOnDesktop", "LblOsVersion", "LblProcessTime"})
       QVERIFY2(Label(form, name)->isVisible(), name);
 
     auto* panel = form.findChild<QWidget*>(QStringLiteral("PnlBack"));
@@ -348,7 +349,7 @@ class TInfoFormTest : public QObject {
   void timerRefreshesTheFigures() {
     TInfoForm form;
     form.show();
-    auto* timer = form.findChild<QTimer*>(QStringLiteral("Timer1"));
+    auto* timer = form.findChild<QTimer*>(QStringLiteral("TimerFigures"));
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 500);
     const int before = form.StatusUpdates();

@@ -40,9 +40,11 @@
 #include "app/session/error_report.h"
 #include "app/session/window_settings.h"
 #include "app/session/worksheet_launcher.h"
+#include "app/window/panes.h"
 #include "engine/builtins.h"
 #include "engine/values.h"
 #include "files/text_file.h"
+#include "support/window_fixture.h"
 
 using tallybook::TMainForm;
 using tallybook::TWorksheetEditor;
@@ -110,17 +112,14 @@ class TMainFormTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
+  tallybook::TWindowFixture window_;
   QStringList reports_;
-  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<TMainForm>& form_ = window_.Owned();
 
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-  tallybook::TFileLocations Locations() const {
-    return {Path("tallybook.txt"), Path("tallybook.def"), Path("recovery")};
-  }
+  QString Path(const QString& name) const { return window_.Path(name); }
+  tallybook::TFileLocations Locations() const { return window_.Locations(); }
   TMainForm& Open(tallybook::TWorksheetAccess access = tallybook::TWorksheetAccess::Owner) {
-    form_ = std::make_unique<TMainForm>(Locations(), access);
-    return *form_;
+    return window_.Open(access);
   }
   // Shown and active, as keyboard shortcuts need.
   TMainForm& OpenShown() {
@@ -131,15 +130,12 @@ class TMainFormTest : public QObject {
     Editor().setFocus();
     return form;
   }
-  QTimer* Autosave() { return form_->findChild<QTimer*>("TimerAutosave"); }
-  void Close() { form_.reset(); }
-  TWorksheetEditor& Editor() { return *form_->findChild<TWorksheetEditor*>("SynEdit1"); }
-  QLineEdit& SearchBox() { return *form_->findChild<QLineEdit*>("Edit1"); }
+  QTimer* Autosave() { return window_.Autosave(); }
+  void Close() { window_.Close(); }
+  TWorksheetEditor& Editor() { return window_.Editor(); }
+  QLineEdit& SearchBox() { return window_.SearchBox(); }
   // A pane as the user sees it: its tab opened first.
-  QString Pane(const char* name, int tab) {
-    form_->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(tab);
-    return form_->findChild<QPlainTextEdit*>(name)->toPlainText();
-  }
+  QString Pane(tallybook::TPaneFill fill) { return window_.PaneText(fill); }
   void Caret(int line, int column) { Editor().SetCaret(line, column); }
   void CheckCaret(int line, int column) {
     QCOMPARE(Editor().CaretLine(), line);
@@ -171,9 +167,9 @@ class TMainFormTest : public QObject {
 
  private slots:
   void init() {
-    QVERIFY(dir_.isValid());
-    QDir(dir_.path()).removeRecursively();
-    QVERIFY(QDir().mkpath(dir_.path()));
+    QVERIFY(window_.Valid());
+    QDir(window_.Folder()).removeRecursively();
+    QVERIFY(QDir().mkpath(window_.Folder()));
     // The window's remembered layout goes to this test's own folder.
     qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
     reports_.clear();
@@ -188,20 +184,20 @@ class TMainFormTest : public QObject {
     TMainForm& form = Open();
     QCOMPARE(form.objectName(), QStringLiteral("MainForm"));
     for (const char* name :
-         {"MainMenu", "MenuHelp", "MenuVersion", "CoolBar1", "Edit1", "SynEdit1", "Splitter1",
-          "PageControl1", "TabResult", "MemResults", "TabVariable", "MemVariables", "TabFunction",
-          "MemFunctions", "TabDef", "MemDef", "Bevel1", "StatusBar1"}) {
+         {"menuBar", "helpMenu", "versionAction", "searchBar", "searchBox", "editor", "splitter",
+          "panes", "results", "resultsPane", "variables", "variablesPane", "functions",
+          "functionsPane", "definitions", "definitionsPane", "statusGap", "statusBar"}) {
       QVERIFY2(form.findChild<QObject*>(name) != nullptr, name);
     }
-    auto* tabs = form.findChild<QTabWidget*>("PageControl1");
+    auto* tabs = form.Parts().Panes->Tabs();
     QCOMPARE(tabs->count(), 4);
     QCOMPARE(tabs->tabText(0), QStringLiteral("結果"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("変数"));
     QCOMPARE(tabs->tabText(2), QStringLiteral("関数"));
     QCOMPARE(tabs->tabText(3), QStringLiteral("定義済"));
     QCOMPARE(tabs->currentIndex(), 0);
-    QVERIFY(form.findChild<QPlainTextEdit*>("MemResults")->isReadOnly());
-    QCOMPARE(form.findChild<QSplitter*>("Splitter1")->handleWidth(), 3);
+    QVERIFY(form.Parts().Panes->Pane(tallybook::TPaneFill::Results)->isReadOnly());
+    QCOMPARE(form.Parts().Splitter->handleWidth(), 3);
     // This test executable carries no version block: "Ver." stands alone.
     QCOMPARE(form.windowTitle(), QStringLiteral("main_form_test Ver. - MainForm"));
     QVERIFY(form.StatusText().isEmpty());
@@ -216,8 +212,8 @@ class TMainFormTest : public QObject {
     QCOMPARE(form.Keywords(), expected);
     QCOMPARE(form.HighlightedKeywords(), expected);
     QCOMPARE(Editor().Lines(), TLines{""});
-    QVERIFY(Pane("MemResults", 0).isEmpty());
-    QVERIFY(Pane("MemDef", 3).isEmpty());
+    QVERIFY(Pane(tallybook::TPaneFill::Results).isEmpty());
+    QVERIFY(Pane(tallybook::TPaneFill::Definitions).isEmpty());
     CheckReports({});
   }
 
@@ -300,11 +296,11 @@ class TMainFormTest : public QObject {
     Open();
     Editor().SetLines({"r=6*7"});
     QTest::keyClick(&Editor(), Qt::Key_Return);
-    QCOMPARE(Pane("MemResults", 0), QString::fromUtf8("[式] r=6*7\n[残] \n[答] 42"));
-    QCOMPARE(Pane("MemVariables", 1), QString::fromUtf8("@=0\nr=42"));
+    QCOMPARE(Pane(tallybook::TPaneFill::Results), QString::fromUtf8("[式] r=6*7\n[残] \n[答] 42"));
+    QCOMPARE(Pane(tallybook::TPaneFill::Variables), QString::fromUtf8("@=0\nr=42"));
     Editor().SetLines({"h(x)=x+1"});
     QTest::keyClick(&Editor(), Qt::Key_Return);
-    QCOMPARE(Pane("MemFunctions", 2), QString::fromUtf8("h(x)=x+1"));
+    QCOMPARE(Pane(tallybook::TPaneFill::Functions), QString::fromUtf8("h(x)=x+1"));
   }
 
   // The pane on show is rewritten line by line: after each Enter it reads as the whole listing.
@@ -316,7 +312,7 @@ class TMainFormTest : public QObject {
       sheet.push_back("a" + std::to_string(i) + "=" + std::to_string(i));
       variables.emplace_back("a" + std::to_string(i), std::to_string(i));
     }
-    form_->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    window_.Tabs().setCurrentIndex(1);
     Editor().SetLines(sheet);
     QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
     const struct {
@@ -344,14 +340,14 @@ class TMainFormTest : public QObject {
       QStringList expected;
       for (const auto& [name, value] : variables)
         expected << QString::fromStdString(name + "=" + value);
-      QCOMPARE(Pane("MemVariables", 1), expected.join(u'\n'));
+      QCOMPARE(Pane(tallybook::TPaneFill::Variables), expected.join(u'\n'));
     }
     Editor().SetLines({"h(x)=x+1"});
     QTest::keyClick(&Editor(), Qt::Key_Return);
-    QCOMPARE(Pane("MemFunctions", 2), QStringLiteral("h(x)=x+1"));
+    QCOMPARE(Pane(tallybook::TPaneFill::Functions), QStringLiteral("h(x)=x+1"));
     Editor().SetLines({"h(x)=x+2"});
     QTest::keyClick(&Editor(), Qt::Key_Return);
-    QCOMPARE(Pane("MemFunctions", 2), QStringLiteral("h(x)=x+2"));
+    QCOMPARE(Pane(tallybook::TPaneFill::Functions), QStringLiteral("h(x)=x+2"));
   }
 
   // A pane shows a start of a long line, cut at a character; the editor keeps the whole line.
@@ -363,7 +359,7 @@ class TMainFormTest : public QObject {
     Editor().SetLines({line});
     QTest::keyClick(&Editor(), Qt::Key_Return);
     QCOMPARE(Editor().LineText(0), Answered(line, "1"));
-    const QStringList pane = Pane("MemResults", 0).split(u'\n');
+    const QStringList pane = Pane(tallybook::TPaneFill::Results).split(u'\n');
     QCOMPARE(pane.size(), 3);
     QCOMPARE(pane[0], QString::fromUtf8("[式] 1 "));
     QCOMPARE(pane[2], QString::fromUtf8("[答] 1"));
@@ -394,14 +390,14 @@ class TMainFormTest : public QObject {
     QTest::addColumn<QString>("variables");
     const TLines sheet{"a=2", Answered("q=f40(2)", "old"), "b=a*3"};
     const TLines firstDone{Answered("a=2", "2"), sheet[1], sheet[2]};
-    const QString editor = QStringLiteral("SynEdit1");
+    const QString editor = QStringLiteral("editor");
     QTest::newRow("enter") << int(Qt::NoModifier) << editor << 1 << sheet << "@=0";
     QTest::newRow("ctrl+enter") << int(Qt::ControlModifier) << editor << 1 << sheet << "@=0";
     QTest::newRow("alt+enter") << int(Qt::AltModifier) << editor << 2 << firstDone << "@=0\na=2";
     QTest::newRow("alt+enter, Esc in the search box")
-        << int(Qt::AltModifier) << QStringLiteral("Edit1") << 2 << firstDone << "@=0\na=2";
+        << int(Qt::AltModifier) << QStringLiteral("searchBox") << 2 << firstDone << "@=0\na=2";
     QTest::newRow("alt+enter, Esc in the variables pane")
-        << int(Qt::AltModifier) << QStringLiteral("MemVariables") << 2 << firstDone << "@=0\na=2";
+        << int(Qt::AltModifier) << QStringLiteral("variablesPane") << 2 << firstDone << "@=0\na=2";
   }
   // The window stays responsive and the editor read-only; the stopped line keeps its text and
   // its old answer, the lines done before it keep their new ones.
@@ -426,7 +422,7 @@ class TMainFormTest : public QObject {
     TPaintCounter paints(Editor().viewport());
     Editor().viewport()->update();
     QTRY_VERIFY(paints.Count > 0);
-    form_->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    window_.Tabs().setCurrentIndex(1);
     QTest::keyClicks(&Editor(), QStringLiteral("zz"));
     QTest::keyClick(&Editor(), Qt::Key_Return);
     QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ShiftModifier);
@@ -452,7 +448,7 @@ class TMainFormTest : public QObject {
     QCOMPARE(form.StatusText(), tallybook::CalcStatusText(allLines, 1, 3, true));
     QVERIFY(!Editor().isReadOnly());
     QVERIFY(Editor().viewport()->cursor().shape() != Qt::WaitCursor);
-    QCOMPARE(form_->findChild<QPlainTextEdit*>("MemVariables")->toPlainText(), variables);
+    QCOMPARE(window_.Pane(tallybook::TPaneFill::Variables).toPlainText(), variables);
     CheckReports({});
     Editor().undo();
     QCOMPARE(Editor().Lines(), sheet);
@@ -474,7 +470,8 @@ class TMainFormTest : public QObject {
     QCOMPARE(form.StatusText(), hint);
     QVERIFY(!Editor().isReadOnly());
     QVERIFY(Editor().viewport()->cursor().shape() != Qt::WaitCursor);
-    QCOMPARE(Pane("MemResults", 0), QString::fromUtf8("[式] f19(1)\n[残] \n[答] 524288"));
+    QCOMPARE(Pane(tallybook::TPaneFill::Results),
+             QString::fromUtf8("[式] f19(1)\n[残] \n[答] 524288"));
     Editor().undo();
     QCOMPARE(Editor().Lines(), TLines{"f19(1)"});
   }
@@ -666,15 +663,16 @@ class TMainFormTest : public QObject {
     WriteBytes(Path("tallybook.def"), "pi = 3.14159\r\nsq(x)=x*x\r\n; note\r\n");
     TMainForm& form = Open();
     CheckReports({});
-    QCOMPARE(Pane("MemDef", 3).toStdString(), Answered("pi = 3.14159", "3.14159") + "\n" +
-                                                  Answered("sq(x)=x*x", "[関数定義]") + "\n; note");
+    QCOMPARE(Pane(tallybook::TPaneFill::Definitions).toStdString(),
+             Answered("pi = 3.14159", "3.14159") + "\n" + Answered("sq(x)=x*x", "[関数定義]") +
+                 "\n; note");
     QVERIFY(form.Keywords().contains(QStringLiteral("pi")));
     QVERIFY(form.Keywords().contains(QStringLiteral("sq")));
     QCOMPARE(form.Keywords().size(), 36 + 3);
     QVERIFY(Editor().Lexer().IsKeyword("PI"));
     QVERIFY(!form.Evaluator().Variables().Protect);
     QVERIFY(!form.Evaluator().Functions().Protect);
-    QVERIFY(Pane("MemVariables", 1).contains(QStringLiteral("pi=3.14159")));
+    QVERIFY(Pane(tallybook::TPaneFill::Variables).contains(QStringLiteral("pi=3.14159")));
 
     Editor().SetLines({"pi = 3", "pi*2"});
     QTest::keyClick(&Editor(), Qt::Key_Return);
@@ -715,7 +713,7 @@ class TMainFormTest : public QObject {
     WriteBytes(Path("tallybook.def"), "a=1\ng(x)=x\ng(x)=x+1\nb=2\n");
     TMainForm& form = Open();
     CheckReports({QString::fromUtf8("[\"g\" 上書禁止].")});
-    QCOMPARE(Pane("MemDef", 3).toStdString(),
+    QCOMPARE(Pane(tallybook::TPaneFill::Definitions).toStdString(),
              Answered("a=1", "1") + "\n" + Answered("g(x)=x", "[関数定義]") + "\ng(x)=x+1\nb=2");
     QVERIFY(form.Keywords().isEmpty());
     QCOMPARE(form.HighlightedKeywords().size(), 36);
@@ -730,7 +728,7 @@ class TMainFormTest : public QObject {
   void redefiningAProtectedFunction() {
     WriteBytes(Path("tallybook.def"), "f(x)=x+1");
     Open();
-    auto* results = form_->findChild<QPlainTextEdit*>("MemResults");
+    auto* results = &window_.Pane(tallybook::TPaneFill::Results);
     const QString resultsBefore = results->toPlainText();
     Editor().SetLines({"1", "f(x)=x*3"});
     for (int modifiers : {int(Qt::NoModifier), int(Qt::ControlModifier), int(Qt::AltModifier)}) {
@@ -741,8 +739,8 @@ class TMainFormTest : public QObject {
       QCOMPARE(Editor().LineCount(), 2);
       CheckCaret(1, 2);
       QVERIFY(results->updatesEnabled());
-      QVERIFY(form_->findChild<QPlainTextEdit*>("MemVariables")->updatesEnabled());
-      QVERIFY(form_->findChild<QPlainTextEdit*>("MemFunctions")->updatesEnabled());
+      QVERIFY(window_.Pane(tallybook::TPaneFill::Variables).updatesEnabled());
+      QVERIFY(window_.Pane(tallybook::TPaneFill::Functions).updatesEnabled());
     }
     // Alt+Enter calculated the line above the failing one.
     QCOMPARE(Editor().LineText(0), Answered("1", "1"));
@@ -828,7 +826,7 @@ class TMainFormTest : public QObject {
     QCOMPARE(reports_.size(), 1);
     reports_.clear();
     // The later start-up steps are left undone.
-    QVERIFY(Pane("MemDef", 3).isEmpty());
+    QVERIFY(Pane(tallybook::TPaneFill::Definitions).isEmpty());
     QVERIFY(form.Keywords().isEmpty());
     Editor().SetLines({"typed=1"});
     Close();
@@ -1004,7 +1002,7 @@ class TMainFormTest : public QObject {
     QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("c=3"));
     // Ctrl+S is asked for: it tells its outcome even when the autosave told the same.
     Editor().SetLines({"c=6"});
-    form_->findChild<QAction*>("ActionSave")->trigger();
+    form_->findChild<QAction*>("saveAction")->trigger();
     QCOMPARE(reports_.size(), 2);
     QCOMPARE(reports_[1], reports_[0]);
     reports_.clear();
@@ -1112,8 +1110,8 @@ class TMainFormTest : public QObject {
       QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), qPrintable(name));
       QVERIFY2(!accessible->text(QAccessible::Description).isEmpty(), qPrintable(name));
     }
-    QAccessibleInterface* tabBar = QAccessible::queryAccessibleInterface(
-        form.findChild<QTabWidget*>("PageControl1")->tabBar());
+    QAccessibleInterface* tabBar =
+        QAccessible::queryAccessibleInterface(form.Parts().Panes->Tabs()->tabBar());
     QVERIFY(tabBar->childCount() >= 4);  // the four tabs, then the scroll buttons
     for (int i = 0; i < tabBar->childCount(); ++i) {
       QVERIFY(!tabBar->child(i)->text(QAccessible::Name).isEmpty());
@@ -1125,7 +1123,8 @@ class TMainFormTest : public QObject {
   void captionNamesAnotherWorksheet() {
     tallybook::TFileLocations locations = Locations();
     locations.Named = true;
-    const QString caption = "tallybook.txt (" + dir_.path() + ") - main_form_test Ver. - MainForm";
+    const QString caption =
+        "tallybook.txt (" + window_.Folder() + ") - main_form_test Ver. - MainForm";
     form_ = std::make_unique<TMainForm>(locations);
     QCOMPARE(form_->windowTitle(), caption);
     Close();
@@ -1135,11 +1134,11 @@ class TMainFormTest : public QObject {
 
   void droppedFileOpensInAWindowOfItsOwn_data() {
     QTest::addColumn<QString>("part");
-    QTest::newRow("editor") << "SynEdit1";
-    QTest::newRow("search box") << "Edit1";
-    QTest::newRow("results pane") << "MemResults";
-    QTest::newRow("status bar") << "StatusText1";
-    QTest::newRow("tabs") << "PageControl1";
+    QTest::newRow("editor") << "editor";
+    QTest::newRow("search box") << "searchBox";
+    QTest::newRow("results pane") << "resultsPane";
+    QTest::newRow("status bar") << "statusText";
+    QTest::newRow("tabs") << "panes";
   }
   // Wherever it lands, a file is taken as a copy (a move would let a file manager delete it)
   // and opened by its own notebook; the worksheet and the search box stay as they were.

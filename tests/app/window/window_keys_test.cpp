@@ -16,6 +16,7 @@
 
 #include "app/editor/worksheet_editor.h"
 #include "app/window/main_form.h"
+#include "support/window_fixture.h"
 
 using tallybook::TMainForm;
 using tallybook::TWorksheetEditor;
@@ -24,11 +25,11 @@ class TWindowKeysTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
-  std::unique_ptr<TMainForm> form_;
+  tallybook::TWindowFixture window_{QStringLiteral("t.txt"), QStringLiteral("t.def")};
+  std::unique_ptr<TMainForm>& form_ = window_.Owned();
 
-  TWorksheetEditor* Editor() { return form_->findChild<TWorksheetEditor*>("SynEdit1"); }
-  QLineEdit* SearchBox() { return form_->findChild<QLineEdit*>("Edit1"); }
+  TWorksheetEditor* Editor() { return &window_.Editor(); }
+  QLineEdit* SearchBox() { return &window_.SearchBox(); }
   QWidget* Focused() { return QApplication::focusWidget(); }
   // Keys go where the user's would: to the widget that has the focus.
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -37,9 +38,8 @@ class TWindowKeysTest : public QObject {
 
  private slots:
   void init() {
-    qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toUtf8());
-    form_ = std::make_unique<TMainForm>(tallybook::TFileLocations{
-        dir_.filePath("t.txt"), dir_.filePath("t.def"), dir_.filePath("recovery")});
+    qputenv("XDG_CONFIG_HOME", window_.Path("config").toUtf8());
+    window_.Open();
     form_->show();
     QApplication::setActiveWindow(form_.get());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -80,9 +80,9 @@ class TWindowKeysTest : public QObject {
   }
 
   void f6CyclesEditorSearchPane() {
-    auto* tabs = form_->findChild<QTabWidget*>("PageControl1");
+    auto* tabs = &window_.Tabs();
     tabs->setCurrentIndex(1);
-    QWidget* pane = form_->findChild<QPlainTextEdit*>("MemVariables");
+    QWidget* pane = &window_.Pane(tallybook::TPaneFill::Variables);
     Key(Qt::Key_F6);
     QCOMPARE(Focused(), SearchBox());
     Key(Qt::Key_F6);
@@ -124,11 +124,11 @@ class TWindowKeysTest : public QObject {
   void menuKeysOpenTheMenu() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    auto* menu = form_->findChild<QMenu*>("MenuHelp");
+    auto* menu = &window_.HelpMenu();
     Key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(form_->menuBar()->activeAction(), menu->menuAction());
-    QCOMPARE(menu->activeAction(), form_->findChild<QAction*>("MenuVersion"));
+    QCOMPARE(menu->activeAction(), &window_.VersionAction());
     menu->close();
   }
 };

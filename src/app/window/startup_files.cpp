@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// The start-up's file reading and its reports.
+#include "app/window/startup_files.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/editor/worksheet_editor.h"
+#include "app/session/error_report.h"
+#include "files/file_save.h"
+#include "files/worksheet_saver.h"
+
+namespace tallybook {
+
+namespace {
+
+// One line per predefinition that was cut: its file, its line, its size and what was kept.
+QString CutLinesReport(const QString& file, const std::vector<TCutLine>& cuts) {
+  QStringList lines;
+  for (const TCutLine& cut : cuts) {
+    lines << QStringLiteral(
+                 "%1 の %2 行目は %3 バイトあり、%4 バイトを超えるため %5 バイトまで読みました")
+                 .arg(file)
+                 .arg(cut.Line)
+                 .arg(cut.Bytes)
+                 .arg(kMaxDefinitionLineBytes)
+                 .arg(cut.Kept);
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+bool LoadStartupFiles(const TFileLocations& locations, bool readOnly, TWorksheetEditor& editor,
+                      TWorksheetSaver& saver, TDefinitions& definitions) {
+  const QString& textFileName = locations.TextFileName;
+  const QString& defFileName = locations.DefFileName;
+  const std::string textFile = textFileName.toStdString();
+  // Temporary files of a save that was killed; an owner alone may judge them stale.
+  if (!readOnly) RemoveStaleTempFiles(textFile);
+  try {
+    // A FIFO or a device would block the start or never end; it is refused, never written.
+    CheckRegularFile(textFile);
+    if (QFileInfo::exists(textFileName)) {
+      const TWorksheet sheet = ReadWorksheetFile(textFile);
+      editor.SetLines(sheet.Lines.empty() ? std::vector<std::string>{std::string()} : sheet.Lines);
+      editor.setModified(false);
+      saver.SetLoaded(sheet);
+    }
+  } catch (const std::exception& e) {
+    saver.SetUnreadable(
+        QCoreApplication::translate("tallybook::TMainForm",
+                                    "起動時に読めなかったワークシート %1 は上書きしません")
+            .arg(textFileName)
+            .toStdString());
+    ShowErrorReport(QString::fromStdString(e.what()));
+    return false;
+  }
+  try {
+    CheckRegularFile(defFileName.toStdString());
+    if (QFileInfo::exists(defFileName)) {
+      definitions = ReadDefinitionsFile(defFileName.toStdString());
+    }
+  } catch (const std::exception& e) {
+    ShowErrorReport(QString::fromStdString(e.what()));
+    return false;
+  }
+  if (!definitions.Cuts.empty()) ShowErrorReport(CutLinesReport(defFileName, definitions.Cuts));
+  return true;
+}
+
+}  // namespace tallybook
