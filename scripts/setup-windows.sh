@@ -6,12 +6,20 @@
 #   scripts/setup-windows.sh                 installs and builds what is missing
 #   scripts/setup-windows.sh --print-prefix  prints the folder the libraries go to
 #   scripts/setup-windows.sh --check         exits 0 only when the cache is complete
-# TALLYBOOK_WINDOWS_CACHE moves the cache (default /var/cache/tallybook-windows);
+# TALLYBOOK_WINDOWS_CACHE moves the cache (default /var/cache/tallybook-windows, for a user
+# other than root ~/.cache/tallybook-windows);
 # TALLYBOOK_WINDOWS_JOBS sets the build's parallelism (default: at most 6).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 toolchain=$here/cmake/mingw-w64-x86_64.cmake
-cache_root=${TALLYBOOK_WINDOWS_CACHE:-/var/cache/tallybook-windows}
+# /var/cache for root (or where it is writable), else the user's own cache folder.
+if [ -n "${TALLYBOOK_WINDOWS_CACHE:-}" ]; then
+  cache_root=$TALLYBOOK_WINDOWS_CACHE
+elif [ "$(id -u)" -eq 0 ] || [ -w /var/cache/tallybook-windows ]; then
+  cache_root=/var/cache/tallybook-windows
+else
+  cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/tallybook-windows
+fi
 jobs=${TALLYBOOK_WINDOWS_JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}
 
 packages=(
@@ -202,5 +210,8 @@ run_step qscintilla "$qsci_recipe" cross_cmake "$here/packaging/windows/qscintil
   "$work/build-qscintilla" -DQSCINTILLA_SOURCE_DIR="$work/src/qscintilla2"
 
 touch "$prefix/.complete"
+# The build trees (1.6 GB of them Qt's) and downloads go; the unpacked sources stay for a rebuild
+# of QScintilla after its recipe changed.
+rm -rf "$work"/build-* "$work/dl" "$work/apt"
 say "the Windows libraries are ready in $prefix ($(du -sh "$prefix" | cut -f1))"
 say "took $((SECONDS - started)) s in all"
