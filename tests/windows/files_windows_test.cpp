@@ -59,6 +59,12 @@ TEST_F(WindowsFiles, SaveReplacesTheWholeFileAndLeavesNoTemporaryFile) {
   WriteFileAtomically(Utf8(file), std::string("\x8C\x76\x8E\x5A\t\x81\x81 3\r\n", 11));
   EXPECT_EQ(ReadFileBytes(Utf8(file)), std::string("\x8C\x76\x8E\x5A\t\x81\x81 3\r\n", 11));
   EXPECT_EQ(Names(), std::vector<std::wstring>{L"計算.txt"});
+  // A relative name, and forward slashes, name the same file.
+  const fs::path before = fs::current_path();
+  fs::current_path(folder_);
+  WriteFileAtomically("計算.txt", "relative");
+  fs::current_path(before);  // a folder in use cannot be removed
+  EXPECT_EQ(ReadBytes(file), "relative");
   // Forward slashes name the same file.
   std::string slashed = Utf8(file);
   std::replace(slashed.begin(), slashed.end(), '\\', '/');

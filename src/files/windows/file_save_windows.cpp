@@ -4,7 +4,6 @@
 // file is moved in with MoveFileExW). Names are UTF-16.
 #include <windows.h>
 
-#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <ctime>
@@ -56,11 +55,18 @@ DWORD WriteNewFile(const std::wstring& name, std::string_view bytes) {
   return error;
 }
 
-// Win32 takes "/" for "\\", but not every call does under Wine (ReplaceFileW does not).
+// The full path with backslashes: Win32 takes "/" and relative names, but ReplaceFileW under Wine
+// takes neither.
 std::wstring NativeName(const std::string& path) {
-  std::wstring name = WideFromUtf8(path);
-  if (!name.starts_with(L"\\\\?\\")) std::replace(name.begin(), name.end(), L'/', L'\\');
-  return name;
+  const std::wstring name = WideFromUtf8(path);
+  if (name.empty() || name.starts_with(L"\\\\?\\")) return name;
+  const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return name;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return name;
+  full.resize(length);
+  return full;
 }
 
 bool ProcessIsGone(unsigned long pid) {
