@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The notebook under Wine on a private Xvfb, used as a person would: a portable copy is installed
-# into a temporary folder, started, "1+2" is typed and Enter pressed, the window is closed, and
-# the worksheet beside the executable must hold the answer in CP932.
+# into a temporary folder, started (a second start hands over to it), "1+2" is typed and Enter
+# pressed, the window is closed, and the worksheet beside the executable must hold the answer in
+# CP932.
 #   window_wine_test.sh <build folder> <version>
 set -euo pipefail
 build=$1
@@ -45,6 +46,10 @@ caption="tallybook Ver.$version - MainForm"
 window=$(timeout 120 xdotool search --sync --name "^$caption\$" | head -n1) ||
   fail "no window captioned \"$caption\""
 sleep 2  # the first paint and the editor's focus
+# One window owns the worksheet: its lock lies beside it, and a second start hands over and ends.
+[ -f "$work/app/.tallybook.txt.lock" ] || fail "no lock beside the worksheet"
+(cd "$work/app" && timeout 60 wine tallybook.exe) || fail "the second start ended with $?"
+[ "$(xdotool search --name "^$caption\$" | wc -l)" = 1 ] || fail "a second window opened"
 xdotool type --delay 80 "1+2"
 xdotool key Return
 sleep 1
@@ -52,6 +57,7 @@ xdotool key alt+F4
 for _ in $(seq 300); do kill -0 "$wine_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$wine_pid" 2>/dev/null && fail "the window did not close"
 wine_pid=
+[ -e "$work/app/.tallybook.txt.lock" ] && fail "the lock stayed after the window closed"
 
 expected=$(printf '1+2\t\x81\x81 3\r\n' | od -An -tx1)
 actual=$(od -An -tx1 <"$work/app/tallybook.txt")
