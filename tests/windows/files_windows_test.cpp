@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/encoding.h"
 #include "files/file_save.h"
 #include "files/text_file.h"
 #include "files/windows/wide_text.h"
@@ -51,6 +52,15 @@ class WindowsFiles : public ::testing::Test {
 
   fs::path folder_;
 };
+
+// 0x80 and 0xA0 are no characters alone, but they are trail bytes: "÷" is 0x81 0x80, "Β" 0x83 0xA0.
+TEST(Cp932OnWindows, UndefinedSingleBytesAreTextAsTrailBytes) {
+  EXPECT_EQ(DecodeCp932("\x81\x80\x83\xA0", "f"), "÷Β");
+  std::string bytes;
+  ASSERT_TRUE(EncodeCp932("÷Β", bytes));
+  EXPECT_EQ(bytes, "\x81\x80\x83\xA0");
+  EXPECT_ERROR(DecodeCp932("\x81\x80\xA0", "f"), EFileError, Has{"byte 0xA0 at offset 2"});
+}
 
 TEST_F(WindowsFiles, SaveReplacesTheWholeFileAndLeavesNoTemporaryFile) {
   const fs::path file = folder_ / L"計算.txt";
