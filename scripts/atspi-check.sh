@@ -36,6 +36,7 @@ status=0
 scripts/atspi_walk.py 1 || status=$?
 # No window manager under Xvfb: the keys go to the window given the input focus.
 window=$(xdotool search --sync --pid "$pid" --name MainForm | head -n 1)
-xdotool windowfocus --sync "$window" key F10 sleep 1 key Return
+# F10 opens ファイル; Left wraps round to ヘルプ, Up to its last item, バージョン.
+xdotool windowfocus --sync "$window" key F10 sleep 1 key Left sleep 0.5 key Up sleep 0.5 key Return
 scripts/atspi_walk.py 2 || status=$?
 exit "$status"

@@ -9,8 +9,9 @@ import time
 import pyatspi
 
 # Parts that carry no text of their own in Qt's bridge: containers a screen reader passes
-# through and the scroll bars of the text views, which speak their value.
-SKIPPED_ROLES = {"filler", "scroll bar", "layered pane"}
+# through, the scroll bars of the text views, which speak their value, and the separators
+# between a menu's items.
+SKIPPED_ROLES = {"filler", "scroll bar", "layered pane", "separator"}
 # Qt 6.4's bridge gives menu items and tab lists a name but never a description.
 NAME_ONLY_ROLES = {"menu item", "page tab list"}
 

@@ -19,6 +19,7 @@ for f in usr/bin/tallybook usr/bin/tallybook-calc \
          usr/share/icons/hicolor/48x48/apps/$app_id.png \
          usr/share/man/man1/tallybook.1.gz usr/share/man/man1/tallybook-calc.1.gz \
          usr/share/doc/tallybook/copyright usr/share/doc/tallybook/changelog.gz \
+         usr/share/tallybook/starter.def \
          usr/share/bash-completion/completions/tallybook-calc \
          usr/share/zsh/vendor-completions/_tallybook-calc; do
   if [ ! -e "$stage/$f" ]; then
@@ -39,13 +40,16 @@ if [ "$actual" != "$expected" ]; then
 fi
 echo "$actual"
 
-echo "== installed tallybook starts, and saves its worksheet in the data folder when told to stop"
+echo "== installed tallybook starts, writes the starter predefinitions, and saves its worksheet in the"
+echo "   data folder when told to stop"
 mkdir -p "$stage/home"
 status=0
 env -u XDG_DATA_HOME -u XDG_RUNTIME_DIR HOME="$stage/home" QT_QPA_PLATFORM=offscreen \
   timeout -s TERM 3 "$stage/usr/bin/tallybook" >/dev/null 2>&1 || status=$?
-if [ "$status" -ne 124 ] || [ ! -e "$stage/home/.local/share/tallybook/tallybook.txt" ]; then
-  echo "check-install: the installed notebook did not run until stopped (status $status)" >&2
+if [ "$status" -ne 124 ] || [ ! -e "$stage/home/.local/share/tallybook/tallybook.txt" ] ||
+   ! cmp -s "$stage/home/.local/share/tallybook/tallybook.def" "$stage/usr/share/tallybook/starter.def"; then
+  echo "check-install: the installed notebook did not run until stopped (status $status), or left" \
+    "no worksheet or starter predefinitions in its data folder" >&2
   exit 1
 fi
 # Even run as root, the program's folder gets no worksheet.

@@ -15,6 +15,8 @@ packages=(
   desktop-file-utils appstream dpkg-dev file lintian
   clang libclang-rt-14-dev
   bc python3 hyperfine time locales xdotool
+  # a printed worksheet read back from its PDF
+  poppler-utils
   # the window's translations, Qt's own, and the accessibility walk
   qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n
   at-spi2-core dbus python3-pyatspi gir1.2-atspi-2.0

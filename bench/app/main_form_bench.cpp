@@ -147,9 +147,12 @@ struct TWindow {
   std::unique_ptr<TMainForm> form;
   TWorksheetEditor* editor = nullptr;
 
-  explicit TWindow(const tallybook::TFileLocations& locations)
+  // Unless opening alone is timed, the calculation after loading ends before any timed step.
+  explicit TWindow(const tallybook::TFileLocations& locations, bool waitForStart = true)
       : form(std::make_unique<TMainForm>(locations)), editor(form->Parts().Editor) {
     form->show();
+    while (waitForStart && form->IsCalculating())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     Settle();
   }
   explicit TWindow(const std::vector<std::string>& sheet,
@@ -282,7 +285,7 @@ std::vector<std::string> VariablesSheet() {
 // Times a window opened on the files to its first paint; its closing is not timed.
 void TimeOpening(benchmark::State& state, const TSheetFiles& files) {
   for (auto _ : state) {
-    auto window = std::make_unique<TWindow>(files.Locations());
+    auto window = std::make_unique<TWindow>(files.Locations(), false);
     state.PauseTiming();
     window.reset();
     state.ResumeTiming();

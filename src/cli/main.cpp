@@ -33,7 +33,9 @@
 #include "files/fd_io.h"
 #include "files/file_save.h"
 #include "files/notebook_files.h"
+#include "files/starter_definitions.h"
 #include "files/text_file.h"
+#include "files/worksheet_export.h"
 #include "files/worksheet_lock.h"
 
 namespace tallybook {
@@ -63,6 +65,9 @@ constexpr std::string_view kHelp =
     "      --def=FILE         first calculate the predefinitions in FILE instead of the\n"
     "                           notebook's (below); the variables and functions they\n"
     "                           define are write-protected\n"
+    "      --format=FORMAT    write the lines as a table of questions and answers instead:\n"
+    "                           csv (UTF-8 with a byte-order mark, RFC 4180) or html (a\n"
+    "                           page of its own); not with --panes or --in-place\n"
     "      --no-def           calculate no predefinitions\n"
     "      --panes            then write the results, variables and functions panes, each\n"
     "                           begun by a line \"-- \u7D50\u679C --\", \"-- \u5909\u6570 --\" or "
@@ -95,8 +100,9 @@ constexpr std::string_view kHelp =
     "and the predefinitions are read from beside the executable when they lie there, else\n"
     "from that folder. Without --def or --no-def, tallybook-calc first calculates the\n"
     "predefinitions of the notebook in its own folder, found by these rules, so that its\n"
-    "answers are the notebook's; when that file does not exist there are none. --verbose\n"
-    "names the file.\n"
+    "answers are the notebook's. When the file does not exist but its folder does, the\n"
+    "commented starter predefinitions the notebook begins with are written there first;\n"
+    "without the folder there are none. --verbose names the file.\n"
     "\n"
     "Report bugs to: <" TALLYBOOK_HOMEPAGE
     "/issues>\n"
@@ -122,18 +128,20 @@ struct TOptions {
   bool inPlace = false;
   bool noDef = false;
   std::optional<std::string> defFile;
+  std::optional<TExportFormat> format;
   std::vector<std::string> expressions;
   std::string file;  // empty or "-": standard input
 };
 
 // Long-only options get values above any character, so optopt tells a short option's error apart.
-enum : int { kOptDef = 256, kOptNoDef, kOptNoWarn, kOptPanes, kOptVersion };
+enum : int { kOptDef = 256, kOptFormat, kOptNoDef, kOptNoWarn, kOptPanes, kOptVersion };
 
 // Empty on success, else the problem. GNU getopt_long, so "--pan" is "--panes" and "--def=FILE"
 // works; "-" first in the option letters keeps FILE arguments in place among the options.
 std::string ParseOptions(int argc, char** argv, TOptions& options) {
   static const option kLongOptions[] = {{"def", required_argument, nullptr, kOptDef},
                                         {"expression", required_argument, nullptr, 'e'},
+                                        {"format", required_argument, nullptr, kOptFormat},
                                         {"help", no_argument, nullptr, 'h'},
                                         {"in-place", no_argument, nullptr, 'i'},
                                         {"no-def", no_argument, nullptr, kOptNoDef},
@@ -182,7 +190,18 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
         if (*optarg == '\0') return "--def needs a FILE";
         options.defFile = optarg;
         break;
+      case kOptFormat:
+        if (options.format) return "--format given twice";
+        if (std::string_view(optarg) == "csv") {
+          options.format = TExportFormat::Csv;
+        } else if (std::string_view(optarg) == "html") {
+          options.format = TExportFormat::Html;
+        } else {
+          return "--format needs csv or html";
+        }
+        break;
       case ':':
+        if (optopt == kOptFormat) return "--format needs csv or html";
         return optopt == 'e' ? "-e needs a LINE" : "--def needs a FILE";
       default:
         // A long option's element is behind optind; a short one is named by optopt.
@@ -200,6 +219,8 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
   if (options.inPlace && !options.expressions.empty())
     return "-e and --in-place exclude each other";
   if (options.inPlace && standardInput) return "--in-place needs a FILE";
+  if (options.format && options.inPlace) return "--format and --in-place exclude each other";
+  if (options.format && options.panes) return "--format and --panes exclude each other";
   if (!options.expressions.empty() && !standardInput) return "-e and FILE exclude each other";
   return {};
 }
@@ -269,6 +290,15 @@ class TBatch {
     evaluator_.SetStopFlag(&StopFlag());
   }
 
+  // The lines go out as the export's rows, between its beginning and end.
+  void ExportAs(TExportFormat format, const std::string& title) {
+    export_.emplace(format, TExportTexts{.Title = title});
+    out_.Write(export_->Begin());
+  }
+  void EndExport() {
+    if (export_) out_.Write(export_->End());
+  }
+
   // Calculated under write protection as the notebook's start-up does; the answers are not
   // written, but failed lines are noted on standard error. False when a redefinition stopped
   // them.
@@ -314,7 +344,7 @@ class TBatch {
         continue;
       }
       if (stopped) {
-        out_.WriteLine(line);
+        WriteSheetLine(line);
         continue;
       }
       std::string result;
@@ -324,14 +354,14 @@ class TBatch {
         Note(name, number, e.what());
         status = kStopped;
         if (terminal) continue;
-        out_.WriteLine(line);
+        WriteSheetLine(line);
         stopped = true;
         continue;
       } catch (const EStopped&) {
         Stopped(name, number);
       }
       if (!terminal) {
-        out_.WriteLine(result);  // outside the try: a failed write is no stop of the calculation
+        WriteSheetLine(result);  // outside the try: a failed write is no stop of the calculation
       } else if (calc_.LastOutcome() != TLineOutcome::NotCalculated) {
         out_.WriteLine(std::string_view(result).substr(result.find(kAnswerMark) + 1));
         out_.Flush();
@@ -393,6 +423,14 @@ class TBatch {
     WarnRest(name, number, line);
   }
 
+  void WriteSheetLine(std::string_view line) {
+    if (export_) {
+      out_.Write(export_->Line(line));
+    } else {
+      out_.WriteLine(line);
+    }
+  }
+
   // The text the line left unread, as the notebook marks it, at its column in characters. A
   // definition stores its body unread, so its Rest is no text left over.
   void WarnRest(const std::string& name, std::size_t number, std::string_view line) {
@@ -424,6 +462,7 @@ class TBatch {
   bool warn_;
   std::string rest_;
   bool terminal_ = false;  // lines typed at a terminal, answers shown alone
+  std::optional<TWorksheetExport> export_;
 };
 
 // A regular file read whole and decoded as the notebook decodes it, or none after reporting the
@@ -525,7 +564,7 @@ int RunStream(TBatch& batch, TOutputBuffer& out, const TOptions& options) {
   std::optional<TInputFile> file;
   if (standardInput) {
     if (!IsOpen(STDIN_FILENO)) throw std::runtime_error("standard input is closed");
-    if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+    if (!options.format && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
       TTerminalInput terminal(HistoryFilePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
       TTextDecoder decoder;
       return batch.CalcStream(terminal, decoder, name, true);
@@ -555,6 +594,17 @@ std::optional<std::string> DefinitionsFile(const TOptions& options) {
     const std::string path = NotebookDefinitionsFor(
         RunningProgramPath(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     struct stat state;
+    // Where the notebook has its folder but no predefinitions, the starter goes there, as the
+    // notebook's next start would write it; a link to nowhere stays as it is.
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    if (!path.empty() && ::stat(path.c_str(), &state) != 0 && errno == ENOENT &&
+        ::stat(folder.c_str(), &state) == 0 && S_ISDIR(state.st_mode)) {
+      try {
+        if (CreateStarterDefinitions(path)) why = " (written from the starter)";
+      } catch (const EFileError& e) {
+        Report("warning: " + InMessageCase(e.what()));
+      }
+    }
     // A file that is missing, or a link to nowhere, is no predefinitions; any other problem is
     // reported when the file is read, as for --def.
     if (!path.empty() &&
@@ -567,7 +617,7 @@ std::optional<std::string> DefinitionsFile(const TOptions& options) {
     why = " (--no-def)";
   }
   if (options.verbose) {
-    Report(file ? "predefinitions: " + EscapeName(*file) : "predefinitions: none" + why);
+    Report(file ? "predefinitions: " + EscapeName(*file) + why : "predefinitions: none" + why);
   }
   return file;
 }
@@ -609,8 +659,13 @@ int Run(int argc, char** argv) {
     if (!loaded->Cuts.empty()) definitions = kSomeFailed;
     if (!batch.CalcDefinitions(name, loaded->Lines)) definitions = kStopped;
   }
+  if (options.format) {
+    const bool named = !options.file.empty() && options.file != "-";
+    batch.ExportAs(*options.format, named ? EscapeName(options.file) : std::string());
+  }
   const int status =
       options.inPlace ? RunInPlace(batch, options.file) : RunStream(batch, out, options);
+  if (!StopRequested()) batch.EndExport();
   if (options.panes && !StopRequested()) batch.WritePanes();
   out.Flush();
   if (StopRequested()) {

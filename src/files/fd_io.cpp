@@ -24,6 +24,13 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
+int WriteSyncClose(int fd, std::string_view bytes) {
+  int error = WriteAll(fd, bytes);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
 ssize_t ReadSome(int fd, char* into, std::size_t size) {
   for (;;) {
     ssize_t n = ::read(fd, into, size);

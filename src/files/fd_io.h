@@ -14,6 +14,9 @@ namespace tallybook {
 // continued, EINTR retried).
 [[nodiscard]] int WriteAll(int fd, std::string_view bytes);
 
+// WriteAll, then fsync and close (always closed); returns 0 or the first errno.
+[[nodiscard]] int WriteSyncClose(int fd, std::string_view bytes);
+
 // One read of at most size bytes, retried after EINTR: the count read, 0 at the end, or -1 with
 // errno set.
 [[nodiscard]] ssize_t ReadSome(int fd, char* into, std::size_t size);

@@ -89,14 +89,6 @@ void CreatePrivateFolders(const std::string& path) {
 
 namespace {
 
-// Writes, flushes and closes; returns 0 or the first errno.
-int WriteSyncClose(int fd, std::string_view bytes) {
-  int error = WriteAll(fd, bytes);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  return error;
-}
-
 // The whole text goes to a flushed copy first, so an overwrite that fails midway loses nothing.
 void OverwriteInPlace(const std::string& path, const std::string& target, std::string_view bytes,
                       const std::string& copyFolder) {

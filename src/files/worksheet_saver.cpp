@@ -25,6 +25,11 @@ void TWorksheetSaver::SetUnreadable(std::string problem) {
   FUnreadable = std::move(problem);
 }
 
+void TWorksheetSaver::SetFormat(TEncoding encoding, TLineBreak lineBreak) {
+  FEncoding = encoding;
+  FLineBreak = lineBreak;
+}
+
 TSaveOutcome TWorksheetSaver::Save(const std::vector<std::string>& lines) {
   if (FUnreadable) {
     // An empty editor holds nothing the unread file could lose.

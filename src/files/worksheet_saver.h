@@ -37,6 +37,12 @@ class TWorksheetSaver {
   // and a text other than an empty editor goes to the recovery copy.
   void SetUnreadable(std::string problem);
 
+  // The encoding and line break of the saves from now on, as the user chose them: the next
+  // save writes the text in that form even when it did not change.
+  void SetFormat(TEncoding encoding, TLineBreak lineBreak);
+  TEncoding Encoding() const { return FEncoding; }
+  TLineBreak LineBreak() const { return FLineBreak; }
+
   // Lines are the editor's, UTF-8 without their breaks.
   TSaveOutcome Save(const std::vector<std::string>& lines);
 

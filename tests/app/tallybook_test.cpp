@@ -327,6 +327,10 @@ class TTallybookTest : public QObject {
     }
     QVERIFY(WriteBytes(place.Dir.filePath(QStringLiteral("tallybook.def")), chain));
     QVERIFY(WriteBytes(place.Sheet, "a=1\nf40(2)"));
+    // The classic start: no calculation runs before the Alt+Enter typed.
+    QVERIFY(QDir().mkpath(place.Dir.filePath(QStringLiteral("config/tallybook"))));
+    QVERIFY(WriteBytes(place.Dir.filePath(QStringLiteral("config/tallybook/tallybook.conf")),
+                       "[Preferences]\nCalculateAtStart=0\n"));
     QProcess process;
     place.Start(process, place.Environment(xvfb.Display()));
     QVERIFY(WaitUntilRunning(process));

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/starter_definitions.h"
 #include "support/byte_files.h"
 
 namespace {
@@ -202,6 +203,33 @@ INSTANTIATE_TEST_SUITE_P(
                    Answered("r = 4.7k[\u03A9]", "4700") + Answered("2*r", "9400"), 0},
         TSheetCase{"Empty", "", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The rows stream as the lines are answered; a redefinition that stops the calculation leaves
+// the rows after it unanswered, and the table is still closed.
+TEST_F(CalcTest, FormatWritesATableOfQuestionsAndAnswers) {
+  const std::string def = Put("p.def", "f(x)=x+1\n");
+  const std::string input = "; 抵抗\nr = 4.7k\nmax(1, 2)\n\n2*r\nf(x)=2\nr\n\n";
+  for (TInputKind kind : {TInputKind::File, TInputKind::Pipe}) {
+    TRun csv = Run({"--def", def, "--format=csv"}, input, kind);
+    EXPECT_EQ(
+        csv.out,
+        "\xEF\xBB\xBF式,答\r\n; 抵抗,\r\nr = 4.7k,4700\r\n\"max(1, 2)\",2\r\n,\r\n2*r,9400\r\n"
+        "f(x)=2,\r\nr,\r\n");
+    EXPECT_EQ(csv.status, 2);
+    ExpectStderrHas(csv, {"standard input:6: [\"f\" 上書禁止]"});
+  }
+  const std::string sheet = Put("a<b>.txt", "x = 6*7\n");
+  const std::string page = Run({"--format", "html", sheet}).out;
+  const std::string title = "<title>" + (dir_ / "a&lt;b&gt;.txt").string() + "</title>\n";
+  EXPECT_EQ(page.find("<!DOCTYPE html>\n<html lang=\"ja\">\n"), 0u);
+  EXPECT_NE(page.find(title), std::string::npos);
+  const std::string rows =
+      "<tbody>\n<tr><td>x = 6*7</td><td class=\"answer\">42</td></tr>\n</tbody>\n</table>\n"
+      "</body>\n</html>\n";
+  ASSERT_GE(page.size(), rows.size());
+  EXPECT_EQ(page.substr(page.size() - rows.size()), rows);
+  EXPECT_EQ(Run({"--format=html", "-e", "1"}).out.find("<title>"), std::string::npos);
+}
 
 TEST_F(CalcTest, ReadsTheFileArgument) {
   std::string sheet = Put("sheet.txt", "x=1.5\nx*2\n");
@@ -392,6 +420,12 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"InPlaceOnStandardInput", {"--in-place", "-"}, "1", {"--in-place needs a FILE"}},
         TRefusal{
             "InPlaceAndExpressions", {"-i", "-e", "1", "DIR/sheet.txt"}, "", {"-e and --in-place"}},
+        TRefusal{"UnknownFormat", {"--format=xml"}, "1", {"--format needs csv or html", "Usage"}},
+        TRefusal{"FormatWithoutValue", {"--format"}, "1", {"--format needs csv or html"}},
+        TRefusal{"FormatTwice", {"--format=csv", "--format=csv"}, "1", {"--format given twice"}},
+        TRefusal{"FormatAndPanes", {"--format=csv", "--panes"}, "1", {"--format and --panes"}},
+        TRefusal{
+            "FormatInPlace", {"--format=html", "-i", "DIR/sheet.txt"}, "", {"--format and --in"}},
         // Names are shown with their control characters escaped.
         TRefusal{"ControlCharactersInAName",
                  {"DIR/a\nb\x1B[2J\t\xFF.txt"},
@@ -652,13 +686,22 @@ TEST_F(CalcTest, NotebookPredefinitionsByDefault) {
   EXPECT_EQ(run.status, 2);
   ExpectStderrHas(run, {"tallybook-calc: --def and --no-def exclude each other\n"});
 
-  // A missing file is no error: nothing is calculated first.
+  // A missing file in the notebook's folder is written from the starter, once; a link to
+  // nowhere is left alone and calculates nothing.
   fs::remove(notebook);
+  EXPECT_EQ(Run({"-v", "-e", "1"}).err,
+            "tallybook-calc: predefinitions: " + notebook + " (written from the starter)\n");
+  EXPECT_EQ(tallybook::test::ReadBytes(notebook), tallybook::StarterDefinitions());
+  run = Run({"-v", "-e", "pi"});
+  EXPECT_EQ(run.out, Answered("pi", "3.14159265358979"));
+  EXPECT_EQ(run.err, "tallybook-calc: predefinitions: " + notebook + "\n");
+  fs::remove(notebook);
+  fs::create_symlink(dir_ / "nowhere.def", notebook);
   run = Run({"-e", "pi"});
   EXPECT_EQ(run.out, Answered("pi", undefined));
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(Run({"-v", "-e", "1"}).err,
-            "tallybook-calc: predefinitions: none (" + notebook + " does not exist)\n");
+  EXPECT_FALSE(fs::exists(dir_ / "nowhere.def"));
+  fs::remove(notebook);
   // One that cannot be read stops the run as --def would.
   fs::create_directory(notebook);
   run = Run({"-e", "1"});
@@ -683,11 +726,13 @@ TEST_F(CalcTest, NotebookPredefinitionsBesideTheProgram) {
   TRun run = Run({"-v", "-e", "pi"});
   EXPECT_EQ(run.out, Answered("pi", "3"));
   EXPECT_EQ(run.err, "tallybook-calc: predefinitions: " + beside + "\n");
+  // A portable copy without predefinitions gets the starter beside the program, as its
+  // notebook would.
   fs::remove(beside);
   tallybook::test::WriteBytes(dir_ / "bin" / "tallybook.txt", "1\n");
   run = Run({"-v", "-e", "pi"});
-  EXPECT_EQ(run.out, Answered("pi", "pi [\"pi\" \u5909\u6570\u672A\u5B9A\u7FA9]"));
-  EXPECT_EQ(run.err, "tallybook-calc: predefinitions: none (" + beside + " does not exist)\n");
+  EXPECT_EQ(run.out, Answered("pi", "3.14159265358979"));
+  EXPECT_EQ(run.err, "tallybook-calc: predefinitions: " + beside + " (written from the starter)\n");
 }
 
 // Answers come out while the pipe is still open: the next line is sent only after the answer to

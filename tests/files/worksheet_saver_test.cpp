@@ -76,6 +76,27 @@ TEST_F(WorksheetSaverTest, UnchangedTextIsNeverWritten) {
   }
 }
 
+TEST_F(WorksheetSaverTest, ChosenFormatRewritesAnUnchangedText) {
+  const Lines text = {"x = 1\t＝ 1", "税"};
+  const struct {
+    TEncoding Encoding;
+    TLineBreak LineBreak;
+    std::string Bytes;
+  } cases[] = {
+      {TEncoding::Utf8, TLineBreak::Lf, "x = 1\t\xEF\xBC\x9D 1\n\xE7\xA8\x8E"},
+      {TEncoding::Cp932, TLineBreak::CrLf, "x = 1\t\x81\x81 1\r\n\x90\xC5"},
+      {TEncoding::Cp932, TLineBreak::Lf, "x = 1\t\x81\x81 1\n\x90\xC5"},
+  };
+  for (const auto& c : cases) {
+    TWorksheetSaver saver = Loaded("x = 1\t\xEF\xBC\x9D 1\r\n\xE7\xA8\x8E");
+    saver.SetFormat(c.Encoding, c.LineBreak);
+    EXPECT_EQ(saver.Save(text).Result, TSaveResult::Saved);
+    EXPECT_EQ(ReadBytes(sheet_), c.Bytes);
+    EXPECT_EQ(saver.Encoding(), c.Encoding);
+    EXPECT_EQ(saver.Save(text).Result, TSaveResult::Unchanged);
+  }
+}
+
 TEST_F(WorksheetSaverTest, EditedTextIsWrittenOnceInTheWorksheetsStyle) {
   TWorksheetSaver saver = Loaded("a=1\nb=2");
   EXPECT_EQ(saver.Save({"a=1", "b=3"}).Result, TSaveResult::Saved);

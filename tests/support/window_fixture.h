@@ -60,6 +60,7 @@ class TWindowFixture {
   void ShowPane(TPaneFill fill) { Tabs().setCurrentWidget(Pane(fill).parentWidget()); }
   QLabel& StatusText() { return *form_->Parts().StatusText; }
   QLabel& PreviewText() { return *form_->Parts().PreviewText; }
+  QLabel& WaitingText() { return *form_->Parts().WaitingText; }
   QMenu& HelpMenu() { return *form_->Parts().HelpMenu; }
   QAction& VersionAction() { return *form_->Parts().VersionAction; }
   QTimer* Autosave() { return form_->Parts().AutosaveTimer; }

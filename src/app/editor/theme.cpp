@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "app/editor/worksheet_editor.h"
 #include "app/editor/worksheet_lexer.h"
@@ -14,8 +15,6 @@
 namespace tallybook {
 
 namespace {
-
-constexpr double kTextContrast = 4.5;
 
 double Channel(double value) {
   return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
@@ -82,27 +81,49 @@ double ContrastRatio(const QColor& a, const QColor& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+bool HasContrast(const QColor& color, std::initializer_list<QColor> backgrounds, double ratio) {
+  return std::all_of(backgrounds.begin(), backgrounds.end(),
+                     [&](const QColor& ground) { return ContrastRatio(color, ground) >= ratio; });
+}
+
 QColor WithContrast(const QColor& color, std::initializer_list<QColor> backgrounds, double ratio) {
-  if (backgrounds.size() == 0) return color;
+  if (HasContrast(color, backgrounds, ratio)) return color;
+  auto worst = [&](const QColor& c) {
+    double least = 21.0;
+    for (const QColor& ground : backgrounds) least = std::min(least, ContrastRatio(c, ground));
+    return least;
+  };
+  // Dark grounds try white first at each step, others black: on a middle grey either may win.
   const bool darkGround = std::all_of(backgrounds.begin(), backgrounds.end(),
                                       [](const QColor& c) { return Luminance(c) < 0.18; });
-  const QColor target = darkGround ? QColor(Qt::white) : QColor(Qt::black);
-  auto enough = [&](const QColor& c) {
-    return std::all_of(backgrounds.begin(), backgrounds.end(),
-                       [&](const QColor& ground) { return ContrastRatio(c, ground) >= ratio; });
-  };
-  for (int step = 0; step <= 20; ++step) {
-    const QColor candidate = Mix(color, target, step / 20.0);
-    if (enough(candidate)) return candidate;
+  const QColor first = darkGround ? QColor(Qt::white) : QColor(Qt::black);
+  const QColor second = darkGround ? QColor(Qt::black) : QColor(Qt::white);
+  for (int step = 1; step <= 20; ++step) {
+    for (const QColor& target : {first, second}) {
+      const QColor candidate = Mix(color, target, step / 20.0);
+      if (worst(candidate) >= ratio) return candidate;
+    }
   }
-  return target;
+  return worst(first) >= worst(second) ? first : second;
+}
+
+std::pair<QColor, QColor> SelectionColors(const QPalette& palette,
+                                          std::initializer_list<QColor> grounds) {
+  QColor back =
+      WithContrast(palette.color(QPalette::Active, QPalette::Highlight), grounds, kHintContrast);
+  const QColor text = palette.color(QPalette::Active, QPalette::HighlightedText);
+  // The palette's selected text is kept where the background can move away from it and still
+  // stand out from the grounds.
+  const QColor carrying = WithContrast(back, {text}, kTextContrast);
+  if (HasContrast(carrying, grounds, kHintContrast)) back = carrying;
+  return {back, WithContrast(text, {back}, kTextContrast)};
 }
 
 TThemeColors ThemeColors(const QPalette& palette) {
   TThemeColors c;
   c.Dark = IsDarkPalette(palette);
   if (!c.Dark) {
-    // The classic look, exactly.
+    // The classic look, each colour checked against the ground it is drawn on.
     c.Paper = Qt::white;
     c.Text = Qt::black;
     c.CaretLine = Qt::yellow;
@@ -121,30 +142,37 @@ TThemeColors ThemeColors(const QPalette& palette) {
     c.PreviewFailure = QColor(0xb0, 0x30, 0x30);
     c.Unread = QColor(0xd0, 0x50, 0x00);
     c.Stale = QColor(0xa0, 0x70, 0x00);
-    return c;
+  } else {
+    c.Paper = palette.color(QPalette::Active, QPalette::Base);
+    c.Text = WithContrast(palette.color(QPalette::Active, QPalette::Text), {c.Paper}, 7.0);
+    // A dim olive band: the yellow of the light look, darkened so light text stays readable.
+    c.CaretLine = Mix(c.Paper, QColor(Qt::yellow), 0.14);
+    c.Text = WithContrast(c.Text, {c.Paper, c.CaretLine}, 7.0);
+    c.Comment = QColor(0x6a, 0xc8, 0x6a);
+    c.Keyword = QColor(0x7a, 0xa6, 0xff);
+    c.Answer = Mix(c.Paper, c.Text, 0.55);
+    c.Margin = palette.color(QPalette::Active, QPalette::Window);
+    c.MarginText = palette.color(QPalette::Active, QPalette::WindowText);
+    c.InfoPaper = c.Paper;
+    c.InfoText = c.Text;
+    c.Navy = QColor(0x8a, 0xb4, 0xff);
+    c.Maroon = QColor(0xff, 0x8a, 0x80);
+    c.Teal = QColor(0x4d, 0xd0, 0xd0);
+    c.Green = QColor(0x7e, 0xd3, 0x7e);
+    c.Preview = Mix(c.Paper, c.Text, 0.45);
+    c.PreviewFailure = QColor(0xe0, 0x70, 0x68);
+    c.Unread = QColor(0xff, 0x9e, 0x40);
+    c.Stale = QColor(0xe0, 0xb0, 0x40);
   }
-  c.Paper = palette.color(QPalette::Active, QPalette::Base);
-  c.Text = WithContrast(palette.color(QPalette::Active, QPalette::Text), {c.Paper}, 7.0);
-  // A dim olive band: the yellow of the light look, darkened so light text stays readable.
-  c.CaretLine = Mix(c.Paper, QColor(Qt::yellow), 0.14);
-  c.Text = WithContrast(c.Text, {c.Paper, c.CaretLine}, 7.0);
   const std::initializer_list<QColor> grounds{c.Paper, c.CaretLine};
-  c.Comment = WithContrast(QColor(0x6a, 0xc8, 0x6a), grounds, kTextContrast);
-  c.Keyword = WithContrast(QColor(0x7a, 0xa6, 0xff), grounds, kTextContrast);
-  c.Answer = WithContrast(Mix(c.Paper, c.Text, 0.55), grounds, kTextContrast);
-  c.Margin = palette.color(QPalette::Active, QPalette::Window);
-  c.MarginText = WithContrast(palette.color(QPalette::Active, QPalette::WindowText), {c.Margin},
-                              kTextContrast);
-  c.InfoPaper = c.Paper;
-  c.InfoText = c.Text;
-  c.Navy = WithContrast(QColor(0x8a, 0xb4, 0xff), {c.InfoPaper}, kTextContrast);
-  c.Maroon = WithContrast(QColor(0xff, 0x8a, 0x80), {c.InfoPaper}, kTextContrast);
-  c.Teal = WithContrast(QColor(0x4d, 0xd0, 0xd0), {c.InfoPaper}, kTextContrast);
-  c.Green = WithContrast(QColor(0x7e, 0xd3, 0x7e), {c.InfoPaper}, kTextContrast);
-  c.Preview = WithContrast(Mix(c.Paper, c.Text, 0.45), grounds, kHintContrast);
-  c.PreviewFailure = WithContrast(QColor(0xe0, 0x70, 0x68), grounds, kHintContrast);
-  c.Unread = WithContrast(QColor(0xff, 0x9e, 0x40), grounds, kHintContrast);
-  c.Stale = WithContrast(QColor(0xe0, 0xb0, 0x40), {c.Margin}, kHintContrast);
+  for (QColor* ink : {&c.Text, &c.Comment, &c.Keyword, &c.Answer, &c.Preview, &c.PreviewFailure})
+    *ink = WithContrast(*ink, grounds, kTextContrast);
+  c.MarginText = WithContrast(c.MarginText, {c.Margin}, kTextContrast);
+  for (QColor* ink : {&c.InfoText, &c.Navy, &c.Maroon, &c.Teal, &c.Green})
+    *ink = WithContrast(*ink, {c.InfoPaper}, kTextContrast);
+  c.Unread = WithContrast(c.Unread, grounds, kHintContrast);
+  c.Stale = WithContrast(c.Stale, {c.Margin}, kHintContrast);
+  std::tie(c.Selection, c.SelectionText) = SelectionColors(palette, grounds);
   return c;
 }
 
@@ -173,19 +201,23 @@ void ApplyTheme(TWorksheetEditor& editor, const TThemeColors& colors) {
   editor.setCaretForegroundColor(colors.Text);
   editor.setMarginsBackgroundColor(colors.Margin);
   editor.setMarginsForegroundColor(colors.MarginText);
-  if (colors.Dark) {
-    const QPalette palette = QApplication::palette(&editor);
-    editor.setSelectionBackgroundColor(palette.color(QPalette::Active, QPalette::Highlight));
-    editor.setSelectionForegroundColor(palette.color(QPalette::Active, QPalette::HighlightedText));
-  } else {
-    editor.resetSelectionBackgroundColor();
-    editor.resetSelectionForegroundColor();
-  }
+  // Always set: QScintilla's reset switches the selection's background off altogether.
+  editor.setSelectionBackgroundColor(colors.Selection);
+  editor.setSelectionForegroundColor(colors.SelectionText);
 }
 
 void ApplyPaneTheme(QPlainTextEdit& pane, const QPalette& palette) {
   QPalette own = palette;
-  own.setColor(QPalette::Base, palette.color(QPalette::Window));
+  const QColor ground = palette.color(QPalette::Active, QPalette::Window);
+  const auto [selection, selectionText] = SelectionColors(palette, {ground});
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    own.setColor(group, QPalette::Base, ground);
+    own.setColor(group, QPalette::Text,
+                 WithContrast(palette.color(group, QPalette::Text), {ground}, kTextContrast));
+    own.setColor(group, QPalette::Highlight, selection);
+    own.setColor(group, QPalette::HighlightedText, selectionText);
+  }
+  own.setColor(QPalette::Disabled, QPalette::Base, ground);
   pane.setPalette(own);
 }
 

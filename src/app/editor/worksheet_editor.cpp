@@ -408,7 +408,8 @@ void TWorksheetEditor::keyPressEvent(QKeyEvent* event) {
   if (mods == Qt::NoModifier && event->key() == Qt::Key_PageDown) {
     AddCaretLines(CaretLine() + static_cast<int>(SendScintilla(SCI_LINESONSCREEN)) - 1);
   }
-  if (!HandleEndKey(event) && !HandleTabKey(event) && !HandleBackspaceKey(event)) {
+  if (!HandleEndKey(event) && !HandleDocumentEndKey(event) && !HandleTabKey(event) &&
+      !HandleBackspaceKey(event)) {
     QsciScintilla::keyPressEvent(event);
   }
   // Scintilla reports caret moves when it next paints; a key's move is seen here at once.
@@ -524,6 +525,26 @@ bool TWorksheetEditor::HandleEndKey(QKeyEvent* event) {
     SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(target));
   } else {
     SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(target));
+  }
+  SendScintilla(SCI_CHOOSECARETX);
+  SendScintilla(SCI_SCROLLCARET);
+  event->accept();
+  return true;
+}
+
+bool TWorksheetEditor::HandleDocumentEndKey(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = StateKeys(*event);
+  if (event->key() != Qt::Key_End || FCaretLines == 0 ||
+      (mods != Qt::ControlModifier && mods != (Qt::ControlModifier | Qt::ShiftModifier))) {
+    return false;
+  }
+  // The end of the text is the end of its last written line, not of the caret's lines below it.
+  const long end =
+      SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(WrittenLineCount() - 1));
+  if ((mods & Qt::ShiftModifier) != 0) {
+    SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(end));
+  } else {
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(end));
   }
   SendScintilla(SCI_CHOOSECARETX);
   SendScintilla(SCI_SCROLLCARET);

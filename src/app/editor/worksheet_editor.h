@@ -117,6 +117,7 @@ class TWorksheetEditor : public QsciScintilla {
   void OnCaretMoved(int line);
   void TrimTrailingBlanks(int line);
   bool HandleEndKey(QKeyEvent* event);
+  bool HandleDocumentEndKey(QKeyEvent* event);
   bool HandleTabKey(QKeyEvent* event);
   bool HandleBackspaceKey(QKeyEvent* event);
   // The column a smart tab at column in line goes to: the start of the next word of the nearest

@@ -2,7 +2,11 @@
 // Completion names from the built-ins and both tables, call tips from the function table.
 #include "app/notes/completion.h"
 
+#include <QChildEvent>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QSet>
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -15,8 +19,24 @@
 
 namespace tallybook {
 
+namespace {
+
+// A built-in written as the user began it: the typed letters kept, the rest in capitals only
+// when every typed letter is one ("CE" gives "CEIL", "ce" and "Ce" give "ceil" and "Ceil").
+QString InTypedCase(const QString& name, const QString& typed) {
+  const bool capitals = std::none_of(typed.begin(), typed.end(),
+                                     [](QChar c) { return c.isLetter() && !c.isUpper(); });
+  const QString rest = name.mid(typed.size());
+  return typed + (capitals ? rest.toUpper() : rest.toLower());
+}
+
+}  // namespace
+
 TCompletion::TCompletion(TWorksheetEditor* editor, const TEvaluator& evaluator, TTablesIdle idle)
-    : QsciAbstractAPIs(&editor->Lexer()), FEvaluator(evaluator), FIdle(std::move(idle)) {
+    : QsciAbstractAPIs(&editor->Lexer()),
+      editor_(editor),
+      evaluator_(evaluator),
+      idle_(std::move(idle)) {
   setObjectName(QStringLiteral("Completion"));
   editor->setAutoCompletionSource(QsciScintilla::AcsAPIs);
   editor->setAutoCompletionThreshold(ReadPreference(kCompletionThreshold));
@@ -31,6 +51,28 @@ TCompletion::TCompletion(TWorksheetEditor* editor, const TEvaluator& evaluator, 
     if (nameChar && editor->isCallTipActive() && !editor->isListActive())
       editor->autoCompleteFromAPIs();
   });
+  editor->installEventFilter(this);
+}
+
+bool TCompletion::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    // Released over an item of the list: that item, chosen by the press, is completed.
+    auto* list = qobject_cast<QListWidget*>(watched->parent());
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (list != nullptr && watched == list->viewport() && mouse->button() == Qt::LeftButton &&
+        list->itemAt(mouse->position().toPoint()) != nullptr && editor_->isListActive()) {
+      editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCCOMPLETE);
+      return true;
+    }
+    return false;
+  }
+  // The list is the editor's child, made when it first shows.
+  if (event->type() != QEvent::ChildPolished || watched != editor_) return false;
+  auto* list = qobject_cast<QListWidget*>(static_cast<QChildEvent*>(event)->child());
+  if (list == nullptr || list->property("clickCompletes").toBool()) return false;
+  list->setProperty("clickCompletes", true);
+  list->viewport()->installEventFilter(this);
+  return false;
 }
 
 QStringList TCompletion::Names(const QString& prefix) const {
@@ -43,11 +85,14 @@ QStringList TCompletion::Names(const QString& prefix) const {
     seen.insert(upper);
     names << name;
   };
-  for (std::string_view name : kBuiltinKeywords) offer(QString::fromUtf8(name.data(), name.size()));
-  if (FIdle()) {
-    for (const std::string& name : FEvaluator.Functions().Names())
+  for (std::string_view name : kBuiltinKeywords) {
+    const QString builtin = QString::fromUtf8(name.data(), name.size());
+    if (builtin.startsWith(prefix, Qt::CaseInsensitive)) offer(InTypedCase(builtin, prefix));
+  }
+  if (idle_()) {
+    for (const std::string& name : evaluator_.Functions().Names())
       offer(QString::fromStdString(name));
-    for (const std::string& name : FEvaluator.Variables().Names())
+    for (const std::string& name : evaluator_.Variables().Names())
       offer(QString::fromStdString(name));
   }
   names.sort(Qt::CaseInsensitive);
@@ -55,8 +100,8 @@ QStringList TCompletion::Names(const QString& prefix) const {
 }
 
 QString TCompletion::CallTip(const QString& name) const {
-  if (!FIdle()) return QString();
-  const TFunction* function = FEvaluator.Functions().Find(name.toStdString());
+  if (!idle_()) return QString();
+  const TFunction* function = evaluator_.Functions().Find(name.toStdString());
   return function == nullptr ? QString() : QString::fromStdString(CallText(*function));
 }
 

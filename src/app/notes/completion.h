@@ -23,7 +23,8 @@ class TCompletion : public QsciAbstractAPIs {
   // tables are read only while idle says so; otherwise only the built-in names are offered.
   TCompletion(TWorksheetEditor* editor, const TEvaluator& evaluator, TTablesIdle idle);
 
-  // The names that start with prefix, in any letter case, each once.
+  // The names that start with prefix, in any letter case, each once; a built-in spelt in the
+  // prefix's case.
   QStringList Names(const QString& prefix) const;
   // "f(x,y)" for a user function f; empty for other names.
   QString CallTip(const QString& name) const;
@@ -32,9 +33,14 @@ class TCompletion : public QsciAbstractAPIs {
   QStringList callTips(const QStringList& context, int commas, QsciScintilla::CallTipsStyle style,
                        QList<int>& shifts) override;
 
+ protected:
+  // A click in the list completes, as Tab does; Scintilla's own list wants a double click.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
-  const TEvaluator& FEvaluator;
-  TTablesIdle FIdle;
+  TWorksheetEditor* editor_;
+  const TEvaluator& evaluator_;
+  TTablesIdle idle_;
 };
 
 }  // namespace tallybook

@@ -68,6 +68,7 @@ THoverTips::THoverTips(TWorksheetEditor* editor, const TEvaluator& evaluator,
 
 QString THoverTips::StaleTip(int line) const {
   if (!FStale.IsStale(line)) return QString();
+  if (FStale.ChangedNames(line).isEmpty()) return tr("古い答え: 今計算すると答えが変わります");
   return tr("古い答え: %1 が変わった後、まだ計算していません")
       .arg(FStale.ChangedNames(line).join(QStringLiteral(", ")));
 }
@@ -131,7 +132,7 @@ QString THoverTips::TipAt(const QPoint& point) const {
 bool THoverTips::eventFilter(QObject* watched, QEvent* event) {
   if (watched != FEditor->viewport() || event->type() != QEvent::ToolTip) return false;
   auto* help = static_cast<QHelpEvent*>(event);
-  const QString tip = TipAt(help->pos());
+  const QString tip = FEnabled ? TipAt(help->pos()) : QString();
   if (tip.isEmpty()) {
     QToolTip::hideText();
   } else {

@@ -30,6 +30,8 @@ class THoverTips : public QObject {
   // The tip for a byte position of the text.
   QString TipAtPosition(int position) const;
   QString StaleTip(int line) const;
+  // Off, resting the mouse shows nothing.
+  void SetEnabled(bool on) { FEnabled = on; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,6 +42,7 @@ class THoverTips : public QObject {
   const TUnreadMarks& FUnread;
   const TStaleMarks& FStale;
   TTablesIdle FIdle;
+  bool FEnabled = true;
 };
 
 }  // namespace tallybook

@@ -24,7 +24,8 @@ TLineNotes::TLineNotes(TWorksheetEditor* editor, TEvaluator& evaluator, const TL
       FUnread(new TUnreadMarks(editor)),
       FStale(new TStaleMarks(editor)),
       FCompletion(new TCompletion(editor, evaluator, IdleTables(worker))),
-      FHoverTips(new THoverTips(editor, evaluator, *FUnread, *FStale, IdleTables(worker))) {
+      FHoverTips(new THoverTips(editor, evaluator, *FUnread, *FStale, IdleTables(worker))),
+      FEditor(editor) {
   setObjectName(QStringLiteral("LineNotes"));
   evaluator.SetRecorder(&FRecorder);
   // The marks set a marker, a line state and an indicator on every calculated line; nothing
@@ -36,6 +37,32 @@ TLineNotes::TLineNotes(TWorksheetEditor* editor, TEvaluator& evaluator, const TL
                                    QsciScintillaBase::SC_MOD_CHANGELINESTATE |
                                    QsciScintillaBase::SC_MOD_CHANGEINDICATOR)));
   worker.SetLineDone([this](std::size_t) { FJobFacts.push_back(Capture()); });
+}
+
+void TLineNotes::SetPreviewOn(bool on) {
+  FPreview->SetEnabled(on);
+}
+
+bool TLineNotes::PreviewOn() const {
+  return FPreview->Enabled();
+}
+
+void TLineNotes::SetCompletionOn(bool on) {
+  FCompletionOn = on;
+  if (!on) FEditor->cancelList();
+  FEditor->setAutoCompletionSource(on ? QsciScintilla::AcsAPIs : QsciScintilla::AcsNone);
+  FEditor->setCallTipsStyle(on ? QsciScintilla::CallTipsNoContext : QsciScintilla::CallTipsNone);
+}
+
+void TLineNotes::SetMarksOn(bool on) {
+  FMarksOn = on;
+  FEditor->SendScintilla(
+      QsciScintillaBase::SCI_INDICSETSTYLE, static_cast<unsigned long>(FUnread->Indicator()),
+      static_cast<long>(on ? QsciScintillaBase::INDIC_SQUIGGLE : QsciScintillaBase::INDIC_HIDDEN));
+  const int stale = 1 << FStale->Marker();
+  const int mask = FEditor->marginMarkerMask(0);
+  FEditor->setMarginMarkerMask(0, on ? (mask | stale) : (mask & ~stale));
+  FHoverTips->SetEnabled(on);
 }
 
 TTablesIdle TLineNotes::IdleTables(const TCalcWorker& worker) {
@@ -67,6 +94,13 @@ void TLineNotes::Recalculated(std::vector<TLineFacts>&& facts,
   FPreview->Cancel();
   FUnread->MarkAll(facts);
   FStale->Recalculated(std::move(facts), lines);
+}
+
+void TLineNotes::Restored(std::vector<TLineFacts>&& facts, const std::vector<std::string>& written,
+                          const std::vector<std::string>& fresh) {
+  FPreview->Cancel();
+  FUnread->MarkAll(facts);
+  FStale->Restored(std::move(facts), written, fresh);
 }
 
 }  // namespace tallybook

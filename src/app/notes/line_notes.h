@@ -46,6 +46,19 @@ class TLineNotes : public QObject {
   // After every line was calculated and written back, or those above a failing one: facts[i]
   // is line i, whose text is now lines[i].
   void Recalculated(std::vector<TLineFacts>&& facts, const std::vector<std::string>& lines);
+  // After the lines as they stand, written, were calculated from the first without being
+  // written back: facts[i] is line i, which would now read fresh[i].
+  void Restored(std::vector<TLineFacts>&& facts, const std::vector<std::string>& written,
+                const std::vector<std::string>& fresh);
+
+  // What the view menu and the settings switch: each is still kept up to date while hidden, so
+  // switching it on shows the marks of lines calculated meanwhile.
+  void SetPreviewOn(bool on);
+  void SetCompletionOn(bool on);
+  void SetMarksOn(bool on);
+  bool PreviewOn() const;
+  bool CompletionOn() const { return FCompletionOn; }
+  bool MarksOn() const { return FMarksOn; }
 
   TLivePreview& Preview() { return *FPreview; }
   TUnreadMarks& Unread() { return *FUnread; }
@@ -66,6 +79,9 @@ class TLineNotes : public QObject {
   TStaleMarks* FStale;
   TCompletion* FCompletion;
   THoverTips* FHoverTips;
+  TWorksheetEditor* FEditor;
+  bool FCompletionOn = true;
+  bool FMarksOn = true;
 };
 
 }  // namespace tallybook

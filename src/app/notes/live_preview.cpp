@@ -272,9 +272,14 @@ std::uint64_t TLivePreview::Stopped() const {
   return FWorker->Stopped();
 }
 
+void TLivePreview::SetEnabled(bool on) {
+  FEnabled = on;
+  if (!on) Cancel();
+}
+
 void TLivePreview::Start() {
   // While the worker calculates it writes the tables: no mirror can be taken of them then.
-  if (FEditedLine < 0 || FEditedLine != FEditor->CaretLine() || !FIdle()) return;
+  if (!FEnabled || FEditedLine < 0 || FEditedLine != FEditor->CaretLine() || !FIdle()) return;
   auto job = std::make_unique<TJob>();
   job->Generation = FGeneration;
   job->Line = FEditedLine;

@@ -38,6 +38,9 @@ class TLivePreview : public QObject {
   bool Failed() const { return FFailed; }
   // Forgets the preview, the one on show and any on its way (an Enter wrote the line).
   void Cancel();
+  // Off, no line is calculated for a preview until it is switched on again.
+  void SetEnabled(bool on);
+  bool Enabled() const { return FEnabled; }
   // Calculations started so far, finished or dropped; those stopped before their end.
   std::uint64_t Started() const { return FStarted; }
   std::uint64_t Stopped() const;
@@ -69,6 +72,7 @@ class TLivePreview : public QObject {
   int FLine = -1;
   QString FText;
   bool FFailed = false;
+  bool FEnabled = true;
 };
 
 }  // namespace tallybook

@@ -37,16 +37,16 @@ bool Reads(const std::vector<std::string>& names, const std::string& name) {
 
 TStaleMarks::TStaleMarks(TWorksheetEditor* editor)
     : QObject(editor),
-      FEditor(editor),
-      FRecordMarker(editor->markerDefine(QsciScintilla::Invisible)),
-      FStaleMarker(editor->markerDefine(QsciScintilla::LeftRectangle)) {
+      editor_(editor),
+      recordMarker_(editor->markerDefine(QsciScintilla::Invisible)),
+      staleMarker_(editor->markerDefine(QsciScintilla::LeftRectangle)) {
   setObjectName(QStringLiteral("StaleMarks"));
   // Shown in the line numbers' margin, where the bar fills the left padding.
-  editor->setMarginMarkerMask(0, editor->marginMarkerMask(0) | (1 << FStaleMarker));
+  editor->setMarginMarkerMask(0, editor->marginMarkerMask(0) | (1 << staleMarker_));
   FollowPalette(editor, [this] {
     const QColor stale = ThemeColors(QApplication::palette()).Stale;
-    FEditor->setMarkerBackgroundColor(stale, FStaleMarker);
-    FEditor->setMarkerForegroundColor(stale, FStaleMarker);
+    editor_->setMarkerBackgroundColor(stale, staleMarker_);
+    editor_->setMarkerForegroundColor(stale, staleMarker_);
   });
   connect(
       editor, &QsciScintillaBase::SCN_MODIFIED, this,
@@ -63,26 +63,26 @@ std::string TStaleMarks::AnswerPartOf(std::string_view text) {
 }
 
 std::string TStaleMarks::AnswerPart(int line) const {
-  return AnswerPartOf(FEditor->LineText(line));
+  return AnswerPartOf(editor_->LineText(line));
 }
 
 // A line that took in another's markers may hold two of a kind; markerDelete takes one.
 void TStaleMarks::DeleteMarkers(int line, int marker) {
-  while ((FEditor->markersAtLine(line) & (1u << marker)) != 0) FEditor->markerDelete(line, marker);
+  while ((editor_->markersAtLine(line) & (1u << marker)) != 0) editor_->markerDelete(line, marker);
 }
 
 int TStaleMarks::NextRecordLine(int line) const {
-  return static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT,
+  return static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT,
                                                  static_cast<unsigned long>(line),
-                                                 static_cast<long>(1u << FRecordMarker)));
+                                                 static_cast<long>(1u << recordMarker_)));
 }
 
 const TStaleMarks::TRecord* TStaleMarks::RecordAt(int line) const {
-  if (line < 0 || (FEditor->markersAtLine(line) & (1u << FRecordMarker)) == 0) return nullptr;
-  const int id = static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE,
+  if (line < 0 || (editor_->markersAtLine(line) & (1u << recordMarker_)) == 0) return nullptr;
+  const int id = static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE,
                                                          static_cast<unsigned long>(line)));
-  const auto it = FRecords.find(id);
-  return it == FRecords.end() ? nullptr : &it->second;
+  const auto it = records_.find(id);
+  return it == records_.end() ? nullptr : &it->second;
 }
 
 TStaleMarks::TRecord* TStaleMarks::RecordAt(int line) {
@@ -90,32 +90,34 @@ TStaleMarks::TRecord* TStaleMarks::RecordAt(int line) {
 }
 
 void TStaleMarks::Forget(int line) {
-  if (line < 0 || line >= FEditor->LineCount()) return;
-  if ((FEditor->markersAtLine(line) & (1u << FRecordMarker)) != 0) {
-    FRecords.erase(static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE,
+  if (line < 0 || line >= editor_->LineCount()) return;
+  if ((editor_->markersAtLine(line) & (1u << recordMarker_)) != 0) {
+    records_.erase(static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE,
                                                            static_cast<unsigned long>(line))));
   }
-  DeleteMarkers(line, FRecordMarker);
-  DeleteMarkers(line, FStaleMarker);
+  DeleteMarkers(line, recordMarker_);
+  DeleteMarkers(line, staleMarker_);
 }
 
-void TStaleMarks::Remember(int line, TNameAccess&& access, std::string answer) {
-  const int id = FNextId++;
-  FEditor->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(line),
+TStaleMarks::TRecord* TStaleMarks::Remember(int line, TNameAccess&& access, std::string answer) {
+  const int id = nextId_++;
+  editor_->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(line),
                          static_cast<long>(id));
   // Scintilla's own message: QScintilla's markerAdd checks again what is known here.
-  if (FEditor->SendScintilla(QsciScintillaBase::SCI_MARKERADD, static_cast<unsigned long>(line),
-                             static_cast<long>(FRecordMarker)) < 0) {
-    return;
+  if (editor_->SendScintilla(QsciScintillaBase::SCI_MARKERADD, static_cast<unsigned long>(line),
+                             static_cast<long>(recordMarker_)) < 0) {
+    return nullptr;
   }
-  FRecords.insert_or_assign(id, TRecord{std::move(access.Variables), std::move(access.Functions),
-                                        std::move(answer), QStringList()});
+  std::string assigned = access.Assigned == "@" ? std::string() : std::move(access.Assigned);
+  TRecord record{std::move(access.Variables), std::move(access.Functions), std::move(assigned),
+                 std::move(access.Defined),   std::move(answer),           QStringList()};
+  return &records_.insert_or_assign(id, std::move(record)).first->second;
 }
 
 bool TStaleMarks::Changes(std::string key, std::string written) {
-  const auto it = FWritten.find(key);
-  if (it == FWritten.end()) {
-    FWritten.emplace(std::move(key), std::move(written));
+  const auto it = written_.find(key);
+  if (it == written_.end()) {
+    written_.emplace(std::move(key), std::move(written));
     return true;
   }
   if (it->second == written) return false;
@@ -124,25 +126,42 @@ bool TStaleMarks::Changes(std::string key, std::string written) {
 }
 
 void TStaleMarks::MarkReaders(const std::string& name, bool function, int except, int from) {
-  // Alt+Enter through the last line leaves no answered line below to mark.
-  const int first = NextRecordLine(std::max(from, 0));
-  if (first < 0) return;
-  // Most names are read by few lines: the lines are looked at only when a record reads it.
-  const bool read = std::any_of(FRecords.begin(), FRecords.end(), [&](const auto& entry) {
-    return Reads(function ? entry.second.Functions : entry.second.Variables, name);
-  });
-  if (!read) return;
-  const QString changed = QString::fromStdString(name);
-  for (int line = first; line >= 0; line = NextRecordLine(line + 1)) {
-    TRecord* record = RecordAt(line);
-    if (record == nullptr || line == except ||
-        !Reads(function ? record->Functions : record->Variables, name)) {
-      continue;
+  struct TChange {
+    std::string Name;
+    bool Function;
+    int Except, From;
+  };
+  std::vector<TChange> pending{{name, function, except, from}};
+  while (!pending.empty()) {
+    TChange change = std::move(pending.back());
+    pending.pop_back();
+    // Alt+Enter through the last line leaves no answered line below to mark.
+    const int first = NextRecordLine(std::max(change.From, 0));
+    if (first < 0) continue;
+    // Most names are read by few lines: the lines are looked at only when a record reads it.
+    const bool read = std::any_of(records_.begin(), records_.end(), [&](const auto& entry) {
+      return Reads(change.Function ? entry.second.Functions : entry.second.Variables, change.Name);
+    });
+    if (!read) continue;
+    const QString changed = QString::fromStdString(change.Name);
+    for (int line = first; line >= 0; line = NextRecordLine(line + 1)) {
+      TRecord* record = RecordAt(line);
+      if (record == nullptr || line == change.Except ||
+          !Reads(change.Function ? record->Functions : record->Variables, change.Name)) {
+        continue;
+      }
+      // A line whose answer was replaced since, by hand or by a paste, is no longer that answer.
+      if (AnswerPart(line) != record->Answer) continue;
+      if (!record->Changed.contains(changed)) record->Changed << changed;
+      if (IsStale(line)) continue;
+      editor_->markerAdd(line, staleMarker_);
+      // Calculated again, a stale line may give its own name something new.
+      if (!record->Assigned.empty()) {
+        pending.push_back({record->Assigned, false, line, line + 1});
+      } else if (!record->Defined.empty()) {
+        pending.push_back({record->Defined, true, line, line + 1});
+      }
     }
-    // A line whose answer was replaced since, by hand or by a paste, is no longer that answer.
-    if (AnswerPart(line) != record->Answer) continue;
-    if (!record->Changed.contains(changed)) record->Changed << changed;
-    if (!IsStale(line)) FEditor->markerAdd(line, FStaleMarker);
   }
 }
 
@@ -171,15 +190,15 @@ void TStaleMarks::Recalculated(std::vector<TLineFacts>&& facts,
   // The lines from facts.size() on were not reached (a stop or an error ended the run): they
   // keep their records and marks, and are marked for what the run changed.
   const int reached = std::min(
-      {static_cast<int>(facts.size()), static_cast<int>(lines.size()), FEditor->LineCount()});
-  if (reached == FEditor->LineCount()) {
-    FRecords.clear();
-    FEditor->markerDeleteAll(FRecordMarker);
-    FEditor->markerDeleteAll(FStaleMarker);
+      {static_cast<int>(facts.size()), static_cast<int>(lines.size()), editor_->LineCount()});
+  if (reached == editor_->LineCount()) {
+    records_.clear();
+    editor_->markerDeleteAll(recordMarker_);
+    editor_->markerDeleteAll(staleMarker_);
   } else {
     for (int line = 0; line < reached; ++line) Forget(line);
   }
-  FRecords.reserve(FRecords.size() + static_cast<std::size_t>(reached));
+  records_.reserve(records_.size() + static_cast<std::size_t>(reached));
   for (int line = 0; line < reached; ++line) {
     TLineFacts& done = facts[static_cast<std::size_t>(line)];
     if (!done.Calculated) continue;
@@ -191,8 +210,36 @@ void TStaleMarks::Recalculated(std::vector<TLineFacts>&& facts,
   }
 }
 
+void TStaleMarks::Restored(std::vector<TLineFacts>&& facts, const std::vector<std::string>& written,
+                           const std::vector<std::string>& fresh) {
+  const int reached = std::min({static_cast<int>(facts.size()), static_cast<int>(written.size()),
+                                static_cast<int>(fresh.size()), editor_->LineCount()});
+  for (int line = 0; line < reached; ++line) Forget(line);
+  records_.reserve(records_.size() + static_cast<std::size_t>(reached));
+  for (int line = 0; line < reached; ++line) {
+    TLineFacts& done = facts[static_cast<std::size_t>(line)];
+    if (!done.Calculated) continue;
+    // What each name holds now, so that only a later change of it marks its readers.
+    const TNameAccess& access = done.Access;
+    if (!access.Assigned.empty() && access.Assigned != "@") {
+      written_.insert_or_assign(NameKey(false, access.Assigned), std::move(done.Written));
+    } else if (!access.Defined.empty()) {
+      written_.insert_or_assign(NameKey(true, access.Defined), std::move(done.Written));
+    }
+    if (!CanGoStale(done.Access)) continue;
+    std::string answer = AnswerPartOf(written[static_cast<std::size_t>(line)]);
+    // A line never calculated has no answer to be stale.
+    const bool differs =
+        !answer.empty() && answer != AnswerPartOf(fresh[static_cast<std::size_t>(line)]);
+    TRecord* record = Remember(line, std::move(done.Access), std::move(answer));
+    if (record == nullptr || !differs) continue;
+    record->Differs = true;
+    editor_->markerAdd(line, staleMarker_);
+  }
+}
+
 bool TStaleMarks::IsStale(int line) const {
-  return line >= 0 && (FEditor->markersAtLine(line) & (1u << FStaleMarker)) != 0;
+  return line >= 0 && (editor_->markersAtLine(line) & (1u << staleMarker_)) != 0;
 }
 
 QStringList TStaleMarks::ChangedNames(int line) const {
@@ -203,20 +250,20 @@ QStringList TStaleMarks::ChangedNames(int line) const {
 void TStaleMarks::Validate() {
   // Lines merged by the deletion hold the markers of both and the state of one: a record counts
   // where its line still holds its answer, once; the others go.
-  FEditor->markerDeleteAll(FStaleMarker);
+  editor_->markerDeleteAll(staleMarker_);
   std::unordered_map<int, TRecord> kept;
   for (int line = NextRecordLine(0); line >= 0; line = NextRecordLine(line + 1)) {
-    const int id = static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE,
+    const int id = static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE,
                                                            static_cast<unsigned long>(line)));
-    const auto it = FRecords.find(id);
-    if (it == FRecords.end() || kept.count(id) != 0 || AnswerPart(line) != it->second.Answer) {
-      DeleteMarkers(line, FRecordMarker);
+    const auto it = records_.find(id);
+    if (it == records_.end() || kept.count(id) != 0 || AnswerPart(line) != it->second.Answer) {
+      DeleteMarkers(line, recordMarker_);
       continue;
     }
-    if (!it->second.Changed.isEmpty()) FEditor->markerAdd(line, FStaleMarker);
+    if (!it->second.Changed.isEmpty() || it->second.Differs) editor_->markerAdd(line, staleMarker_);
     kept.emplace(id, std::move(it->second));
   }
-  FRecords = std::move(kept);
+  records_ = std::move(kept);
 }
 
 }  // namespace tallybook

@@ -61,7 +61,10 @@ TFileLocations DefaultFileLocations() {
     const QFileInfo file(ReplaceExtension(exePath, QString::fromLatin1(extension)));
     return file.exists() || file.isSymLink();
   };
-  return ResolveFileLocations(exePath, dataFolder, writable, besideExe(".txt"), besideExe(".def"));
+  TFileLocations locations =
+      ResolveFileLocations(exePath, dataFolder, writable, besideExe(".txt"), besideExe(".def"));
+  locations.CreateStarter = true;
+  return locations;
 }
 
 TFileLocations WorksheetLocations(const TFileLocations& defaults, const QString& file,

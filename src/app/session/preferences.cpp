@@ -23,4 +23,16 @@ int ReadPreference(const TPreference& preference) {
   return ReadPreference(preference, settings);
 }
 
+void WritePreference(const TPreference& preference, int value) {
+  if (preference.Key == nullptr) return;
+  QSettings settings(TWindowSettings::FileName(), QSettings::IniFormat);
+  settings.setValue(QLatin1String(preference.Key),
+                    std::clamp(value, preference.Min, preference.Max));
+}
+
+void ResetPreferences() {
+  QSettings settings(TWindowSettings::FileName(), QSettings::IniFormat);
+  settings.remove(QStringLiteral("Preferences"));
+}
+
 }  // namespace tallybook

@@ -23,6 +23,21 @@ inline constexpr TPreference kAutosaveDelay{"Preferences/AutosaveDelayMs", 2000,
 inline constexpr TPreference kPreviewDelay{"Preferences/PreviewDelayMs", 150, 0, 10000};
 // How many characters of a name open the completion list.
 inline constexpr TPreference kCompletionThreshold{"Preferences/CompletionThreshold", 2, 1, 20};
+// 1: a window calculates its worksheet's lines once after loading, writing nothing, so their
+// variables and functions exist; 0: the lines wait for Enter, as in the classic start.
+inline constexpr TPreference kCalculateAtStart{"Preferences/CalculateAtStart", 1, 0, 1};
+
+// The view menu's switches, 1 on and 0 off: the preview, completion and call tips, and the marks
+// with the hover tips.
+inline constexpr TPreference kPreviewOn{"Preferences/Preview", 1, 0, 1};
+inline constexpr TPreference kCompletionOn{"Preferences/Completion", 1, 0, 1};
+inline constexpr TPreference kNotesOn{"Preferences/Notes", 1, 0, 1};
+// The form of a worksheet that did not exist: 0 Shift-JIS (CP932) or 1 UTF-8, and 0 CR LF or
+// 1 LF.
+inline constexpr TPreference kNewEncoding{"Preferences/NewWorksheetEncoding", 0, 0, 1};
+inline constexpr TPreference kNewLineBreak{"Preferences/NewWorksheetLineBreak", 0, 0, 1};
+// The worksheet's font as QFont::toString() gives it; empty for the window's own.
+inline constexpr const char* kFontKey = "Preferences/Font";
 
 // A calculation that ends within the first delay is waited for and shows nothing; one that runs
 // past the second shows its progress and a busy cursor until it ends.
@@ -49,5 +64,9 @@ inline constexpr int kShownChars = kShownText.Default;
 int ReadPreference(const TPreference& preference, const QSettings& settings);
 // The same from the user's settings file (TWindowSettings::FileName()).
 int ReadPreference(const TPreference& preference);
+// Writes the value, kept inside the range, into the user's settings file.
+void WritePreference(const TPreference& preference, int value);
+// Every key a user may set taken out of the settings file, so the defaults hold again.
+void ResetPreferences();
 
 }  // namespace tallybook

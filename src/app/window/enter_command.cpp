@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/editor/type_ahead.h"
 #include "app/editor/worksheet_editor.h"
 #include "app/notes/line_notes.h"
 #include "app/session/calc_worker.h"
@@ -84,13 +85,20 @@ QString CalcStatusText(bool allLines, int line, int lineCount, bool stopped) {
       .arg(line + 1);
 }
 
+QString StartUpStatusText(int line, int lineCount, bool stopped) {
+  return (stopped ? QStringLiteral("起動時の計算を%1行中%2行目で中止しました")
+                  : QStringLiteral("起動時の計算中 (%1行中%2行目)  Escで中止"))
+      .arg(lineCount)
+      .arg(line + 1);
+}
+
 void ApplyLocaleDecimalSeparator() {
   const QString point = QLocale().decimalPoint();
   SetDecimalSeparator(point.isEmpty() ? std::string(".") : point.toStdString());
 }
 
 TEnterCommand::TEnterCommand(TWorksheetEditor& editor, TCalcWorker& worker, TLineNotes& notes,
-                             TTypedText& typedText, TPanes& panes, QLabel& status,
+                             TTypedText& typedText, TPanes& panes, QLabel& status, QLabel& waiting,
                              QWidget& stopScope, bool readOnly, QObject* parent)
     : QObject(parent),
       editor_(editor),
@@ -101,7 +109,9 @@ TEnterCommand::TEnterCommand(TWorksheetEditor& editor, TCalcWorker& worker, TLin
       status_(status),
       readOnly_(readOnly),
       progressTimer_(new QTimer(this)),
-      stopAction_(new QAction(this)) {
+      stopAction_(new QAction(this)),
+      typeAhead_(new TTypeAhead(
+          &editor, [this] { return Running(); }, &waiting)) {
   setObjectName(QStringLiteral("EnterCommand"));
   connect(&worker_, &TCalcWorker::Finished, this, [this] { Finish(); });
   progressTimer_->setObjectName(QStringLiteral("progressTimer"));
@@ -138,23 +148,27 @@ bool TEnterCommand::KeyDown(QKeyEvent* event) {
       break;
   }
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (Running()) {
-    // The status bar shows the progress; keys other than these reach the read-only editor.
-    if (event->key() == Qt::Key_Escape) worker_.RequestStop();
-    return enter || event->key() == Qt::Key_Escape;
+  if (Running() && event->key() == Qt::Key_Escape) {
+    worker_.RequestStop();
+    return true;
   }
+  // Kept while a calculation runs, and behind what already waits, as typed.
+  if (typeAhead_->Keep(*event)) return true;
+  // The status bar shows the progress; a lone modifier reaches the read-only editor.
+  if (Running()) return enter;
   if (enter) {
-    if (editor_.isListActive()) {
-      // Enter in the completion list completes the name and calculates nothing; Ctrl+Enter and
-      // Alt+Enter ask for a calculation, so they close the list and calculate the line as typed.
-      if ((state & (Qt::ControlModifier | Qt::AltModifier)) == 0) return false;
-      editor_.cancelList();
-    }
+    // Enter always runs its command on the line as typed; only Tab or a click completes.
+    if (editor_.isListActive()) editor_.cancelList();
     Run(state);
     return true;
   }
-  status_.setText(StatusHint(state));
+  // The keys applied after a calculation leave its outcome in the status bar.
+  if (!typeAhead_->Releasing()) status_.setText(StatusHint(state));
   return false;
+}
+
+bool TEnterCommand::KeepTyped(const QEvent& event) {
+  return typeAhead_->Keep(event);
 }
 
 void TEnterCommand::Run(Qt::KeyboardModifiers state) {
@@ -180,9 +194,21 @@ void TEnterCommand::Run(Qt::KeyboardModifiers state) {
     typed = TypedAnswer(line).Typed;
   }
   command_ = TCalcCommand{state, line, column, editor_.LineCount(), std::move(typed)};
+  Start(state == Qt::AltModifier ? editor_.Lines()
+                                 : std::vector<std::string>{editor_.LineText(line)});
+}
+
+void TEnterCommand::RunAtStart() {
+  if (worker_.Running()) return;
+  std::vector<std::string> lines = editor_.Lines();
+  command_ = TCalcCommand{Qt::AltModifier,       editor_.CaretLine(),
+                          editor_.CaretColumn(), static_cast<int>(lines.size()),
+                          std::string(),         true};
+  Start(std::move(lines));
+}
+
+void TEnterCommand::Start(std::vector<std::string> job) {
   statusBeforeCalc_ = status_.text();
-  std::vector<std::string> job =
-      state == Qt::AltModifier ? editor_.Lines() : std::vector<std::string>{editor_.LineText(line)};
   notes_.CalculationStarting(job.size());
   worker_.Start(std::move(job));
   // Waited for without serving events: a short calculation looks as if it ran right here.
@@ -212,7 +238,9 @@ void TEnterCommand::Finish(bool reportErrors) {
       if (kPaneRows[i].Lines != nullptr) tables.push_back(panes_.All()[i]);
     }
     TRepaintSuspension suspension(tables);
-    if (command.State == Qt::AltModifier) {
+    if (command.AtStart) {
+      notes_.Restored(std::move(facts), outcome.Before, outcome.Lines);
+    } else if (command.State == Qt::AltModifier) {
       // The lines from a failing or stopped one on keep their texts.
       editor_.ReplaceLines(outcome.Before, outcome.Lines);
       notes_.Recalculated(std::move(facts), outcome.Lines);
@@ -233,35 +261,43 @@ void TEnterCommand::Finish(bool reportErrors) {
     }
     panes_.Copy();
   }
-  editor_.endUndoAction();
+  if (!command.AtStart) editor_.endUndoAction();
   if (outcome.Stopped) {
     const int line =
         command.State == Qt::AltModifier ? static_cast<int>(outcome.Done) : command.Line;
-    status_.setText(
-        CalcStatusText(command.State == Qt::AltModifier, line, command.LineCount, true));
+    status_.setText(command.AtStart ? StartUpStatusText(line, command.LineCount, true)
+                                    : CalcStatusText(command.State == Qt::AltModifier, line,
+                                                     command.LineCount, true));
   } else if (progressShown) {
     status_.setText(statusBeforeCalc_);
   }
-  if (reportErrors && !outcome.Error.empty())
+  // A line after loading that redefines a predefined function stops the calculation there; it
+  // is told when Enter reaches that line.
+  if (reportErrors && !outcome.Error.empty() && !command.AtStart)
     ShowErrorReport(QString::fromStdString(outcome.Error));
+  typeAhead_->Release();
 }
 
 void TEnterCommand::StopForExit() {
-  if (!command_) return;
-  worker_.RequestStop();
-  if (worker_.Wait(std::chrono::milliseconds(kExitStopWaitMs))) {
-    Finish(false);
-  } else {
-    Abandon();
+  // What waited is applied as typed; a calculation it starts is stopped in turn.
+  while (command_) {
+    worker_.RequestStop();
+    if (worker_.Wait(std::chrono::milliseconds(kExitStopWaitMs))) {
+      Finish(false);
+    } else {
+      Abandon();
+      typeAhead_->Release();
+    }
   }
 }
 
 void TEnterCommand::Abandon() {
   if (!command_) return;
   worker_.RequestStop();
+  const bool atStart = command_->AtStart;
   command_.reset();
   EndBusy();
-  editor_.endUndoAction();
+  if (!atStart) editor_.endUndoAction();
 }
 
 void TEnterCommand::EndBusy() {
@@ -296,7 +332,8 @@ void TEnterCommand::ShowProgress() {
   }
   const bool allLines = command_->State == Qt::AltModifier;
   const int line = allLines ? static_cast<int>(worker_.Progress()) : command_->Line;
-  status_.setText(CalcStatusText(allLines, line, command_->LineCount, false));
+  status_.setText(command_->AtStart ? StartUpStatusText(line, command_->LineCount, false)
+                                    : CalcStatusText(allLines, line, command_->LineCount, false));
 }
 
 TAnswerSplit TEnterCommand::TypedAnswer(int line) const {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/editor/typed_text.h"
 
@@ -22,6 +23,7 @@ namespace tallybook {
 class TCalcWorker;
 class TLineNotes;
 class TPanes;
+class TTypeAhead;
 class TWorksheetEditor;
 
 // The status texts shown for a key-down by the exact state of Shift, Ctrl and Alt.
@@ -31,6 +33,9 @@ QString StatusHint(Qt::KeyboardModifiers state);
 // line (from 0) being calculated; lineCount counts the lines of an Alt+Enter (allLines).
 QString CalcStatusText(bool allLines, int line, int lineCount, bool stopped);
 
+// The status text of the calculation of a worksheet's lines after loading, as CalcStatusText.
+QString StartUpStatusText(int line, int lineCount, bool stopped);
+
 // The decimal separator of answers from the user's locale; "." when the locale has none.
 void ApplyLocaleDecimalSeparator();
 
@@ -38,19 +43,27 @@ class TEnterCommand : public QObject {
   Q_OBJECT
 
  public:
-  // status is the status bar's text; stopScope takes the Esc that stops a calculation. A
-  // read-only window's editor stays read-only when a calculation ends.
+  // status is the status bar's text, waiting the part that tells that typing waits; stopScope
+  // takes the Esc that stops a calculation. A read-only window's editor stays read-only when a
+  // calculation ends.
   TEnterCommand(TWorksheetEditor& editor, TCalcWorker& worker, TLineNotes& notes,
-                TTypedText& typedText, TPanes& panes, QLabel& status, QWidget& stopScope,
-                bool readOnly, QObject* parent);
+                TTypedText& typedText, TPanes& panes, QLabel& status, QLabel& waiting,
+                QWidget& stopScope, bool readOnly, QObject* parent);
 
-  // The editor's key-down: shows the key hint, or runs a command; true when the key was taken.
+  // The editor's key-down: shows the key hint, or runs a command, or keeps the key for after
+  // the calculation; true when the key was taken.
   bool KeyDown(QKeyEvent* event);
+  // An input method's text for the editor: kept, and true, while typing waits.
+  bool KeepTyped(const QEvent& event);
   void Run(Qt::KeyboardModifiers state);
+  // Calculates the lines as they stand, once, after loading: nothing is written back, the
+  // tables get their variables and functions, and the notes mark the answers that differ.
+  void RunAtStart();
   bool Running() const { return command_.has_value(); }
   void RequestStop();
   // The calculation of a window that goes stops as Esc stops it: the lines done keep their new
   // answers. A job that does not end within kExitStopWaitMs is abandoned, the text as it stands.
+  // What was typed meanwhile is applied, and a calculation it starts stopped the same way.
   void StopForExit();
   // The worker formats answers with the separator: it changes only between calculations.
   void LocaleChanged();
@@ -60,6 +73,8 @@ class TEnterCommand : public QObject {
   void Finish(bool reportErrors = true);
   // Stops the calculation of a window that goes: its outcome is dropped, the text stays.
   void Abandon();
+  // Starts the command's job on the worker and waits briefly for it.
+  void Start(std::vector<std::string> job);
   void EndBusy();
   void ShowProgress();
   // Typed text behind an answer is kept on a new line below rather than dropped with the answer.
@@ -76,14 +91,16 @@ class TEnterCommand : public QObject {
   bool readOnly_;
   QTimer* progressTimer_;  // shows and renews the progress of a long calculation
   QAction* stopAction_;    // Esc in the panes: stops the calculation
+  TTypeAhead* typeAhead_;  // what is typed meanwhile, applied when the calculation ends
 
   // The command whose calculation runs, with the caret it started from.
   struct TCalcCommand {
     Qt::KeyboardModifiers State;
     int Line = 0;
     int Column = 0;
-    int LineCount = 0;  // the editor's lines when it started
-    std::string Typed;  // typed behind the line's old answer: goes to a line of its own
+    int LineCount = 0;     // the editor's lines when it started
+    std::string Typed;     // typed behind the line's old answer: goes to a line of its own
+    bool AtStart = false;  // the calculation after loading, which writes nothing back
   };
   std::optional<TCalcCommand> command_;
   bool progressShown_ = false;

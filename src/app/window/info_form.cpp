@@ -355,10 +355,8 @@ void TInfoForm::ApplyColours() {
   for (const auto& [label, ink] : FInks) {
     // A focused link shows in the selection colours, as the keyboard's place.
     const bool focused = label->hasFocus();
-    PaintLabel(label,
-               focused ? palette.color(QPalette::Active, QPalette::HighlightedText)
-                       : InkColor(static_cast<TInk>(ink), colors),
-               focused ? palette.color(QPalette::Active, QPalette::Highlight) : colors.InfoPaper);
+    PaintLabel(label, focused ? colors.SelectionText : InkColor(static_cast<TInk>(ink), colors),
+               focused ? colors.Selection : colors.InfoPaper);
     if (FLinks.count(label) != 0) label->setAutoFillBackground(focused);
   }
 }

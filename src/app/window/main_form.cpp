@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QKeyEvent>
@@ -37,12 +38,15 @@
 #include "app/session/worksheet_launcher.h"
 #include "app/session/worksheet_owner.h"
 #include "app/window/info_form.h"
+#include "app/window/main_menu.h"
 #include "app/window/panes.h"
+#include "app/window/settings_form.h"
 #include "app/window/startup_files.h"
 #include "app/window/widget_descriptions.h"
 #include "app/window/window_keys.h"
 #include "app/window/worksheet_search.h"
 #include "engine/builtins.h"
+#include "files/starter_definitions.h"
 #include "platform/form_caption.h"
 #include "platform/version_info.h"
 
@@ -67,11 +71,12 @@ QStringList SortedKeywords(QStringList names) {
 }  // namespace
 
 QFont MainFormFont() {
-  const QStringList families = QFontDatabase::families();
+  // hasFamily knows a face by its English and its localised name alike: under a Japanese
+  // locale the database lists IPAGothic as "IPAゴシック".
   QString family = QStringLiteral("ＭＳ ゴシック");
-  if (!families.contains(family)) {
+  if (!QFontDatabase::hasFamily(family)) {
     family = QStringLiteral("IPAGothic");
-    if (!families.contains(family)) {
+    if (!QFontDatabase::hasFamily(family)) {
       return QFontDatabase::systemFont(QFontDatabase::FixedFont);
     }
   }
@@ -102,15 +107,17 @@ TMainForm::TMainForm(const TFileLocations& locations, TWorksheetAccess access, Q
   CreateHelpers();
   editor_->setFocus();
   LoadAtStart();
+  ApplyPreferences();
   enterCommand_ = new TEnterCommand(*editor_, worker_, *notes_, *typedText_, *panes_, *statusText_,
-                                    *panes_->Tabs(), IsReadOnly(), this);
+                                    *waitingText_, *panes_->Tabs(), IsReadOnly(), this);
   connect(new TFileDrop(this), &TFileDrop::FilesDropped, this, &TMainForm::OpenWorksheets);
   if (IsReadOnly()) {
     setWindowTitle(windowTitle() + QString::fromUtf8(kReadOnlyMark));
     editor_->setReadOnly(true);
-    return;
+  } else {
+    CreateSaving();
   }
-  CreateSaving();
+  if (ReadPreference(kCalculateAtStart) != 0) enterCommand_->RunAtStart();
 }
 
 TMainForm::~TMainForm() {
@@ -120,19 +127,44 @@ TMainForm::~TMainForm() {
 }
 
 TMainFormParts TMainForm::Parts() const {
-  return {editor_,      searchBox_, searchBar_,     splitter_,      panes_, statusText_,
-          previewText_, helpMenu_,  versionAction_, autosaveTimer_, notes_, typedText_};
+  return {editor_,        searchBox_,   searchBar_,   splitter_, panes_,
+          statusText_,    previewText_, waitingText_, helpMenu_, versionAction_,
+          autosaveTimer_, notes_,       typedText_};
 }
 
+// The menus follow in CreateHelpers, once the editor and the notes they act on exist.
 void TMainForm::CreateMenu() {
   QMenuBar* menuBar = new QMenuBar(this);
   menuBar->setObjectName(QStringLiteral("menuBar"));
   setMenuBar(menuBar);
-  helpMenu_ = menuBar->addMenu(tr("その他"));
-  helpMenu_->setObjectName(QStringLiteral("helpMenu"));
-  versionAction_ = helpMenu_->addAction(tr("バージョン..."));
-  versionAction_->setObjectName(QStringLiteral("versionAction"));
-  connect(versionAction_, &QAction::triggered, this, &TMainForm::ShowVersion);
+}
+
+void TMainForm::CreateMainMenu() {
+  TMenuHost host;
+  host.Window = this;
+  host.Editor = editor_;
+  host.SearchBox = searchBox_;
+  host.Saver = &saver_;
+  host.DefFileName = locations_.DefFileName;
+  host.ShowStatus = [this](const QString& text) { statusText_->setText(text); };
+  host.OpenWorksheets = [this](const QStringList& files) { OpenWorksheets(files); };
+  host.ShowVersion = [this] { ShowVersion(); };
+  host.ShowSettings = [this] { ShowSettings(); };
+  const auto toggle = [this](const TPreference& preference) {
+    return [this, &preference](bool on) {
+      WritePreference(preference, on ? 1 : 0);
+      ApplyPreferences();
+    };
+  };
+  host.SetPreview = toggle(kPreviewOn);
+  host.SetCompletion = toggle(kCompletionOn);
+  host.SetNotes = toggle(kNotesOn);
+  host.PreviewOn = [this] { return notes_->PreviewOn(); };
+  host.CompletionOn = [this] { return notes_->CompletionOn(); };
+  host.NotesOn = [this] { return notes_->MarksOn(); };
+  menu_ = new TMainMenu(std::move(host));
+  helpMenu_ = menu_->ClassicMenu();
+  versionAction_ = helpMenu_->findChild<QAction*>(QStringLiteral("versionAction"));
 }
 
 void TMainForm::CreateSearchBar() {
@@ -197,6 +229,9 @@ void TMainForm::CreateStatusBar() {
   previewText_ = new QLabel(bar);
   previewText_->setObjectName(QStringLiteral("previewText"));
   bar->addPermanentWidget(previewText_);
+  waitingText_ = new QLabel(bar);
+  waitingText_->setObjectName(QStringLiteral("waitingText"));
+  bar->addPermanentWidget(waitingText_);
   setStatusBar(bar);
 }
 
@@ -204,8 +239,9 @@ void TMainForm::CreateStatusBar() {
 void TMainForm::CreateHelpers() {
   typedText_ = new TTypedText(editor_);
   notes_ = new TLineNotes(editor_, evaluator_, lineCalc_, worker_, previewText_);
+  CreateMainMenu();
   new TScrollOnGrow(editor_);
-  auto* windowKeys = new TWindowKeys(this, editor_, searchBox_, panes_->Tabs(), helpMenu_,
+  auto* windowKeys = new TWindowKeys(this, editor_, searchBox_, panes_->Tabs(), menu_->FirstMenu(),
                                      [this] { FindText(searchBox_->text()); });
   windowKeys->SetSearchEscape([this] { worker_.RequestStop(); });
   FollowPalette(this, [this] {
@@ -245,6 +281,15 @@ void TMainForm::LoadAtStart() {
                    QStringLiteral(" - ") + windowTitle());
   }
 
+  if (locations_.CreateStarter && !IsReadOnly()) {
+    try {
+      CreateStarterDefinitions(locations_.DefFileName.toStdString());
+    } catch (const std::exception& e) {
+      statusText_->setText(
+          tr("定義ファイルを作れませんでした: %1").arg(QString::fromStdString(e.what())));
+    }
+  }
+  newWorksheet_ = !QFileInfo::exists(locations_.TextFileName);
   TDefinitions definitions;
   if (!LoadStartupFiles(locations_, IsReadOnly(), *editor_, saver_, definitions)) return;
 
@@ -266,6 +311,33 @@ void TMainForm::LoadAtStart() {
     return;
   }
   BuildKeywords();
+}
+
+void TMainForm::ApplyPreferences() {
+  if (autosaveTimer_ != nullptr) autosaveTimer_->setInterval(ReadPreference(kAutosaveDelay));
+  notes_->SetPreviewOn(ReadPreference(kPreviewOn) != 0);
+  notes_->SetCompletionOn(ReadPreference(kCompletionOn) != 0);
+  notes_->SetMarksOn(ReadPreference(kNotesOn) != 0);
+  const QFont chosen = TSettingsForm::SettingsFont(MainFormFont());
+  if (chosen != font()) {
+    setFont(chosen);
+    editor_->ApplyFont(chosen);
+  }
+  // A worksheet that has no file yet is written in the form chosen for new ones.
+  if (newWorksheet_ && !QFileInfo::exists(locations_.TextFileName)) {
+    saver_.SetFormat(ReadPreference(kNewEncoding) == 1 ? TEncoding::Utf8 : TEncoding::Cp932,
+                     ReadPreference(kNewLineBreak) == 1 ? TLineBreak::Lf : TLineBreak::CrLf);
+  }
+}
+
+void TMainForm::ShowSettings() {
+  if (settings_ == nullptr) {
+    settings_ = new TSettingsForm(this, MainFormFont(), [this] { ApplyPreferences(); });
+  }
+  settings_->Load();
+  settings_->show();
+  settings_->raise();
+  settings_->activateWindow();
 }
 
 void TMainForm::OpenWorksheets(const QStringList& files) {
@@ -315,6 +387,11 @@ void TMainForm::CalcLines(std::vector<std::string>& lines) {
 // The editor's and the search box's key presses reach the window before the widget itself; a
 // handler that returns true consumes the key.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  // What an input method commits waits with the keys while a calculation runs.
+  if (event->type() == QEvent::InputMethod && watched == editor_ && enterCommand_ != nullptr &&
+      enterCommand_->KeepTyped(*event)) {
+    return true;
+  }
   if (event->type() == QEvent::KeyPress) {
     // Keys reach the editor while the constructor still builds the window.
     if (watched == editor_ && enterCommand_ != nullptr)

@@ -29,6 +29,8 @@ class QToolBar;
 namespace tallybook {
 
 class TLineNotes;
+class TMainMenu;
+class TSettingsForm;
 class TPanes;
 class TTypedText;
 class TWorksheetEditor;
@@ -52,6 +54,7 @@ struct TMainFormParts {
   TPanes* Panes;
   QLabel* StatusText;
   QLabel* PreviewText;
+  QLabel* WaitingText;  // shown while typing waits for a calculation
   QMenu* HelpMenu;
   QAction* VersionAction;
   QTimer* AutosaveTimer;  // null in a read-only window
@@ -97,6 +100,12 @@ class TMainForm : public QMainWindow {
   const QString& DefFileName() const { return locations_.DefFileName; }
   TMainFormParts Parts() const;
 
+  // Takes the settings file's preferences: the autosave delay, the notes, the font and the form
+  // of a worksheet that has no file yet.
+  void ApplyPreferences();
+  // The settings dialog, beside the window; its changes apply at once.
+  void ShowSettings();
+
  public slots:
   void ShowVersion();
 
@@ -112,6 +121,7 @@ class TMainForm : public QMainWindow {
   void CreateEditorAndPanes();
   void CreateStatusBar();
   void CreateHelpers();
+  void CreateMainMenu();
   void CreateSaving();
   void LoadAtStart();
   void BuildKeywords();
@@ -131,6 +141,9 @@ class TMainForm : public QMainWindow {
   TPanes* panes_ = nullptr;             // results, variables, functions, predefinitions
   QLabel* statusText_ = nullptr;        // key hints and search pattern errors
   QLabel* previewText_ = nullptr;       // the status bar's right: what Enter would answer
+  TMainMenu* menu_ = nullptr;           // the menu bar's menus and what they do
+  TSettingsForm* settings_ = nullptr;   // made when first asked for
+  QLabel* waitingText_ = nullptr;       // that typing waits for a calculation, and how much
   TLineNotes* notes_ = nullptr;         // preview, unread and stale marks, completion, tips
   TTypedText* typedText_ = nullptr;     // which of the editor's text the user typed
   TEnterCommand* enterCommand_ = nullptr;
@@ -147,6 +160,7 @@ class TMainForm : public QMainWindow {
   TWorksheetSaver saver_;
   QString lastReport_;          // the save failure shown last, not shown again while it lasts
   bool exitRequested_ = false;  // a close goes through even when nothing could be saved
+  bool newWorksheet_ = false;   // no file held the worksheet at start-up
 };
 
 }  // namespace tallybook

@@ -56,6 +56,8 @@ constexpr TWidgetDescription kWidgetDescriptions[] = {
      QT_TRANSLATE_NOOP("tallybook::TMainForm", "キーのヒントと検索の誤りを表示")},
     {"statusText", QT_TRANSLATE_NOOP("tallybook::TMainForm", "状態"),
      QT_TRANSLATE_NOOP("tallybook::TMainForm", "キーのヒントまたは検索の誤り")},
+    {"waitingText", QT_TRANSLATE_NOOP("tallybook::TMainForm", "入力待ち"),
+     QT_TRANSLATE_NOOP("tallybook::TMainForm", "計算の後に反映する入力の数")},
 };
 
 }  // namespace

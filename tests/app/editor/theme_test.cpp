@@ -4,12 +4,14 @@
 #include "app/editor/theme.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 #include "app/editor/worksheet_editor.h"
 #include "app/editor/worksheet_lexer.h"
@@ -35,6 +37,33 @@ QPalette DarkPalette(const QColor& base, const QColor& text, const QColor& windo
     palette.setColor(group, QPalette::ButtonText, text);
   }
   return palette;
+}
+
+// A palette by its roles as a colour-scheme file gives them, the same in every group.
+QPalette CustomPalette(const QColor& text, const QColor& base, const QColor& window,
+                       const QColor& highlight, const QColor& highlightedText) {
+  QPalette palette = DarkPalette(base, text, window);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Highlight, highlight);
+    palette.setColor(group, QPalette::HighlightedText, highlightedText);
+  }
+  return palette;
+}
+
+// The palettes every colour is checked under: the default light one, a dark one and two of
+// users' own, one of them light with a selection as pale as its paper.
+void AddPalettes() {
+  QTest::addColumn<QPalette>("palette");
+  QTest::newRow("light") << QApplication::palette();
+  QTest::newRow("dark") << CustomPalette(QColor(0xff, 0xff, 0xff), QColor(0x2a, 0x2a, 0x2a),
+                                         QColor(0x35, 0x35, 0x35), QColor(0x2a, 0x82, 0xda),
+                                         QColor(0xff, 0xff, 0xff));
+  QTest::newRow("qt6ct darker") << CustomPalette(QColor(0xff, 0xff, 0xff), QColor(0x3d, 0x3d, 0x3d),
+                                                 QColor(0x22, 0x20, 0x20), QColor(0x12, 0x60, 0x8a),
+                                                 QColor(0xf9, 0xf9, 0xf9));
+  QTest::newRow("sand") << CustomPalette(QColor(0x5c, 0x4b, 0x37), QColor(0xfd, 0xf6, 0xe3),
+                                         QColor(0xe8, 0xdc, 0xc0), QColor(0xf6, 0xee, 0xd0),
+                                         QColor(0x70, 0x60, 0x50));
 }
 
 QColor StyleColor(tallybook::TWorksheetEditor& editor, int style) {
@@ -132,6 +161,107 @@ class TThemeTest : public QObject {
     for (const QColor& ink : {c.InfoText, c.Navy, c.Maroon, c.Teal, c.Green})
       QVERIFY2(ContrastRatio(ink, c.InfoPaper) >= 4.5, qPrintable(ink.name()));
     CheckHints(c);
+  }
+
+  // Every text the window colours reads at 4.5:1 on its ground, the marks and the selection
+  // stand out at 3:1, whatever the palette.
+  void everyColourReadable_data() { AddPalettes(); }
+  void everyColourReadable() {
+    QFETCH(QPalette, palette);
+    const TThemeColors c = tallybook::ThemeColors(palette);
+    const struct {
+      const char* name;
+      QColor ink;
+      std::vector<QColor> grounds;
+      double ratio;
+    } pairs[] = {
+        {"text", c.Text, {c.Paper, c.CaretLine}, 4.5},
+        {"comment", c.Comment, {c.Paper, c.CaretLine}, 4.5},
+        {"keyword", c.Keyword, {c.Paper, c.CaretLine}, 4.5},
+        {"answer", c.Answer, {c.Paper, c.CaretLine}, 4.5},
+        {"preview", c.Preview, {c.Paper, c.CaretLine}, 4.5},
+        {"preview failure", c.PreviewFailure, {c.Paper, c.CaretLine}, 4.5},
+        {"line numbers", c.MarginText, {c.Margin}, 4.5},
+        {"information", c.InfoText, {c.InfoPaper}, 4.5},
+        {"navy", c.Navy, {c.InfoPaper}, 4.5},
+        {"maroon", c.Maroon, {c.InfoPaper}, 4.5},
+        {"teal", c.Teal, {c.InfoPaper}, 4.5},
+        {"green", c.Green, {c.InfoPaper}, 4.5},
+        {"selected text", c.SelectionText, {c.Selection}, 4.5},
+        {"selection", c.Selection, {c.Paper, c.CaretLine}, 3.0},
+        {"unread", c.Unread, {c.Paper, c.CaretLine}, 3.0},
+        {"stale", c.Stale, {c.Margin}, 3.0},
+    };
+    for (const auto& pair : pairs) {
+      for (const QColor& ground : pair.grounds) {
+        QVERIFY2(ContrastRatio(pair.ink, ground) >= pair.ratio,
+                 qPrintable(QString("%1 %2 on %3: %4")
+                                .arg(pair.name, pair.ink.name(), ground.name())
+                                .arg(ContrastRatio(pair.ink, ground))));
+      }
+    }
+    QPlainTextEdit pane;
+    tallybook::ApplyPaneTheme(pane, palette);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      const QPalette& own = pane.palette();
+      QCOMPARE(own.color(group, QPalette::Base), palette.color(group, QPalette::Window));
+      QVERIFY(ContrastRatio(own.color(group, QPalette::Text), own.color(group, QPalette::Base)) >=
+              4.5);
+      QVERIFY(ContrastRatio(own.color(group, QPalette::HighlightedText),
+                            own.color(group, QPalette::Highlight)) >= 4.5);
+      QVERIFY(ContrastRatio(own.color(group, QPalette::Highlight),
+                            own.color(group, QPalette::Base)) >= 3.0);
+    }
+  }
+
+  // A colour moves the least way that reaches the ratio, on a middle grey too, where the way
+  // toward black ends short of it.
+  void withContrastTakesTheWayThatGetsThere() {
+    const QColor grey(0x70, 0x70, 0x70);
+    QVERIFY(ContrastRatio(Qt::black, grey) < 4.5);
+    const QColor lifted = tallybook::WithContrast(QColor(0x90, 0x90, 0x90), {grey}, 4.5);
+    QVERIFY(ContrastRatio(lifted, grey) >= 4.5);
+    const QColor kept(0x20, 0x20, 0x20);
+    QCOMPARE(tallybook::WithContrast(kept, {QColor(Qt::white)}, 4.5), kept);
+  }
+
+  // The selection is drawn in the editor, on the caret's line, with the editor's focus and with
+  // the search box's, in the colours the theme gives for the palette.
+  void selectionIsDrawn_data() { AddPalettes(); }
+  void selectionIsDrawn() {
+    QFETCH(QPalette, palette);
+    QApplication::setPalette(palette);
+    tallybook::TWindowFixture window(QStringLiteral("t.txt"), QStringLiteral("t.def"));
+    qputenv("XDG_CONFIG_HOME", window.Path("config").toUtf8());
+    tallybook::TMainForm& form = window.Open();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto& editor = window.Editor();
+    editor.setFocus();
+    editor.SetLines({"1          +1", "", "2"});
+    editor.SelectBytes(0, 13);
+    const TThemeColors c = tallybook::ThemeColors(palette);
+    auto pixel = [&](long position, int line) {
+      const long height = editor.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL);
+      const long x = editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL,
+                                          editor.LineStartPosition(line) + position);
+      const long y = editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL,
+                                          editor.LineStartPosition(line) + position);
+      const QImage image = editor.viewport()->grab().toImage();
+      return image.pixelColor(static_cast<int>(x) + 2, static_cast<int>(y + height / 2));
+    };
+    for (QWidget* focus :
+         {static_cast<QWidget*>(&editor), static_cast<QWidget*>(&window.SearchBox())}) {
+      focus->setFocus();
+      QCoreApplication::processEvents();
+      const QColor selection = pixel(5, 0);
+      const QColor paper = pixel(0, 1);
+      QCOMPARE(selection, c.Selection);
+      QCOMPARE(paper, c.Paper);
+      QVERIFY(ContrastRatio(selection, paper) >= 3.0);
+      QVERIFY(ContrastRatio(selection, c.CaretLine) >= 3.0);
+    }
   }
 
   // The running window takes the dark colours and gives them back for the light palette.

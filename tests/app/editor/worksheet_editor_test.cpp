@@ -198,6 +198,45 @@ class TWorksheetEditorTest : public QObject {
     QCOMPARE(Editor().LineCount(), 2);
   }
 
+  // After a click below a two-line worksheet the keys take the caret where they say; the
+  // lines below the last stay the caret's only.
+  void keysAfterAClickBelowTheLastLine_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("lineCount");
+    QTest::newRow("ctrl+end") << int(Qt::Key_End) << int(Qt::ControlModifier) << 1 << 2 << 2;
+    QTest::newRow("ctrl+home") << int(Qt::Key_Home) << int(Qt::ControlModifier) << 0 << 0 << 2;
+    QTest::newRow("up") << int(Qt::Key_Up) << int(Qt::NoModifier) << 4 << 0 << 6;
+    QTest::newRow("left") << int(Qt::Key_Left) << int(Qt::NoModifier) << 4 << 0 << 6;
+    QTest::newRow("ctrl+shift+end")
+        << int(Qt::Key_End) << int(Qt::ControlModifier | Qt::ShiftModifier) << 1 << 2 << 2;
+    QTest::newRow("right, at the end") << int(Qt::Key_Right) << int(Qt::NoModifier) << 5 << 0 << 6;
+    QTest::newRow("down") << int(Qt::Key_Down) << int(Qt::NoModifier) << 6 << 0 << 7;
+    QTest::newRow("page up") << int(Qt::Key_PageUp) << int(Qt::NoModifier) << 0 << 0 << 2;
+    QTest::newRow("home") << int(Qt::Key_Home) << int(Qt::NoModifier) << 5 << 0 << 6;
+  }
+  void keysAfterAClickBelowTheLastLine() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(int, lineCount);
+    Show({"ab", "cd"}, 0, 0);
+    const int lineHeight =
+        static_cast<int>(Editor().SendScintilla(TWorksheetEditor::SCI_TEXTHEIGHT, 0UL));
+    QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {},
+                      QPoint(100, lineHeight * 5 + lineHeight / 2));
+    CheckCaret(5, 0);
+    QTest::keyClick(&Editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    CheckCaret(line, column);
+    QCOMPARE(Editor().LineCount(), lineCount);
+    QCOMPARE(Editor().Lines(), (TLines{"ab", "cd"}));
+    QTest::keyClicks(&Editor(), QStringLiteral("x"));
+    QCOMPARE(Editor().LineText(line), line < 2 ? (line == 0 ? "xab" : "cdx") : "x");
+  }
+
   void writingBelowTheLastLineKeepsTheLines() {
     Show({"a"}, 0, 1);
     QTest::keyClick(&Editor(), Qt::Key_Down);

@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -342,6 +343,39 @@ class TLineNotesTest : public QObject {
     QCOMPARE(StaleLines(), (QList<int>{1, 2, 5}));
   }
 
+  // A stale line would give what it assigns something new too: its readers below are stale,
+  // and theirs, down the sheet; a reader above a stale line is not.
+  void staleMarksFollowTheChain_data() {
+    QTest::addColumn<TLines>("lines");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("stale");
+    QTest::addColumn<QStringList>("lastChanged");
+    QTest::newRow("variables") << TLines{"rent=500",          "income=2000",     "total=rent+100",
+                                         "left=income-total", "floor(left*0.2)", "other=income*2"}
+                               << 0 << "rent=600" << QList<int>{2, 3, 4} << QStringList{"left"};
+    QTest::newRow("through a function")
+        << TLines{"f(a)=a*2", "k=f(1)", "k+1", "g(b)=b+k", "g(2)", "m=3"} << 0 << "f(a)=a*3"
+        << QList<int>{1, 2, 4} << QStringList{"k"};
+    QTest::newRow("not above the stale line")
+        << TLines{"total*2", "rent=1", "total=rent+1", "total+rent"} << 1 << "rent=2"
+        << QList<int>{2, 3} << QStringList{"rent", "total"};
+    QTest::newRow("ends where nobody reads")
+        << TLines{"a=1", "b=a+1", "c=5", "c*2"} << 0 << "a=7" << QList<int>{1} << QStringList{"a"};
+  }
+  void staleMarksFollowTheChain() {
+    QFETCH(TLines, lines);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, stale);
+    QFETCH(QStringList, lastChanged);
+    Open(lines);
+    QCOMPARE(StaleLines(), QList<int>{});
+    Recalculate(line, text.toStdString());
+    QCOMPARE(StaleLines(), stale);
+    QCOMPARE(Notes().Stale().ChangedNames(stale.back()), lastChanged);
+  }
+
   // A calculation that gives no reader anything new marks nobody.
   void staleMarksOnlyForANewValue_data() {
     QTest::addColumn<TLines>("lines");
@@ -459,10 +493,12 @@ class TLineNotesTest : public QObject {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("built-ins, predefinitions and the worksheet's")
-        << "si" << QStringList{"SIGN", "SIN", "sinc", "size_a"};
+        << "si" << QStringList{"sign", "sin", "sinc", "size_a"};
+    QTest::newRow("built-ins in the case typed")
+        << "SI" << QStringList{"SIGN", "SIN", "sinc", "size_a"};
     QTest::newRow("any letter case") << "PI" << QStringList{"pi", "Pix"};
     QTest::newRow("longer words narrow it")
-        << "arcs" << QStringList{"ARCSEC", "ARCSECH", "ARCSINH"};
+        << "arcs" << QStringList{"arcsec", "arcsech", "arcsinh"};
     QTest::newRow("one letter is too few") << "s" << QStringList{};
     QTest::newRow("digits before the name") << "2s" << QStringList{};
     QTest::newRow("nothing of that name") << "zz" << QStringList{};
@@ -477,48 +513,75 @@ class TLineNotesTest : public QObject {
     QCOMPARE(list, expected);
   }
 
-  // Enter and Tab complete the chosen name; neither calculates, indents or adds a line, nor do
-  // the keys that move in the list.
-  void enterInTheListCompletesWithoutCalculating_data() {
-    QTest::addColumn<int>("key");
+  // Tab or a click completes the chosen name, a built-in in the case the user typed;
+  // neither calculates, indents or adds a line, nor do the keys that move in the list.
+  void tabOrClickCompletes_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("click");
     QTest::addColumn<QString>("completed");
-    QTest::newRow("enter") << int(Qt::Key_Return) << "SQR";
-    QTest::newRow("tab") << int(Qt::Key_Tab) << "SQR";
+    QTest::newRow("tab, small letters") << "sq" << false << "sqr";
+    QTest::newRow("tab, capitals") << "SQ" << false << "SQR";
+    QTest::newRow("tab, a capital first") << "Sq" << false << "Sqr";
+    QTest::newRow("tab, a capital later") << "arcT" << false << "arcTan";
+    QTest::newRow("tab, a worksheet name keeps its own") << "PRI" << false << "Price";
+    QTest::newRow("click") << "sq" << true << "sqr";
   }
-  void enterInTheListCompletesWithoutCalculating() {
-    QFETCH(int, key);
+  void tabOrClickCompletes() {
+    QFETCH(QString, typed);
+    QFETCH(bool, click);
     QFETCH(QString, completed);
-    Open({});
-    QTest::keyClicks(&Editor(), "sq");
+    Open({"Price=2"});
+    QTest::keyClicks(&Editor(), typed);
     QVERIFY(Editor().isListActive());
     Key(Qt::Key_Down);  // on the last line, Down would add a line below for the caret
     Key(Qt::Key_Up);
-    QCOMPARE(Editor().LineCount(), 1);
-    Key(Qt::Key(key));
+    QCOMPARE(Editor().LineCount(), 2);
+    if (click) {
+      auto* list = Editor().findChild<QListWidget*>();
+      QVERIFY(list != nullptr && list->currentItem() != nullptr);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                        list->visualItemRect(list->currentItem()).center());
+    } else {
+      Key(Qt::Key_Tab);
+    }
     QVERIFY(!Editor().isListActive());
-    QCOMPARE(Editor().Lines(), (TLines{completed.toStdString()}));
-    QCOMPARE(Editor().CaretLine(), 0);
-    QTest::keyClicks(&Editor(), "(9)");
-    Key(Qt::Key_Return);
-    QCOMPARE(Editor().Lines(), (TLines{"SQR(9)" + kMark + "81", ""}));
+    QCOMPARE(Editor().LineText(1), completed.toStdString());
+    QCOMPARE(Editor().CaretLine(), 1);
+    QCOMPARE(Editor().LineCount(), 2);
   }
 
-  // Ctrl+Enter and Alt+Enter ask for a calculation while the list shows: the list closes and
-  // the line is calculated as typed.
-  void calculatingKeysCloseTheList_data() {
+  // Enter with any modifiers closes the list and runs its command on the line as typed: the
+  // list's choice "price" is never written.
+  void enterKeysCalculateWithTheListOpen_data() {
     QTest::addColumn<int>("modifiers");
-    QTest::newRow("ctrl+enter") << int(Qt::ControlModifier);
-    QTest::newRow("alt+enter") << int(Qt::AltModifier);
+    QTest::addColumn<TLines>("expected");
+    QTest::addColumn<int>("caretLine");
+    const std::string price = "price=2" + kMark + "2";
+    const std::string nine = "9" + kMark + "9";
+    const std::string answered = "2*pr" + kMark +
+                                 "2*pr [\"pr\" \xE5\xA4\x89\xE6\x95\xB0"
+                                 "\xE6\x9C\xAA\xE5\xAE\x9A\xE7\xBE\xA9]";  // 変数未定義
+    QTest::newRow("enter") << int(Qt::NoModifier) << TLines{price, answered, nine, ""} << 2;
+    QTest::newRow("shift+enter") << int(Qt::ShiftModifier) << TLines{price, "", "2*pr", nine, ""}
+                                 << 1;
+    QTest::newRow("ctrl+enter") << int(Qt::ControlModifier) << TLines{price, answered, nine, ""}
+                                << 1;
+    QTest::newRow("alt+enter") << int(Qt::AltModifier) << TLines{price, answered, nine, ""} << 1;
+    QTest::newRow("ctrl+shift+enter")
+        << int(Qt::ControlModifier | Qt::ShiftModifier) << TLines{price, answered, nine, ""} << 2;
   }
-  void calculatingKeysCloseTheList() {
+  void enterKeysCalculateWithTheListOpen() {
     QFETCH(int, modifiers);
-    Open({"size=3"});
-    QTest::keyClicks(&Editor(), "2*size");
+    QFETCH(TLines, expected);
+    QFETCH(int, caretLine);
+    Open({"price=2", "", "9"});
+    Editor().SetCaret(1, 0);
+    QTest::keyClicks(&Editor(), "2*pr");
     QVERIFY(Editor().isListActive());
     Key(Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
     QVERIFY(!Editor().isListActive());
-    QCOMPARE(Editor().Lines(), (TLines{"size=3" + kMark + "3", "2*size" + kMark + "6"}));
-    QCOMPARE(Editor().CaretLine(), 1);
+    QCOMPARE(Editor().Lines(), expected);
+    QCOMPARE(Editor().CaretLine(), caretLine);
   }
 
   void callTipAfterAFunctionsParenthesis() {

@@ -54,12 +54,31 @@ class TPreferencesTest : public QObject {
     QCOMPARE(tallybook::ReadPreference(fixed, settings), 400);
   }
 
+  // A written value is kept inside its range; the reset takes every user's value away and
+  // leaves the window's own settings alone.
+  void writtenValuesAndTheReset() {
+    tallybook::WritePreference(kRanged, 95);
+    QCOMPARE(tallybook::ReadPreference(kRanged), 90);
+    tallybook::WritePreference(tallybook::kAutosaveDelay, 5000);
+    {
+      QSettings settings(tallybook::TWindowSettings::FileName(), QSettings::IniFormat);
+      settings.setValue(QStringLiteral("MainWindow/Tab"), 2);
+    }
+    tallybook::ResetPreferences();
+    QCOMPARE(tallybook::ReadPreference(tallybook::kAutosaveDelay), 2000);
+    QSettings settings(tallybook::TWindowSettings::FileName(), QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("MainWindow/Tab")).toInt(), 2);
+    QCOMPARE(tallybook::ReadPreference(kRanged), 90);  // not a user's preference
+  }
+
   // Each default lies inside its own range, so a stored default reads back as itself.
   void defaultsLieInTheirRanges() {
     for (const tallybook::TPreference& p :
          {tallybook::kAutosaveDelay, tallybook::kPreviewDelay, tallybook::kCompletionThreshold,
           tallybook::kQuietCalc, tallybook::kCalcProgressDelay, tallybook::kExitStopWait,
-          tallybook::kPaneLine, tallybook::kShownText}) {
+          tallybook::kPaneLine, tallybook::kShownText, tallybook::kPreviewOn,
+          tallybook::kCompletionOn, tallybook::kNotesOn, tallybook::kCalculateAtStart,
+          tallybook::kNewEncoding, tallybook::kNewLineBreak}) {
       QVERIFY(p.Min <= p.Default && p.Default <= p.Max);
     }
   }

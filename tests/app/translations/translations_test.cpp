@@ -37,7 +37,11 @@ class TTranslationsTest : public QObject {
       const char* english;
     } rows[] = {
         {"tallybook::TMainForm", "その他", "More"},
-        {"tallybook::TMainForm", "バージョン...", "Version..."},
+        {"tallybook::TMainMenu", "バージョン...", "Version..."},
+        {"tallybook::TMainMenu", "答えをコピー(&A)", "Copy the &Answer"},
+        {"tallybook::TMainMenu", "ja", "en"},
+        {"tallybook::TSettingsForm", "標準に戻す(&R)", "&Reset to Defaults"},
+        {"tallybook::TWorksheetPrinter", "%1 ページ", "Page %1"},
         {"tallybook::TMainForm", "結果", "Result"},
         {"tallybook::TMainForm", "ENTERで計算して次行に移動",
          "ENTER calculates and moves to the next line"},

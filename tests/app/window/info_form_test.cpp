@@ -196,7 +196,8 @@ class TInfoFormTest : public QObject {
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lblURL"));
     // The focused link shows in the selection colours.
     QLabel* link = Label(form, "lblURL");
-    QCOMPARE(link->palette().color(QPalette::Window), form.palette().color(QPalette::Highlight));
+    QCOMPARE(link->palette().color(QPalette::Window),
+             tallybook::ThemeColors(QApplication::palette()).Selection);
     QVERIFY(link->autoFillBackground());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(recorder.Opened, QStringList{QStringLiteral("https://home.example/tally")});

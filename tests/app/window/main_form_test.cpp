@@ -35,14 +35,19 @@
 #include <string>
 #include <vector>
 
+#include "app/editor/type_ahead.h"
 #include "app/editor/worksheet_editor.h"
 #include "app/editor/worksheet_lexer.h"
+#include "app/notes/hover_tips.h"
+#include "app/notes/stale_marks.h"
 #include "app/session/error_report.h"
 #include "app/session/window_settings.h"
 #include "app/session/worksheet_launcher.h"
+#include "app/window/enter_command.h"
 #include "app/window/panes.h"
 #include "engine/builtins.h"
 #include "engine/values.h"
+#include "files/starter_definitions.h"
 #include "files/text_file.h"
 #include "support/window_fixture.h"
 
@@ -399,8 +404,9 @@ class TMainFormTest : public QObject {
     QTest::newRow("alt+enter, Esc in the variables pane")
         << int(Qt::AltModifier) << QStringLiteral("variablesPane") << 2 << firstDone << "@=0\na=2";
   }
-  // The window stays responsive and the editor read-only; the stopped line keeps its text and
-  // its old answer, the lines done before it keep their new ones.
+  // The window stays responsive and the editor read-only, what is typed meanwhile waits; the
+  // stopped line keeps its text and its old answer, the lines done before it keep their new
+  // ones, and then the keys typed are applied.
   void escStopsALongCalculation() {
     QFETCH(int, modifiers);
     QFETCH(QString, escIn);
@@ -418,16 +424,14 @@ class TMainFormTest : public QObject {
     QVERIFY(Editor().isReadOnly());
     QTRY_COMPARE(form.StatusText(), tallybook::CalcStatusText(allLines, 1, 3, false));
     QCOMPARE(Editor().viewport()->cursor().shape(), Qt::WaitCursor);
-    // Painting, tabs and keys are served meanwhile; no key changes the text.
+    // Painting, tabs and keys are served meanwhile; no key changes the text yet.
     TPaintCounter paints(Editor().viewport());
     Editor().viewport()->update();
     QTRY_VERIFY(paints.Count > 0);
     window_.Tabs().setCurrentIndex(1);
+    Caret(line, 1);
     QTest::keyClicks(&Editor(), QStringLiteral("zz"));
-    QTest::keyClick(&Editor(), Qt::Key_Return);
-    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ShiftModifier);
     // Below the last line, neither a key nor a click adds the caret's lines to the text.
-    Caret(2, 0);
     QTest::keyClick(&Editor(), Qt::Key_Down);
     QTest::keyClick(&Editor(), Qt::Key_PageDown);
     QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {},
@@ -436,6 +440,7 @@ class TMainFormTest : public QObject {
     QCOMPARE(Editor().TextBytes(),
              QByteArray::fromStdString(sheet[0] + "\n" + sheet[1] + "\n" + sheet[2]));
     QVERIFY(form.IsCalculating());
+    QCOMPARE(window_.WaitingText().text(), tallybook::TypeAheadStatusText(4));
 
     Caret(line, 1);
     auto* escTarget = form.findChild<QWidget*>(escIn);
@@ -443,15 +448,204 @@ class TMainFormTest : public QObject {
     escTarget->setFocus();
     QTest::keyClick(escTarget, Qt::Key_Escape);
     QTRY_VERIFY(!form.IsCalculating());
-    QCOMPARE(Editor().Lines(), stopped);
-    CheckCaret(line, 1);
+    TLines typed = stopped;
+    typed[static_cast<std::size_t>(line)].insert(1, "zz");
+    QCOMPARE(Editor().Lines(), typed);
+    QVERIFY(Editor().CaretLine() > line);  // Down and PageDown, applied after the stop
     QCOMPARE(form.StatusText(), tallybook::CalcStatusText(allLines, 1, 3, true));
     QVERIFY(!Editor().isReadOnly());
     QVERIFY(Editor().viewport()->cursor().shape() != Qt::WaitCursor);
     QCOMPARE(window_.Pane(tallybook::TPaneFill::Variables).toPlainText(), variables);
+    QVERIFY(window_.WaitingText().isHidden());
     CheckReports({});
     Editor().undo();
+    QCOMPARE(Editor().Lines(), stopped);
+    Editor().undo();
     QCOMPARE(Editor().Lines(), sheet);
+  }
+
+  // What is typed while a calculation runs waits, in order, and is applied when it ends or is
+  // stopped, exactly as if typed then: an Enter among it runs its command in turn. In the
+  // typed text "\n" is Enter and "v" the Down key.
+  void typeAheadDuringACalculation_data() {
+    QTest::addColumn<TLines>("sheet");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<TLines>("expected");
+    QTest::newRow("typed during a second's line, both calculated")
+        << TLines{"f19(1)"} << int(Qt::NoModifier) << "2+2\n"
+        << false << TLines{Answered("f19(1)", "524288"), Answered("2+2", "4"), ""};
+    QTest::newRow("an Enter among them waits for its own calculation")
+        << TLines{"f19(1)"} << int(Qt::NoModifier) << "f19(2)\n3*3\n"
+        << false
+        << TLines{Answered("f19(1)", "524288"), Answered("f19(2)", "786432"), Answered("3*3", "9"),
+                  ""};
+    QTest::newRow("applied when Esc stops it")
+        << TLines{"f40(1)", ""} << int(Qt::ControlModifier) << "v7*6\n"
+        << true << TLines{"f40(1)", Answered("7*6", "42"), ""};
+  }
+  void typeAheadDuringACalculation() {
+    QFETCH(TLines, sheet);
+    QFETCH(int, modifiers);
+    QFETCH(QString, typed);
+    QFETCH(bool, stop);
+    QFETCH(TLines, expected);
+    WriteBytes(Path("tallybook.def"), DoublingChain());
+    TMainForm& form = OpenShown();
+    Editor().SetLines(sheet);
+    Caret(0, 6);
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+    QVERIFY(form.IsCalculating());
+    for (const QChar c : typed) {
+      if (c == QLatin1Char('\n')) {
+        QTest::keyClick(&Editor(), Qt::Key_Return);
+      } else if (c == QLatin1Char('v')) {
+        QTest::keyClick(&Editor(), Qt::Key_Down);
+      } else {
+        QTest::keyClicks(&Editor(), QString(c));
+      }
+    }
+    QCOMPARE(Editor().Lines(), sheet);
+    QCOMPARE(window_.WaitingText().text(), tallybook::TypeAheadStatusText(typed.size()));
+    QVERIFY(!window_.WaitingText().isHidden());
+    if (stop) QTest::keyClick(&Editor(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.IsCalculating() && window_.WaitingText().isHidden(), 60000);
+    QCOMPARE(Editor().Lines(), expected);
+    CheckReports({});
+  }
+
+  // A window closed while keys wait applies them before it saves; each calculation they start
+  // (and the one after loading) is stopped as Esc would stop it.
+  void keysWaitingAtExitAreApplied() {
+    WriteBytes(Path("tallybook.def"), DoublingChain());
+    WriteBytes(Path("tallybook.txt"), "f40(1)\n");
+    TMainForm& form = OpenShown();
+    Caret(0, 6);
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(form.IsCalculating());
+    QTest::keyClick(&Editor(), Qt::Key_Down);
+    QTest::keyClicks(&Editor(), QStringLiteral("7*6"));
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QTest::keyClicks(&Editor(), QStringLiteral("f40(2)"));
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    Close();
+    QCOMPARE(ReadBytes(Path("tallybook.txt")),
+             Cp932("f40(1)\n" + Answered("7*6", "42") + "\nf40(2)"));
+    CheckReports({});
+  }
+
+  // After loading, the lines are calculated once without writing anything: the text, its undo
+  // history and the file stay, the variables and functions exist, and an answer that differs
+  // from the fresh one is marked. Typed on, the tables serve as the answers promise.
+  void startUpCalculation_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<int>>("stale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("variables come back")
+        << Cp932(Answered("x=2", "2") + "\n" + Answered("x*3", "6") + "\n") << QList<int>{} << "x+1"
+        << "3";
+    QTest::newRow("an answer that differs is marked")
+        << Cp932(Answered("x=2", "2") + "\n" + Answered("x*3", "9") + "\n") << QList<int>{1}
+        << "x*3"
+        << "6";
+    QTest::newRow("lines never calculated count, unmarked")
+        << QByteArray("x=2\nf(a)=a*x\nf(1)\n") << QList<int>{} << "f(5)"
+        << "10";
+  }
+  void startUpCalculation() {
+    QFETCH(QByteArray, file);
+    QFETCH(QList<int>, stale);
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+    WriteBytes(Path("tallybook.txt"), file);
+    TMainForm& form = OpenShown();
+    QTRY_VERIFY(!form.IsCalculating());
+    const TLines loaded = Editor().Lines();
+    QList<int> marked;
+    for (int i = 0; i < Editor().LineCount(); ++i) {
+      if (window_.Notes().Stale().IsStale(i)) marked << i;
+    }
+    QCOMPARE(marked, stale);
+    for (int line : stale) {
+      QCOMPARE(window_.Notes().HoverTips().StaleTip(line),
+               QString::fromUtf8("古い答え: 今計算すると答えが変わります"));
+    }
+    QVERIFY(!Editor().isUndoAvailable());
+    QVERIFY(!Editor().isModified());
+    QVERIFY(!Autosave()->isActive());
+    QVERIFY(form.Evaluator().Variables().Find("x") != nullptr);
+    Caret(Editor().LineCount() - 1, 0);
+    QTest::keyClicks(&Editor(), typed);
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QCOMPARE(Editor().LineText(Editor().LineCount() - 2),
+             Answered(typed.toStdString(), answer.toStdString()));
+    Close();
+    TLines written = loaded;
+    written.back() = Answered(typed.toStdString(), answer.toStdString());
+    written.push_back("");
+    QByteArray bytes;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+      bytes += Cp932(written[i]);
+      if (i + 1 < written.size()) bytes += "\n";
+    }
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), bytes);
+  }
+
+  // The stale marks of the calculation after loading follow a change down the sheet.
+  void startUpCalculationKeepsTheChain() {
+    WriteBytes(Path("tallybook.txt"),
+               Cp932(Answered("rent=500", "500") + "\n" + Answered("total=rent+1", "501") + "\n" +
+                     Answered("left=total*2", "1002")));
+    TMainForm& form = OpenShown();
+    QTRY_VERIFY(!form.IsCalculating());
+    auto marked = [this] {
+      QList<int> lines;
+      for (int i = 0; i < Editor().LineCount(); ++i) {
+        if (window_.Notes().Stale().IsStale(i)) lines << i;
+      }
+      return lines;
+    };
+    Caret(0, 0);
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(marked(), QList<int>{});  // rent holds 500 as before
+    Editor().ReplaceLine(0, "rent=600");
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(marked(), (QList<int>{1, 2}));
+  }
+
+  // Esc stops the calculation after loading; what was typed meanwhile follows, and the lines
+  // it did not reach have given nothing.
+  void startUpCalculationStops() {
+    WriteBytes(Path("tallybook.def"), DoublingChain());
+    const QByteArray file = Cp932(Answered("x=2", "2") + "\n" + Answered("q=f40(1)", "0") + "\n" +
+                                  Answered("z=3", "3") + "\n");
+    WriteBytes(Path("tallybook.txt"), file);
+    TMainForm& form = OpenShown();
+    QVERIFY(form.IsCalculating());
+    QTRY_COMPARE(form.StatusText(), tallybook::StartUpStatusText(1, 4, false));
+    QTest::keyClick(&Editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&Editor(), QStringLiteral("x*5"));
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QCOMPARE(window_.WaitingText().text(), tallybook::TypeAheadStatusText(5));
+    QTest::keyClick(&Editor(), Qt::Key_Escape);
+    QTRY_VERIFY(!form.IsCalculating());
+    QCOMPARE(form.StatusText(), tallybook::StartUpStatusText(1, 4, true));
+    QCOMPARE(Editor().Lines(), (TLines{Answered("x=2", "2"), Answered("q=f40(1)", "0"),
+                                       Answered("z=3", "3"), Answered("x*5", "10"), ""}));
+    QVERIFY(form.Evaluator().Variables().Find("z") == nullptr);
+    CheckReports({});
+  }
+
+  // The setting gives the classic start: nothing is calculated until Enter.
+  void classicStartCalculatesNothing() {
+    QVERIFY(QDir().mkpath(Path("config/tallybook")));
+    WriteBytes(Path("config/tallybook/tallybook.conf"), "[Preferences]\nCalculateAtStart=0\n");
+    WriteBytes(Path("tallybook.txt"), Cp932(Answered("x=2", "2") + "\n"));
+    TMainForm& form = OpenShown();
+    QVERIFY(!form.IsCalculating());
+    QVERIFY(form.Evaluator().Variables().Find("x") == nullptr);
   }
 
   // Past the quiet time the answer comes back as it would have at once.
@@ -1187,6 +1381,29 @@ class TMainFormTest : public QObject {
   }
 
   // 13 pixels at 96 dpi, given in points so the desktop's DPI enlarges the text.
+  // A first start writes the commented starter predefinitions and calculates them; the user's
+  // own file is never touched, and a window that does not own its worksheet writes none.
+  void firstStartWritesTheStarterDefinitions() {
+    tallybook::TFileLocations locations = Locations();
+    locations.CreateStarter = true;
+    form_ = std::make_unique<TMainForm>(locations);
+    QCOMPARE(ReadBytes(Path("tallybook.def")),
+             QByteArray::fromStdString(std::string(tallybook::StarterDefinitions())));
+    QVERIFY(form_->Keywords().contains(QStringLiteral("pi")));
+    QCOMPARE(form_->CalcLine("1/(2*pi*1k*1\u03BC)"),
+             Answered("1/(2*pi*1k*1\u03BC)", "159.154943091895"));
+    Close();
+    WriteBytes(Path("tallybook.def"), "own = 1\n");
+    form_ = std::make_unique<TMainForm>(locations);
+    QCOMPARE(ReadBytes(Path("tallybook.def")), QByteArray("own = 1\n"));
+    QVERIFY(!form_->Keywords().contains(QStringLiteral("pi")));
+    Close();
+    QVERIFY(QFile::remove(Path("tallybook.def")));
+    form_ = std::make_unique<TMainForm>(locations, tallybook::TWorksheetAccess::ReadOnly);
+    QVERIFY(!QFile::exists(Path("tallybook.def")));
+    QVERIFY(reports_.isEmpty());
+  }
+
   void fontsAreSizedInPoints() {
     const QFont font = tallybook::MainFormFont();
     QCOMPARE(font.pixelSize(), -1);

@@ -124,11 +124,11 @@ class TWindowKeysTest : public QObject {
   void menuKeysOpenTheMenu() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    auto* menu = &window_.HelpMenu();
+    auto* menu = form_->findChild<QMenu*>("fileMenu");
     Key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(form_->menuBar()->activeAction(), menu->menuAction());
-    QCOMPARE(menu->activeAction(), &window_.VersionAction());
+    QCOMPARE(menu->activeAction(), form_->findChild<QAction*>("newAction"));
     menu->close();
   }
 };
