@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "app/session/command_line.h"
+#include "app/session/exit_save.h"
 #include "app/session/exit_signal_watcher.h"
 #include "app/session/file_locations.h"
 #include "app/session/worksheet_launcher.h"
@@ -44,10 +45,16 @@ void PrintHelp(const tallybook::TFileLocations& locations) {
       "~/.config/tallybook/tallybook.conf leaves them for Enter. Keys typed while a\n"
       "calculation runs wait and are applied when it ends. Enter never completes a name in\n"
       "the completion list; Tab or a click does.\n"
-      "The worksheet is saved two seconds after the last edit, on Ctrl+S and at every exit.\n"
+      "The worksheet is saved within two seconds of every edit, on Ctrl+S and at every exit.\n"
+      "A change another program makes to it is read in, or, over edits, never overwritten.\n"
       "A second start on the same worksheet brings its window to the front.\n"
       "\n"
-      "Exit status: 0, or 2 for an unknown option or a FILE that cannot be a worksheet.\n",
+      "When the recovery folder takes no copy, the first of the worksheet's folder,\n"
+      "XDG_RUNTIME_DIR, TMPDIR (or /tmp) and HOME that does gets it; at exit the last resort\n"
+      "is standard error.\n"
+      "\n"
+      "Exit status: 0; 1 when at exit neither the worksheet nor the recovery folder took the\n"
+      "text; 2 for an unknown option or a FILE that cannot be a worksheet.\n",
       qPrintable(locations.TextFileName), qPrintable(locations.DefFileName),
       qPrintable(locations.RecoveryFolder));
 }
@@ -77,6 +84,41 @@ QString WorksheetProblem(const QString& path) {
     return QStringLiteral("cannot open '%1': no folder '%2'").arg(path, file.absolutePath());
   }
   return {};
+}
+
+// The window's run: its status once the window was destroyed.
+int RunWindow(tallybook::TWorksheetOwner& owner, const tallybook::TFileLocations& locations,
+              tallybook::TWorksheetAccess access) {
+  // A signal ends the run however far it got, even inside a message box shown at start-up or
+  // at exit: open windows close, the loop stops or never starts, and the window's destruction
+  // saves the worksheet.
+  bool exitRequested = false;
+  tallybook::TMainForm* window = nullptr;
+#ifdef _WIN32
+  tallybook::TExitSignalWatcher exitSignals({SIGTERM, SIGINT});
+#else
+  tallybook::TExitSignalWatcher exitSignals({SIGTERM, SIGHUP, SIGINT});
+#endif
+  QObject::connect(&exitSignals, &tallybook::TExitSignalWatcher::Received, qApp,
+                   [&exitRequested, &window] {
+                     exitRequested = true;
+                     if (window != nullptr) window->SetExitRequested();
+                     QApplication::closeAllWindows();
+                     QCoreApplication::quit();
+                   });
+  tallybook::TMainForm form(locations, access);
+  window = &form;
+  QObject::connect(&owner, &tallybook::TWorksheetOwner::RaiseRequested, &form,
+                   [&form] { form.BringToFront(); });
+  // Whichever way the run ends, the worksheet is saved: the session's end and the loop's end
+  // save before the window goes; exit() without either (the display gone) saves through the
+  // window's exit handler.
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, &form,
+                   [&form](QSessionManager&) { form.SaveAtExit(); });
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, &form, [&form] { form.SaveAtExit(); });
+  if (exitRequested) return 0;
+  form.show();
+  return QApplication::exec();
 }
 
 }  // namespace
@@ -132,38 +174,9 @@ int main(int argc, char* argv[]) {
   tallybook::TWorksheetOwner owner(locations.TextFileName);
   const tallybook::TWorksheetOwner::TClaim claim = owner.Claim();
   if (claim == tallybook::TWorksheetOwner::TClaim::HandedOff) return 0;
-
-  // A signal ends the run however far it got, even inside a message box shown at start-up or
-  // at exit: open windows close, the loop stops or never starts, and the window's destruction
-  // saves the worksheet.
-  bool exitRequested = false;
-  tallybook::TMainForm* window = nullptr;
-#ifdef _WIN32
-  tallybook::TExitSignalWatcher exitSignals({SIGTERM, SIGINT});
-#else
-  tallybook::TExitSignalWatcher exitSignals({SIGTERM, SIGHUP, SIGINT});
-#endif
-  QObject::connect(&exitSignals, &tallybook::TExitSignalWatcher::Received, &application,
-                   [&exitRequested, &window] {
-                     exitRequested = true;
-                     if (window != nullptr) window->SetExitRequested();
-                     QApplication::closeAllWindows();
-                     QCoreApplication::quit();
-                   });
-  tallybook::TMainForm form(locations, claim == tallybook::TWorksheetOwner::TClaim::ReadOnly
-                                           ? tallybook::TWorksheetAccess::ReadOnly
-                                           : tallybook::TWorksheetAccess::Owner);
-  window = &form;
-  QObject::connect(&owner, &tallybook::TWorksheetOwner::RaiseRequested, &form,
-                   [&form] { form.BringToFront(); });
-  // Whichever way the run ends, the worksheet is saved: the session's end and the loop's end
-  // save before the window goes; exit() without either (the display gone) saves through the
-  // window's exit handler.
-  QObject::connect(&application, &QGuiApplication::commitDataRequest, &form,
-                   [&form](QSessionManager&) { form.SaveAtExit(); });
-  QObject::connect(&application, &QCoreApplication::aboutToQuit, &form,
-                   [&form] { form.SaveAtExit(); });
-  if (exitRequested) return 0;
-  form.show();
-  return QApplication::exec();
+  // The window is gone by now, and with it its last save.
+  return tallybook::ExitStatus(RunWindow(owner, locations,
+                                         claim == tallybook::TWorksheetOwner::TClaim::ReadOnly
+                                             ? tallybook::TWorksheetAccess::ReadOnly
+                                             : tallybook::TWorksheetAccess::Owner));
 }

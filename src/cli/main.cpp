@@ -100,9 +100,9 @@ constexpr std::string_view kHelp =
     "and the predefinitions are read from beside the executable when they lie there, else\n"
     "from that folder. Without --def or --no-def, tallybook-calc first calculates the\n"
     "predefinitions of the notebook in its own folder, found by these rules, so that its\n"
-    "answers are the notebook's. When the file does not exist but its folder does, the\n"
-    "commented starter predefinitions the notebook begins with are written there first;\n"
-    "without the folder there are none. --verbose names the file.\n"
+    "answers are the notebook's. When neither the file nor the notebook's worksheet exists\n"
+    "but their folder does, the commented starter predefinitions the notebook begins with\n"
+    "are written there first; otherwise there are none. --verbose names the file.\n"
     "\n"
     "Report bugs to: <" TALLYBOOK_HOMEPAGE
     "/issues>\n"
@@ -594,10 +594,13 @@ std::optional<std::string> DefinitionsFile(const TOptions& options) {
     const std::string path = NotebookDefinitionsFor(
         RunningProgramPath(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     struct stat state;
-    // Where the notebook has its folder but no predefinitions, the starter goes there, as the
-    // notebook's next start would write it; a link to nowhere stays as it is.
+    // Where the notebook has its folder but neither predefinitions nor a worksheet, the starter
+    // goes there, as the notebook's first start would write it; a link to nowhere stays as it
+    // is. Missing predefinitions lie beside the worksheet.
     const std::string folder = path.substr(0, path.rfind('/') + 1);
+    const std::string worksheet = path.substr(0, path.rfind('.')) + ".txt";
     if (!path.empty() && ::stat(path.c_str(), &state) != 0 && errno == ENOENT &&
+        ::lstat(worksheet.c_str(), &state) != 0 && errno == ENOENT &&
         ::stat(folder.c_str(), &state) == 0 && S_ISDIR(state.st_mode)) {
       try {
         if (CreateStarterDefinitions(path)) why = " (written from the starter)";

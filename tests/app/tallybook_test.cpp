@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // End-to-end runs of the built notebook: exit signals, typing saved on every way out (autosave
-// then SIGKILL, a signal, the display killed), one owner per worksheet, where the worksheet
-// lives, the command line and its worksheets, and the order of a save's calls as the preloaded
-// shim sees them.
+// then SIGKILL, continuous typing then SIGKILL, a signal, the display killed), another program's
+// change never overwritten, the fall-back places of a text nothing else takes, one owner per
+// worksheet, where the worksheet lives, the command line and its worksheets, and the order of a
+// save's calls as the preloaded shim sees them.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -304,6 +305,177 @@ class TTallybookTest : public QObject {
     }
   }
 
+  // 120 keys over some 12 seconds, then SIGKILL a second later: every key but those of the last
+  // autosave's two seconds is on disk.
+  void continuousTypingSurvivesSIGKILL() {
+    TXvfb xvfb;
+    if (!xvfb.Start()) QSKIP("needs Xvfb and xdotool");
+    TPlace place;
+    QVERIFY(place.Prepare());
+    QVERIFY(WriteBytes(place.Sheet, "a=1"));
+    QProcess process;
+    place.Start(process, place.Environment(xvfb.Display()));
+    QVERIFY(WaitUntilRunning(process));
+    const QString window = xvfb.WindowOf(process);
+    QVERIFY(!window.isEmpty());
+    QByteArray typed;
+    for (int k = 0; k < 12; ++k) typed += "1234567890";
+    xvfb.Type(window, QString());
+    xvfb.Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("200"),
+                  QString::fromLatin1(typed)});
+    QTest::qWait(1000);
+    QVERIFY(Signal(process, SIGKILL));
+    QVERIFY(process.waitForFinished(20000));
+    const QByteArray saved = ReadBytes(place.Sheet);
+    QVERIFY2(saved.endsWith("a=1"), saved.constData());
+    const QByteArray keys = saved.chopped(3);
+    QVERIFY2(typed.startsWith(keys), saved.constData());
+    // Two seconds are 20 keys; a restarted timer would have kept all 120 back.
+    QVERIFY2(keys.size() >= 60, saved.constData());
+  }
+
+  // Saved, then another program appends, then one key: the appended line stays, the window's
+  // text goes to a recovery copy, and the exit keeps it so too.
+  void externalAppendThenAKeyOverwritesNothing() {
+    TXvfb xvfb;
+    if (!xvfb.Start()) QSKIP("needs Xvfb and xdotool");
+    TPlace place;
+    QVERIFY(place.Prepare());
+    QVERIFY(WriteBytes(place.Sheet, "a=1"));
+    QProcess process;
+    place.Start(process, place.Environment(xvfb.Display()));
+    QVERIFY(WaitUntilRunning(process));
+    const QString window = xvfb.WindowOf(process);
+    QVERIFY(!window.isEmpty());
+    xvfb.Type(window, QStringLiteral("x=2;"));
+    QTRY_COMPARE_WITH_TIMEOUT(ReadBytes(place.Sheet), QByteArray("x=2;a=1"), 20000);
+    QFile sheet(place.Sheet);
+    QVERIFY(sheet.open(QIODevice::Append));
+    QCOMPARE(sheet.write("\nEXT"), 4);
+    sheet.close();
+    xvfb.Xdotool({QStringLiteral("type"), QStringLiteral("y")});
+    const QDir recovery(place.Dir.filePath(QStringLiteral("data/tallybook")));
+    const QStringList pattern{QStringLiteral("tallybook-recovery-*.txt")};
+    QTRY_COMPARE_WITH_TIMEOUT(recovery.entryList(pattern, QDir::Files).size(), 1, 20000);
+    // The question is open; each signal closes it undecided, as the box's own Esc would.
+    QVERIFY(Signal(process, SIGTERM));
+    for (int attempt = 0; attempt < 40 && !process.waitForFinished(500); ++attempt) {
+      Signal(process, SIGTERM);
+    }
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(ReadBytes(place.Sheet), QByteArray("x=2;a=1\nEXT"));
+    const QStringList copies = recovery.entryList(pattern, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(ReadBytes(recovery.filePath(copies[0])), QByteArray("\xEF\xBB\xBFx=2;ya=1"));
+  }
+
+  void calculationAfterLoadingWritesNothingOnTheWayOut_data() {
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("SIGTERM") << "term";
+    QTest::newRow("display killed") << "display";
+  }
+  // The calculation after loading reaches a line of 2^40 calls: however the run ends then, the
+  // worksheet keeps its bytes.
+  void calculationAfterLoadingWritesNothingOnTheWayOut() {
+    QFETCH(QString, ending);
+    TXvfb xvfb;
+    if (!xvfb.Start()) QSKIP("needs Xvfb and xdotool");
+    TPlace place;
+    QVERIFY(place.Prepare());
+    QByteArray chain = "f1(x)=x+1\n";
+    for (int k = 2; k <= 40; ++k) {
+      const QByteArray inner = "f" + QByteArray::number(k - 1) + "(x)";
+      chain += "f" + QByteArray::number(k) + "(x)=" + inner + "+" + inner + "\n";
+    }
+    QVERIFY(WriteBytes(place.Dir.filePath(QStringLiteral("tallybook.def")), chain));
+    QVERIFY(WriteBytes(place.Sheet, "a=1\nf40(2)"));
+    QProcess process;
+    place.Start(process, place.Environment(xvfb.Display()));
+    QVERIFY(WaitUntilRunning(process));
+    QVERIFY(!xvfb.WindowOf(process).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(CpuSeconds(process.processId()) > 1.0, 60000);
+    if (ending == "display") {
+      xvfb.Kill();
+    } else {
+      QVERIFY(Signal(process, SIGTERM));
+    }
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), ending == "display" ? 1 : 0);
+    QCOMPARE(ReadBytes(place.Sheet), QByteArray("a=1\nf40(2)"));
+  }
+
+  void bothFoldersUnwritableThenSIGTERM_data() {
+    QTest::addColumn<bool>("runtimeWritable");
+    QTest::newRow("copy in the runtime folder") << true;
+    QTest::newRow("text on standard error") << false;
+  }
+  // Neither the worksheet's folder nor the data folder takes anything: the text goes to the
+  // first folder of the fall-back chain that does, or to standard error, and the status is 1.
+  void bothFoldersUnwritableThenSIGTERM() {
+    QFETCH(bool, runtimeWritable);
+    if (::geteuid() != 0) QSKIP("needs root to run as nobody");
+    TXvfb xvfb;
+    if (!xvfb.Start()) QSKIP("needs Xvfb and xdotool");
+    TPlace place;
+    QVERIFY(place.Prepare());
+    const QString sheets = place.Dir.filePath(QStringLiteral("sheets"));
+    const QString sheet = sheets + QStringLiteral("/s.txt");
+    const QString run = place.Dir.filePath(QStringLiteral("run"));
+    for (const char* folder : {"sheets", "data", "tmp", "home", "config"}) {
+      QVERIFY(QDir().mkpath(place.Dir.filePath(QString::fromLatin1(folder))));
+    }
+    QVERIFY(WriteBytes(sheet, "a=1"));
+    // Root's, and only readable for nobody.
+    for (const QString& path : {place.Dir.path(), sheets, place.Dir.filePath("data"),
+                                place.Dir.filePath("tmp"), place.Dir.filePath("home"), run}) {
+      QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+    }
+    if (runtimeWritable) {
+      QCOMPARE(::chown(QFile::encodeName(run).constData(), kNobody, kNobody), 0);
+      QCOMPARE(::chmod(QFile::encodeName(run).constData(), 0700), 0);
+    }
+    QProcessEnvironment environment = place.Environment(xvfb.Display());
+    environment.insert(QStringLiteral("TMPDIR"), place.Dir.filePath(QStringLiteral("tmp")));
+    environment.insert(QStringLiteral("HOME"), place.Dir.filePath(QStringLiteral("home")));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("setpriv"),
+                  {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                   QStringLiteral("--clear-groups"), place.Exe, sheet});
+    QVERIFY(WaitUntilRunning(process));
+    const QString window = xvfb.WindowOf(process);
+    QVERIFY(!window.isEmpty());
+    xvfb.Type(window, QStringLiteral("x=2;"));
+    // Each signal also closes the box that tells of the failure, as OK would.
+    QVERIFY(Signal(process, SIGTERM));
+    for (int attempt = 0; attempt < 40 && !process.waitForFinished(500); ++attempt) {
+      Signal(process, SIGTERM);
+    }
+    QCOMPARE(process.state(), QProcess::NotRunning);
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(ReadBytes(sheet), QByteArray("a=1"));
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    const QStringList copies =
+        QDir(run).entryList({QStringLiteral("tallybook-recovery-*.txt")}, QDir::Files);
+    if (runtimeWritable) {
+      QCOMPARE(copies.size(), 1);
+      const QString copy = QDir(run).filePath(copies[0]);
+      QCOMPARE(ReadBytes(copy), QByteArray("\xEF\xBB\xBFx=2;a=1"));
+      QCOMPARE(QFile::permissions(copy) & 0x7777,
+               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+      QVERIFY2(errors.contains(QStringLiteral("the text is in ") + copy), qPrintable(errors));
+    } else {
+      QVERIFY(copies.isEmpty());
+      QVERIFY2(errors.contains(QStringLiteral("----- tallybook: begin of the text -----\n"
+                                              "x=2;a=1\n"
+                                              "----- tallybook: end of the text -----\n")),
+               qPrintable(errors));
+    }
+  }
+
   void longCalculationEndsOnEveryWayOut_data() {
     QTest::addColumn<QString>("ending");
     QTest::newRow("SIGTERM") << "term";
@@ -311,9 +483,8 @@ class TTallybookTest : public QObject {
     QTest::newRow("SIGINT") << "int";
     QTest::newRow("display killed") << "display";
   }
-  // Alt+Enter reaches a line of 2^40 calls: a signal stops it as Esc would, the line done keeping
-  // its answer, and saves; a killed display leaves no window to write answers into, so the text
-  // is saved as it stands.
+  // Alt+Enter reaches a line of 2^40 calls: a signal or the display's end stops it as Esc would,
+  // the line done keeping its answer, and saves.
   void longCalculationEndsOnEveryWayOut() {
     QFETCH(QString, ending);
     TXvfb xvfb;
@@ -349,9 +520,7 @@ class TTallybookTest : public QObject {
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), ending == "display" ? 1 : 0);
-    QCOMPARE(ReadBytes(place.Sheet), ending == "display"
-                                         ? QByteArray("x=2;a=1\nf40(2)")
-                                         : QByteArray("x=2;a=1\t\x81\x81 2\nf40(2)"));
+    QCOMPARE(ReadBytes(place.Sheet), QByteArray("x=2;a=1\t\x81\x81 2\nf40(2)"));
   }
 
   void secondStartRaisesTheOwnerAndEnds() {

@@ -726,13 +726,14 @@ TEST_F(CalcTest, NotebookPredefinitionsBesideTheProgram) {
   TRun run = Run({"-v", "-e", "pi"});
   EXPECT_EQ(run.out, Answered("pi", "3"));
   EXPECT_EQ(run.err, "tallybook-calc: predefinitions: " + beside + "\n");
-  // A portable copy without predefinitions gets the starter beside the program, as its
-  // notebook would.
+  // A portable copy whose worksheet is written but has no predefinitions gets no starter: no
+  // protected names come in under lines already answered.
   fs::remove(beside);
-  tallybook::test::WriteBytes(dir_ / "bin" / "tallybook.txt", "1\n");
+  tallybook::test::WriteBytes(dir_ / "bin" / "tallybook.txt", "pi=1\n");
   run = Run({"-v", "-e", "pi"});
-  EXPECT_EQ(run.out, Answered("pi", "3.14159265358979"));
-  EXPECT_EQ(run.err, "tallybook-calc: predefinitions: " + beside + " (written from the starter)\n");
+  EXPECT_EQ(run.out, Answered("pi", "pi [\"pi\" \u5909\u6570\u672A\u5B9A\u7FA9]"));
+  EXPECT_EQ(run.err, "tallybook-calc: predefinitions: none (" + beside + " does not exist)\n");
+  EXPECT_FALSE(fs::exists(beside));
 }
 
 // Answers come out while the pipe is still open: the next line is sent only after the answer to

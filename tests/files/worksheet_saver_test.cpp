@@ -3,10 +3,13 @@
 // copy, and a worksheet that could not be read is never overwritten.
 #include "files/worksheet_saver.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -165,6 +168,237 @@ TEST_F(WorksheetSaverTest, UnreadableWorksheetIsNeverOverwritten) {
   EXPECT_EQ(below.Result, TSaveResult::Recovered);
   EXPECT_EQ(ReadBytes(below.RecoveryPath), "\xEF\xBB\xBF\r\ntyped below");
   EXPECT_EQ(ReadBytes(sheet_), "\x81");
+}
+
+// What another program does to the open worksheet.
+void Append(const std::string& path) {
+  WriteBytes(path, ReadBytes(path) + "\nEXT");
+}
+void RenameSave(const std::string& path) {
+  WriteBytes(path + "~new", "a=1\nEXT");
+  ASSERT_EQ(::rename((path + "~new").c_str(), path.c_str()), 0);
+}
+// Same size, and the modification time put back: only the contents tell.
+void SameSizeSameTime(const std::string& path) {
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  WriteBytes(path, "a=9");
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+void NotText(const std::string& path) {
+  WriteBytes(path, "\x81");
+}
+
+TEST_F(WorksheetSaverTest, FileChangedByAnotherProgramIsNeverOverwritten) {
+  const struct {
+    const char* Name;
+    void (*Change)(const std::string&);
+    bool Edited;
+    TSaveResult Result;
+    Lines Reloaded;
+  } cases[] = {
+      {"append, no edits", Append, false, TSaveResult::Reloaded, {"a=1", "EXT"}},
+      {"append, edits", Append, true, TSaveResult::Conflict, {}},
+      {"rename-save, no edits", RenameSave, false, TSaveResult::Reloaded, {"a=1", "EXT"}},
+      {"rename-save, edits", RenameSave, true, TSaveResult::Conflict, {}},
+      {"same size and time, no edits", SameSizeSameTime, false, TSaveResult::Reloaded, {"a=9"}},
+      {"same size and time, edits", SameSizeSameTime, true, TSaveResult::Conflict, {}},
+      // The editor's text is then nowhere else: it is kept, the file too.
+      {"no text, no edits", NotText, false, TSaveResult::Conflict, {}},
+  };
+  for (const auto& c : cases) {
+    TWorksheetSaver saver = Loaded("a=1");
+    c.Change(sheet_);
+    const std::string changed = ReadBytes(sheet_);
+    const Lines editor = c.Edited ? Lines{"a=1", "typed"} : Lines{"a=1"};
+    const TSaveOutcome outcome = saver.Save(editor);
+    EXPECT_EQ(outcome.Result, c.Result) << c.Name;
+    EXPECT_EQ(ReadBytes(sheet_), changed) << c.Name;
+    if (c.Result == TSaveResult::Reloaded) {
+      EXPECT_EQ(outcome.Lines, c.Reloaded) << c.Name;
+      EXPECT_EQ(saver.Save(c.Reloaded).Result, TSaveResult::Unchanged) << c.Name;
+      EXPECT_TRUE(Copies().empty()) << c.Name;
+    } else {
+      EXPECT_TRUE(saver.InConflict()) << c.Name;
+      EXPECT_EQ(ReadBytes(outcome.RecoveryPath),
+                "\xEF\xBB\xBF" + JoinLines(editor, TLineBreak::CrLf))
+          << c.Name;
+      // Later saves keep away from the file until the conflict is decided.
+      EXPECT_EQ(saver.Save({"more"}).Result, TSaveResult::Conflict) << c.Name;
+      EXPECT_EQ(ReadBytes(sheet_), changed) << c.Name;
+      EXPECT_EQ(ReadBytes(outcome.RecoveryPath), "\xEF\xBB\xBFmore") << c.Name;
+    }
+    fs::remove_all(recovery_);
+  }
+}
+
+TEST_F(WorksheetSaverTest, TouchedFileWithTheSameTextIsSavedOver) {
+  TWorksheetSaver saver = Loaded("a=1");
+  const timespec times[2] = {{0, UTIME_NOW}, {1, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, sheet_.c_str(), times, 0), 0);
+  EXPECT_EQ(saver.Save({"a=2"}).Result, TSaveResult::Saved);
+  EXPECT_EQ(ReadBytes(sheet_), "a=2");
+}
+
+TEST_F(WorksheetSaverTest, ConflictEndsByReloadOrOverwrite) {
+  {
+    TWorksheetSaver saver = Loaded("a=1");
+    Append(sheet_);
+    ASSERT_EQ(saver.Save({"mine"}).Result, TSaveResult::Conflict);
+    const TSaveOutcome reloaded = saver.Reload();
+    EXPECT_EQ(reloaded.Result, TSaveResult::Reloaded);
+    EXPECT_EQ(reloaded.Lines, (Lines{"a=1", "EXT"}));
+    EXPECT_FALSE(saver.InConflict());
+    EXPECT_EQ(saver.Save({"a=1", "EXT", "next"}).Result, TSaveResult::Saved);
+    EXPECT_EQ(ReadBytes(sheet_), "a=1\nEXT\nnext");  // in the break style of the file taken
+    // The text reloading dropped stays in its copy when a later conflict makes one.
+    Append(sheet_);
+    EXPECT_EQ(saver.Save({"later"}).Result, TSaveResult::Conflict);
+    ASSERT_EQ(Copies().size(), 2u);
+    std::vector<std::string> texts;
+    for (const fs::path& copy : Copies()) texts.push_back(ReadBytes(copy));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (Lines{"\xEF\xBB\xBFlater", "\xEF\xBB\xBFmine"}));
+  }
+  {
+    TWorksheetSaver saver = Loaded("a=1");
+    Append(sheet_);
+    ASSERT_EQ(saver.Save({"mine"}).Result, TSaveResult::Conflict);
+    EXPECT_EQ(saver.Overwrite({"mine"}).Result, TSaveResult::Saved);
+    EXPECT_FALSE(saver.InConflict());
+    EXPECT_EQ(ReadBytes(sheet_), "mine");
+    // Overwriting decides this change only: the next one is caught again.
+    Append(sheet_);
+    EXPECT_EQ(saver.Save({"mine", "2"}).Result, TSaveResult::Conflict);
+  }
+}
+
+// A running calculation's text cannot be replaced: the change waits for a later save.
+TEST_F(WorksheetSaverTest, ChangeWithoutEditsWaitsWhileNoReloadIsPossible) {
+  TWorksheetSaver saver = Loaded("a=1");
+  Append(sheet_);
+  EXPECT_EQ(saver.Save({"a=1"}, false).Result, TSaveResult::Unchanged);
+  EXPECT_EQ(ReadBytes(sheet_), "a=1\nEXT");
+  EXPECT_FALSE(saver.InConflict());
+  EXPECT_EQ(saver.Save({"a=1"}).Result, TSaveResult::Reloaded);
+}
+
+TEST_F(WorksheetSaverTest, WorksheetCreatedMeanwhileIsTakenWhenTheEditorIsEmpty) {
+  TWorksheetSaver empty(sheet_, recovery_);
+  WriteBytes(sheet_, "theirs");
+  const TSaveOutcome outcome = empty.Save({""});
+  EXPECT_EQ(outcome.Result, TSaveResult::Reloaded);
+  EXPECT_EQ(outcome.Lines, Lines{"theirs"});
+
+  TWorksheetSaver typed((dir_ / "other.txt").string(), recovery_);
+  WriteBytes(dir_ / "other.txt", "theirs");
+  EXPECT_EQ(typed.Save({"mine"}).Result, TSaveResult::Conflict);
+  EXPECT_EQ(ReadBytes(dir_ / "other.txt"), "theirs");
+}
+
+TEST_F(WorksheetSaverTest, FileGoneWhileOpenIsWrittenAgainWhereItWas) {
+  const struct {
+    const char* Name;
+    Lines Editor;
+    bool RenameAway;
+  } cases[] = {
+      {"deleted, edits", {"a=2"}, false},
+      {"deleted, no edits", {"a=1"}, false},
+      {"renamed away, edits", {"a=2"}, true},
+  };
+  for (const auto& c : cases) {
+    TWorksheetSaver saver = Loaded("a=1");
+    const std::string away = (dir_ / "moved.txt").string();
+    ASSERT_EQ(c.RenameAway ? ::rename(sheet_.c_str(), away.c_str()) : ::unlink(sheet_.c_str()), 0);
+    const TSaveOutcome outcome = saver.Save(c.Editor);
+    EXPECT_EQ(outcome.Result, TSaveResult::Saved) << c.Name;
+    EXPECT_TRUE(outcome.Rewritten) << c.Name;
+    EXPECT_EQ(ReadBytes(sheet_), c.Editor[0]) << c.Name;
+    if (c.RenameAway) {
+      EXPECT_EQ(ReadBytes(away), "a=1") << c.Name;
+    }
+    EXPECT_EQ(saver.Save(c.Editor).Result, TSaveResult::Unchanged) << c.Name;
+  }
+}
+
+TEST_F(WorksheetSaverTest, CopyFallsBackFolderByFolder) {
+  WriteBytes(dir_ / "recovery", "a file where the folder should be");
+  WriteBytes(dir_ / "file", "no folder either");
+  fs::create_directory(dir_ / "spare");
+  const std::string file = (dir_ / "file").string();
+  const std::string spare = (dir_ / "spare").string();
+  const struct {
+    const char* Name;
+    std::vector<std::string> Folders;
+    bool Kept;
+  } cases[] = {
+      {"first", {spare, file}, true},
+      {"last", {file, file, spare}, true},
+      {"none", {file, file}, false},
+  };
+  for (const auto& c : cases) {
+    TWorksheetSaver saver((dir_ / "recovery" / "tallybook.txt").string(), recovery_);
+    saver.SetFallbackFolders(c.Folders);
+    const TSaveOutcome outcome = saver.Save({"x"});
+    EXPECT_EQ(outcome.Result, TSaveResult::Failed) << c.Name;
+    EXPECT_EQ(outcome.RecoveryProblem, "Cannot use folder \"" + recovery_ + "\": Not a directory")
+        << c.Name;
+    if (!c.Kept) {
+      EXPECT_EQ(outcome.RecoveryPath, "") << c.Name;
+      continue;
+    }
+    EXPECT_EQ(fs::path(outcome.RecoveryPath).parent_path(), spare) << c.Name;
+    EXPECT_EQ(ReadBytes(outcome.RecoveryPath), "\xEF\xBB\xBFx") << c.Name;
+    EXPECT_EQ(fs::status(outcome.RecoveryPath).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write)
+        << c.Name;
+    fs::remove(outcome.RecoveryPath);
+  }
+}
+
+TEST(DefaultFallbackFoldersTest, WorksheetFolderRuntimeTemporaryHomeEachOnce) {
+  const struct {
+    const char* Runtime;
+    const char* Temporary;
+    const char* Home;
+    std::vector<std::string> Folders;
+  } cases[] = {
+      {"/run/user/7", nullptr, "/home/u", {"/w/", "/run/user/7", "/tmp", "/home/u"}},
+      {nullptr, "/var/tmp", "/tmp", {"/w/", "/var/tmp", "/tmp"}},
+      {nullptr, "", "/tmp", {"/w/", "/tmp"}},
+  };
+  for (const auto& c : cases) {
+    if (c.Runtime != nullptr) {
+      ::setenv("XDG_RUNTIME_DIR", c.Runtime, 1);
+    } else {
+      ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    if (c.Temporary != nullptr) {
+      ::setenv("TMPDIR", c.Temporary, 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+    ::setenv("HOME", c.Home, 1);
+    EXPECT_EQ(DefaultFallbackFolders("/w/sheet.txt"), c.Folders);
+  }
+}
+
+TEST(ExitReportTest, NamesWhereTheTextIsOrCarriesIt) {
+  TSaveOutcome kept{TSaveResult::Failed, "full", "/tmp/copy.txt", "full too", false, {}};
+  EXPECT_EQ(ExitReport("/w/s.txt", kept, {"a", "b"}),
+            "tallybook: full\ntallybook: no recovery copy either: full too\n"
+            "tallybook: the text is in /tmp/copy.txt\n");
+  TSaveOutcome lost{TSaveResult::Failed, "full", "", "full too", false, {}};
+  EXPECT_EQ(
+      ExitReport("/w/s.txt", lost, {"a", "b"}),
+      "tallybook: full\ntallybook: no recovery copy either: full too\n"
+      "tallybook: nowhere else to keep it: the text of /w/s.txt follows\n"
+      "----- tallybook: begin of the text -----\na\nb\n----- tallybook: end of the text -----\n");
+  TSaveOutcome rewritten{TSaveResult::Saved, "", "", "", true, {}};
+  EXPECT_EQ(ExitReport("/w/s.txt", rewritten, {}),
+            "tallybook: /w/s.txt had gone and was written again\n"
+            "tallybook: saved /w/s.txt on the way out\n");
 }
 
 }  // namespace

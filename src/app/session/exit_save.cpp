@@ -3,11 +3,11 @@
 // while exit() runs, and saves with the Qt-free files library.
 #include "app/session/exit_save.h"
 
-#include <cstdio>
+#include <unistd.h>
+
 #include <cstdlib>
 
-#include "app/editor/worksheet_editor.h"
-#include "app/session/calc_worker.h"
+#include "files/fd_io.h"
 #include "files/worksheet_saver.h"
 
 namespace tallybook {
@@ -16,47 +16,46 @@ namespace {
 
 struct TArmed {
   TWorksheetSaver* Saver = nullptr;
-  const TWorksheetEditor* Editor = nullptr;
-  TCalcWorker* Worker = nullptr;
+  const TExitLines* Lines = nullptr;
 };
 
 // Plain data, so nothing of it is destroyed before the handler runs.
 TArmed gArmed;
+bool gExitSaveFailed = false;
 
 extern "C" void SaveOnExit() {
   const TArmed armed = gArmed;
   gArmed = {};
   if (armed.Saver == nullptr) return;
-  // exit() destroys the engine's static objects next: the calculation must be over by then.
-  armed.Worker->StopAndWait();
-  const TSaveOutcome outcome = armed.Saver->Save(armed.Editor->Lines());
-  switch (outcome.Result) {
-    case TSaveResult::Unchanged:
-      break;
-    case TSaveResult::Saved:
-      std::fprintf(stderr, "tallybook: saved %s on the way out\n", armed.Saver->Path().c_str());
-      break;
-    case TSaveResult::Recovered:
-      std::fprintf(stderr, "tallybook: %s\ntallybook: the text is in %s\n", outcome.Problem.c_str(),
-                   outcome.RecoveryPath.c_str());
-      break;
-    case TSaveResult::Failed:
-      std::fprintf(stderr, "tallybook: %s\ntallybook: no recovery copy either: %s\n",
-                   outcome.Problem.c_str(), outcome.RecoveryProblem.c_str());
-      break;
-  }
+  // The lines stop the calculation first: exit() destroys the engine's static objects next.
+  const std::vector<std::string> lines = (*armed.Lines)();
+  ReportExitSave(*armed.Saver, armed.Saver->Save(lines), lines);
 }
 
 }  // namespace
 
-void ArmExitSave(TWorksheetSaver& saver, const TWorksheetEditor& editor, TCalcWorker& worker) {
+void ArmExitSave(TWorksheetSaver& saver, const TExitLines& lines) {
   static const bool registered = std::atexit(SaveOnExit) == 0;
   if (!registered) return;
-  gArmed = {&saver, &editor, &worker};
+  gArmed = {&saver, &lines};
 }
 
 void DisarmExitSave() {
   gArmed = {};
+}
+
+void ReportExitSave(const TWorksheetSaver& saver, const TSaveOutcome& outcome,
+                    const std::vector<std::string>& lines) {
+  if (outcome.Result == TSaveResult::Failed ||
+      (outcome.Result == TSaveResult::Conflict && outcome.RecoveryPath.empty())) {
+    gExitSaveFailed = true;
+  }
+  [[maybe_unused]] const int error =
+      WriteAll(STDERR_FILENO, ExitReport(saver.Path(), outcome, lines));
+}
+
+int ExitStatus(int status) {
+  return gExitSaveFailed && status == 0 ? 1 : status;
 }
 
 }  // namespace tallybook

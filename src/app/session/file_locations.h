@@ -12,7 +12,8 @@ struct TFileLocations {
   QString RecoveryFolder;  // per-user folder for copies of a worksheet that could not be saved
   bool Portable = false;   // the worksheet lies beside the executable
   bool Named = false;      // a worksheet other than the default one: the caption names it
-  // Where no predefinitions lie, the commented starter file is written there at start-up.
+  // Where neither the worksheet nor the predefinitions lie yet, the commented starter file is
+  // written as the predefinitions at start-up.
   bool CreateStarter = false;
 };
 

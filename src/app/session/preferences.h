@@ -17,7 +17,7 @@ struct TPreference {
   int Max;
 };
 
-// How long after the last edit the worksheet is saved.
+// The longest an edit waits to be saved, also while typing goes on.
 inline constexpr TPreference kAutosaveDelay{"Preferences/AutosaveDelayMs", 2000, 100, 600000};
 // How long after the last key the preview calculates the caret's line.
 inline constexpr TPreference kPreviewDelay{"Preferences/PreviewDelayMs", 150, 0, 10000};
@@ -48,6 +48,8 @@ inline constexpr TPreference kExitStopWait{nullptr, 400, 400, 400};
 // A pane shows at most this many bytes of a line, then "…": its text view lays out a whole line
 // at some 35 bytes a character, which would make a pasted 100 MB line cost gigabytes.
 inline constexpr TPreference kPaneLine{nullptr, 64 * 1024, 64 * 1024, 64 * 1024};
+// How long a change that another program made to the worksheet may settle before it is read.
+inline constexpr TPreference kDiskSettle{nullptr, 300, 300, 300};
 // The most characters of an answer or value the preview and the tips show.
 inline constexpr TPreference kShownText{nullptr, 1000, 1000, 1000};
 
@@ -58,6 +60,7 @@ inline constexpr int kCalcProgressDelayMs = kCalcProgressDelay.Default;
 inline constexpr int kExitStopWaitMs = kExitStopWait.Default;
 inline constexpr std::size_t kPaneLineBytes = kPaneLine.Default;
 inline constexpr int kShownChars = kShownText.Default;
+inline constexpr int kDiskSettleMs = kDiskSettle.Default;
 
 // The value the settings hold under the preference's key, kept inside its range; the default
 // where the key is absent, not a whole number, or the value is fixed.

@@ -22,273 +22,273 @@
 <context>
     <name>tallybook::TInfoForm</name>
     <message>
-        <location filename="../window/info_form.cpp" line="112"/>
+        <location filename="../window/info_form.cpp" line="114"/>
         <source>Version, links and the system&apos;s figures; any key closes it</source>
         <translation>Version, links and the system&apos;s figures; any key closes it</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="114"/>
+        <location filename="../window/info_form.cpp" line="116"/>
         <source>Information</source>
         <translation>Information</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="115"/>
+        <location filename="../window/info_form.cpp" line="117"/>
         <source>Panel holding every item of the window</source>
         <translation>Panel holding every item of the window</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="116"/>
+        <location filename="../window/info_form.cpp" line="118"/>
         <source>Icon</source>
         <translation>Icon</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="117"/>
+        <location filename="../window/info_form.cpp" line="119"/>
         <source>The application&apos;s icon</source>
         <translation>The application&apos;s icon</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="118"/>
+        <location filename="../window/info_form.cpp" line="120"/>
         <source>Product title</source>
         <translation>Product title</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="120"/>
+        <location filename="../window/info_form.cpp" line="122"/>
         <source>Program file; Enter shows its properties</source>
         <translation>Program file; Enter shows its properties</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="121"/>
+        <location filename="../window/info_form.cpp" line="123"/>
         <source>Version</source>
         <translation>Version</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="122"/>
+        <location filename="../window/info_form.cpp" line="124"/>
         <source>Build environment</source>
         <translation>Build environment</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="123"/>
+        <location filename="../window/info_form.cpp" line="125"/>
         <source>Acknowledgements</source>
         <translation>Acknowledgements</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="124"/>
+        <location filename="../window/info_form.cpp" line="126"/>
         <source>Link: Enter opens the home page</source>
         <translation>Link: Enter opens the home page</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="126"/>
+        <location filename="../window/info_form.cpp" line="128"/>
         <source>Link: Enter searches the web for the credited person</source>
         <translation>Link: Enter searches the web for the credited person</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="128"/>
+        <location filename="../window/info_form.cpp" line="130"/>
         <source>Link: Enter starts a mail</source>
         <translation>Link: Enter starts a mail</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="130"/>
+        <location filename="../window/info_form.cpp" line="132"/>
         <source>Link: Enter opens the program&apos;s folder</source>
         <translation>Link: Enter opens the program&apos;s folder</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="132"/>
+        <location filename="../window/info_form.cpp" line="134"/>
         <source>Link: Enter puts a launcher on the desktop</source>
         <translation>Link: Enter puts a launcher on the desktop</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="134"/>
+        <location filename="../window/info_form.cpp" line="136"/>
         <source>Link: Enter puts a launcher into autostart</source>
         <translation>Link: Enter puts a launcher into autostart</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="136"/>
+        <location filename="../window/info_form.cpp" line="138"/>
         <source>Link: Enter opens the autostart folder</source>
         <translation>Link: Enter opens the autostart folder</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="138"/>
+        <location filename="../window/info_form.cpp" line="140"/>
         <source>Link: Enter puts a launcher into the applications folder</source>
         <translation>Link: Enter puts a launcher into the applications folder</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="141"/>
+        <location filename="../window/info_form.cpp" line="143"/>
         <source>Link: Enter opens the applications folder</source>
         <translation>Link: Enter opens the applications folder</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="143"/>
+        <location filename="../window/info_form.cpp" line="145"/>
         <source>Heading of the system figures</source>
         <translation>Heading of the system figures</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="144"/>
+        <location filename="../window/info_form.cpp" line="146"/>
         <source>Operating system</source>
         <translation>Operating system</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="145"/>
+        <location filename="../window/info_form.cpp" line="147"/>
         <source>Physical memory, free and total</source>
         <translation>Physical memory, free and total</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="146"/>
+        <location filename="../window/info_form.cpp" line="148"/>
         <source>Paging file, free and total</source>
         <translation>Paging file, free and total</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="147"/>
+        <location filename="../window/info_form.cpp" line="149"/>
         <source>Virtual memory, free and total</source>
         <translation>Virtual memory, free and total</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="149"/>
+        <location filename="../window/info_form.cpp" line="151"/>
         <source>Heading of the process figures</source>
         <translation>Heading of the process figures</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="151"/>
+        <location filename="../window/info_form.cpp" line="153"/>
         <source>This program&apos;s memory, now and at its peak</source>
         <translation>This program&apos;s memory, now and at its peak</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="153"/>
+        <location filename="../window/info_form.cpp" line="155"/>
         <source>This program&apos;s page faults</source>
         <translation>This program&apos;s page faults</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="155"/>
+        <location filename="../window/info_form.cpp" line="157"/>
         <source>This program&apos;s paging-file use, now and at its peak</source>
         <translation>This program&apos;s paging-file use, now and at its peak</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="158"/>
+        <location filename="../window/info_form.cpp" line="160"/>
         <source>Paged pool use, now and at its peak</source>
         <translation>Paged pool use, now and at its peak</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="160"/>
+        <location filename="../window/info_form.cpp" line="162"/>
         <source>Non-paged pool use, now and at its peak</source>
         <translation>Non-paged pool use, now and at its peak</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="162"/>
+        <location filename="../window/info_form.cpp" line="164"/>
         <source>Processor times and running time</source>
         <translation>Processor times and running time</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="163"/>
+        <location filename="../window/info_form.cpp" line="165"/>
         <source>Where the worksheet is</source>
         <translation>Where the worksheet is</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="164"/>
+        <location filename="../window/info_form.cpp" line="166"/>
         <source>Where the predefinitions are</source>
         <translation>Where the predefinitions are</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="166"/>
+        <location filename="../window/info_form.cpp" line="168"/>
         <source>Where copies of unsaved worksheets go</source>
         <translation>Where copies of unsaved worksheets go</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="246"/>
+        <location filename="../window/info_form.cpp" line="248"/>
         <source>Open Folder This Program Installed</source>
         <translation>Open Folder This Program Installed</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="249"/>
+        <location filename="../window/info_form.cpp" line="251"/>
         <source>Create Shortcut on &quot;Desktop&quot;</source>
         <translation>Create Shortcut on &quot;Desktop&quot;</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="251"/>
+        <location filename="../window/info_form.cpp" line="253"/>
         <source>System Information</source>
         <translation>System Information</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="255"/>
+        <location filename="../window/info_form.cpp" line="257"/>
         <source>Create Shortcut into &quot;Startup&quot;</source>
         <translation>Create Shortcut into &quot;Startup&quot;</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="258"/>
-        <location filename="../window/info_form.cpp" line="263"/>
+        <location filename="../window/info_form.cpp" line="260"/>
+        <location filename="../window/info_form.cpp" line="265"/>
         <source>(Open)</source>
         <translation>(Open)</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="261"/>
+        <location filename="../window/info_form.cpp" line="263"/>
         <source>Create Shortcut into &quot;SendTo&quot;</source>
         <translation>Create Shortcut into &quot;SendTo&quot;</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="266"/>
+        <location filename="../window/info_form.cpp" line="268"/>
         <source>Process Information</source>
         <translation>Process Information</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="278"/>
+        <location filename="../window/info_form.cpp" line="280"/>
         <source> (portable copy)</source>
         <translation> (portable copy)</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="281"/>
+        <location filename="../window/info_form.cpp" line="283"/>
         <source>Worksheet: </source>
         <translation>Worksheet: </translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="282"/>
+        <location filename="../window/info_form.cpp" line="284"/>
         <source>Predefinitions: </source>
         <translation>Predefinitions: </translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="284"/>
+        <location filename="../window/info_form.cpp" line="286"/>
         <source>Recovery copies: </source>
         <translation>Recovery copies: </translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="388"/>
+        <location filename="../window/info_form.cpp" line="399"/>
         <source>Free Physical Memory:%1; Total:%2</source>
         <translation>Free Physical Memory:%1; Total:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="390"/>
+        <location filename="../window/info_form.cpp" line="401"/>
         <source>Free Paging File:%1; Total:%2</source>
         <translation>Free Paging File:%1; Total:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="392"/>
+        <location filename="../window/info_form.cpp" line="403"/>
         <source>Free Virtual Memory:%1; Total:%2</source>
         <translation>Free Virtual Memory:%1; Total:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="394"/>
+        <location filename="../window/info_form.cpp" line="405"/>
         <source>Memory Usage:%1; Peak:%2</source>
         <translation>Memory Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="399"/>
+        <location filename="../window/info_form.cpp" line="410"/>
         <source>Page Fault:</source>
         <translation>Page Fault:</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="402"/>
+        <location filename="../window/info_form.cpp" line="413"/>
         <source>Pagefile Usage:%1; Peak:%2</source>
         <translation>Pagefile Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="403"/>
+        <location filename="../window/info_form.cpp" line="414"/>
         <source>Paged Pool Usage:%1; Peak:%2</source>
         <translation>Paged Pool Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="405"/>
+        <location filename="../window/info_form.cpp" line="416"/>
         <source>NonPaged Pool Usage:%1; Peak:%2</source>
         <translation>NonPaged Pool Usage:%1; Peak:%2</translation>
     </message>
     <message>
-        <location filename="../window/info_form.cpp" line="408"/>
+        <location filename="../window/info_form.cpp" line="419"/>
         <source>Kernel:%1; User:%2; Process:%3</source>
         <translation>Kernel:%1; User:%2; Process:%3</translation>
     </message>
@@ -591,31 +591,76 @@
         <translation>The worksheet %1, which could not be read at start-up, is not overwritten</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="289"/>
+        <location filename="../window/main_form.cpp" line="318"/>
         <source>定義ファイルを作れませんでした: %1</source>
         <translation>Could not write the predefinitions file: %1</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="348"/>
+        <location filename="../window/main_form.cpp" line="377"/>
+        <location filename="../window/main_form.cpp" line="586"/>
         <source>%1 を別の窓で開けませんでした</source>
         <translation>%1 could not be opened in a window of its own</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="456"/>
+        <location filename="../window/main_form.cpp" line="488"/>
+        <source>%1 がなくなっていたため、元の場所に書き直しました</source>
+        <translation>%1 had gone and was written again where it was</translation>
+    </message>
+    <message>
+        <location filename="../window/main_form.cpp" line="509"/>
+        <location filename="../window/main_form.cpp" line="522"/>
+        <source>
+編集内容は標準エラー出力に書き出します</source>
+        <translation>
+The edits go to standard error</translation>
+    </message>
+    <message>
+        <location filename="../window/main_form.cpp" line="513"/>
+        <location filename="../window/main_form.cpp" line="520"/>
         <source>
 編集内容は %1 に保存しました</source>
         <translation>
 The edits were saved to %1</translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="460"/>
+        <location filename="../window/main_form.cpp" line="517"/>
         <source>
 編集内容の控えも書けませんでした: </source>
         <translation>
 No copy of the edits could be written either: </translation>
     </message>
     <message>
-        <location filename="../window/main_form.cpp" line="481"/>
+        <location filename="../window/main_form.cpp" line="545"/>
+        <source>%1 が他のプログラムで変更されたため、読み込み直しました</source>
+        <translation>%1 was changed by another program and was read again</translation>
+    </message>
+    <message>
+        <location filename="../window/main_form.cpp" line="561"/>
+        <source>%1 は上書きしていません。Ctrl+Sで選び直せます</source>
+        <translation>%1 was not overwritten. Ctrl+S lets you choose again</translation>
+    </message>
+    <message>
+        <location filename="../window/main_form.cpp" line="567"/>
+        <source>%1 を編集内容で上書きしました</source>
+        <translation>%1 was overwritten with the edits</translation>
+    </message>
+    <message>
+        <location filename="../window/main_form.cpp" line="575"/>
+        <source>%1 はこのワークシートです。別の名前を選んでください</source>
+        <translation>%1 is this worksheet. Please choose another name</translation>
+    </message>
+    <message>
+        <location filename="../window/main_form.cpp" line="594"/>
+        <source>編集内容を %1 に保存し、%2 を読み込み直しました</source>
+        <translation>The edits were saved as %1, and %2 was read again</translation>
+    </message>
+    <message>
+        <location filename="../window/main_form.cpp" line="596"/>
+        <source>%1 を読み込み直しました</source>
+        <translation>%1 was read again</translation>
+    </message>
+    <message>
+        <location filename="../window/main_form.cpp" line="635"/>
         <source>保存できないため、ウィンドウを閉じません</source>
         <translation>The window stays open, as the worksheet cannot be saved</translation>
     </message>
@@ -1029,320 +1074,367 @@ No copy of the edits could be written either: </translation>
         <translation>Saved to %1</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="358"/>
+        <location filename="../window/main_menu.cpp" line="360"/>
         <source>%1 は別の窓で開いています。保存しませんでした</source>
         <translation>%1 is open in another window; not saved</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="366"/>
+        <location filename="../window/main_menu.cpp" line="369"/>
         <source>%1 に保存できませんでした: %2</source>
         <translation>Could not save to %1: %2</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="372"/>
+        <location filename="../window/main_menu.cpp" line="375"/>
         <source>%1 に保存しましたが、窓を開けませんでした</source>
         <translation>Saved to %1, but its window could not be opened</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="396"/>
+        <location filename="../window/main_menu.cpp" line="399"/>
         <source>式</source>
         <translation>Question</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="397"/>
+        <location filename="../window/main_menu.cpp" line="400"/>
         <source>答</source>
         <translation>Answer</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="398"/>
+        <location filename="../window/main_menu.cpp" line="401"/>
         <source>ja</source>
         <comment>the language of the exported page&apos;s own texts</comment>
         <translation>en</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="407"/>
+        <location filename="../window/main_menu.cpp" line="410"/>
         <source>%1 に書き出しました</source>
         <translation>Exported to %1</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="414"/>
+        <location filename="../window/main_menu.cpp" line="417"/>
         <source>印刷できませんでした</source>
         <translation>Could not print</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="417"/>
+        <location filename="../window/main_menu.cpp" line="420"/>
         <source>印刷しました</source>
         <translation>Printed</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="428"/>
+        <location filename="../window/main_menu.cpp" line="431"/>
         <source>定義ファイルを別の窓で開きました。変更は次の起動から有効です</source>
         <translation>The predefinitions file opened in a window of its own; edits apply from the next start</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="442"/>
+        <location filename="../window/main_menu.cpp" line="445"/>
         <source>閉じるには Esc</source>
         <translation>Esc closes it</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="447"/>
+        <location filename="../window/main_menu.cpp" line="450"/>
         <source>説明の本文</source>
         <translation>The text of the help</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="458"/>
+        <location filename="../window/main_menu.cpp" line="461"/>
         <source>キー操作</source>
         <translation>Keys</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="462"/>
+        <location filename="../window/main_menu.cpp" line="465"/>
         <source>計算の書き方</source>
         <translation>How to Calculate</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="470"/>
+        <location filename="../window/main_menu.cpp" line="473"/>
         <source>Enter</source>
         <translation>Enter</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="471"/>
+        <location filename="../window/main_menu.cpp" line="474"/>
         <source>行を計算して答えを書き、次の行へ移る（最後の行では新しい行へ）</source>
         <translation>calculate the line, write its answer and move to the next line (a new one at the end)</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="472"/>
+        <location filename="../window/main_menu.cpp" line="475"/>
         <source>Shift+Enter</source>
         <translation>Shift+Enter</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="473"/>
+        <location filename="../window/main_menu.cpp" line="476"/>
         <source>カーソルの行に空行を入れる（最後の行では何もしない）</source>
         <translation>insert an empty line at the caret&apos;s line (nothing on the last line)</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="474"/>
+        <location filename="../window/main_menu.cpp" line="477"/>
         <source>Ctrl+Enter</source>
         <translation>Ctrl+Enter</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="474"/>
+        <location filename="../window/main_menu.cpp" line="477"/>
         <source>行を計算する。カーソルは動かない</source>
         <translation>calculate the line; the caret stays</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="475"/>
+        <location filename="../window/main_menu.cpp" line="478"/>
         <source>Alt+Enter</source>
         <translation>Alt+Enter</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="475"/>
+        <location filename="../window/main_menu.cpp" line="478"/>
         <source>すべての行を上から順に計算する</source>
         <translation>calculate every line, top to bottom</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="476"/>
+        <location filename="../window/main_menu.cpp" line="479"/>
         <source>Esc</source>
         <translation>Esc</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="476"/>
+        <location filename="../window/main_menu.cpp" line="479"/>
         <source>計算中なら止める。計算中の行は元のまま</source>
         <translation>stop a calculation; the line being calculated keeps its text</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="477"/>
+        <location filename="../window/main_menu.cpp" line="480"/>
         <source>Ctrl+S</source>
         <translation>Ctrl+S</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="477"/>
+        <location filename="../window/main_menu.cpp" line="480"/>
         <source>今すぐ保存する（最後の編集の少し後にも保存される）</source>
         <translation>save now (it is also saved shortly after the last edit)</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="478"/>
+        <location filename="../window/main_menu.cpp" line="481"/>
         <source>Ctrl+Shift+C</source>
         <translation>Ctrl+Shift+C</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="478"/>
+        <location filename="../window/main_menu.cpp" line="481"/>
         <source>答えだけをコピーする。複数行を選べば一行に一つ</source>
         <translation>copy the answer alone; over several lines, one per line</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="479"/>
+        <location filename="../window/main_menu.cpp" line="482"/>
         <source>Ctrl+F</source>
         <translation>Ctrl+F</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="479"/>
+        <location filename="../window/main_menu.cpp" line="482"/>
         <source>検索ボックスに移る</source>
         <translation>move into the search box</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="480"/>
+        <location filename="../window/main_menu.cpp" line="483"/>
         <source>F3</source>
         <translation>F3</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="480"/>
+        <location filename="../window/main_menu.cpp" line="483"/>
         <source>次を検索する</source>
         <translation>find the next match</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="481"/>
+        <location filename="../window/main_menu.cpp" line="484"/>
         <source>Enter (検索ボックス)</source>
         <translation>Enter (search box)</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="482"/>
+        <location filename="../window/main_menu.cpp" line="485"/>
         <source>正規表現を探す（大文字小文字は区別しない）</source>
         <translation>find the regular expression (letter case ignored)</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="483"/>
+        <location filename="../window/main_menu.cpp" line="486"/>
         <source>Esc (検索ボックス)</source>
         <translation>Esc (search box)</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="483"/>
+        <location filename="../window/main_menu.cpp" line="486"/>
         <source>ワークシートへ戻る</source>
         <translation>back to the worksheet</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="484"/>
+        <location filename="../window/main_menu.cpp" line="487"/>
         <source>F6, Shift+F6</source>
         <translation>F6, Shift+F6</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="484"/>
+        <location filename="../window/main_menu.cpp" line="487"/>
         <source>ワークシート、検索ボックス、ペインの間を移る</source>
         <translation>move between the worksheet, the search box and the panes</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="485"/>
+        <location filename="../window/main_menu.cpp" line="488"/>
         <source>F10, Alt+↓</source>
         <translation>F10, Alt+Down</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="485"/>
+        <location filename="../window/main_menu.cpp" line="488"/>
         <source>メニューを開く</source>
         <translation>open the menu</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="486"/>
+        <location filename="../window/main_menu.cpp" line="489"/>
         <source>Ctrl++, Ctrl+-, Ctrl+0</source>
         <translation>Ctrl++, Ctrl+-, Ctrl+0</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="487"/>
+        <location filename="../window/main_menu.cpp" line="490"/>
         <source>文字を大きく、小さく、標準の大きさにする</source>
         <translation>larger, smaller, normal text</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="488"/>
+        <location filename="../window/main_menu.cpp" line="491"/>
         <source>Ctrl+N, Ctrl+O</source>
         <translation>Ctrl+N, Ctrl+O</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="489"/>
+        <location filename="../window/main_menu.cpp" line="492"/>
         <source>新しいワークシート、ワークシートを開く（別の窓で）</source>
         <translation>new worksheet, open a worksheet (in a window of its own)</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="490"/>
+        <location filename="../window/main_menu.cpp" line="493"/>
         <source>Ctrl+Shift+S</source>
         <translation>Ctrl+Shift+S</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="490"/>
+        <location filename="../window/main_menu.cpp" line="493"/>
         <source>別の名前や文字コードで保存する</source>
         <translation>save under another name or encoding</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="491"/>
+        <location filename="../window/main_menu.cpp" line="494"/>
         <source>Ctrl+P</source>
         <translation>Ctrl+P</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="491"/>
+        <location filename="../window/main_menu.cpp" line="494"/>
         <source>印刷、PDF に保存</source>
         <translation>print, or save as PDF</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="492"/>
+        <location filename="../window/main_menu.cpp" line="495"/>
         <source>Ctrl+Q</source>
         <translation>Ctrl+Q</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="492"/>
+        <location filename="../window/main_menu.cpp" line="495"/>
         <source>保存して窓を閉じる</source>
         <translation>save and close the window</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="493"/>
+        <location filename="../window/main_menu.cpp" line="496"/>
         <source>Tab</source>
         <translation>Tab</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="493"/>
+        <location filename="../window/main_menu.cpp" line="496"/>
         <source>字下げする。補完の一覧では名前を補う</source>
         <translation>indent; in the completion list, complete the name</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="509"/>
+        <location filename="../window/main_menu.cpp" line="512"/>
         <source>変数に代入する。k、M、m、μ などの SI 接頭語が使える</source>
         <translation>assigns a variable; SI prefixes such as k, M, m, μ work</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="510"/>
+        <location filename="../window/main_menu.cpp" line="513"/>
         <source>数のすぐ後の名前や括弧は掛け算</source>
         <translation>a name or parenthesis right after a number multiplies</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="511"/>
+        <location filename="../window/main_menu.cpp" line="514"/>
         <source>* / \ $ ^ で始まる行は直前の答え @ から続ける</source>
         <translation>a line beginning with * / \ $ ^ continues from the last answer @</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="512"/>
+        <location filename="../window/main_menu.cpp" line="515"/>
         <source>関数を定義する</source>
         <translation>defines a function</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="513"/>
+        <location filename="../window/main_menu.cpp" line="516"/>
         <source>定義した関数を呼ぶ</source>
         <translation>calls the function defined</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="514"/>
+        <location filename="../window/main_menu.cpp" line="517"/>
         <source>整数の商。7$3 は余りの 1</source>
         <translation>quotient truncated to an integer; 7$3 is the remainder 1</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="515"/>
+        <location filename="../window/main_menu.cpp" line="518"/>
         <source>角括弧の単位は読み飛ばす</source>
         <translation>unit labels in brackets are ignored</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="516"/>
+        <location filename="../window/main_menu.cpp" line="519"/>
         <source>閉じ括弧がなければ補う</source>
         <translation>a missing closing parenthesis is supplied</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="517"/>
+        <location filename="../window/main_menu.cpp" line="520"/>
         <source>; で始まる行は注記で、計算しない</source>
         <translation>a line beginning with ; is a comment and is not calculated</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="528"/>
+        <location filename="../window/main_menu.cpp" line="531"/>
         <source>組み込み関数: abs, sign, sqr, sqrt, ceil, floor, trunc, exp, ln, sin, cos, atan, asinh, coth, csc, csch, sech, acot, acoth, acsc, acsch, asec, asech、二引数の gcd, lcm, max, atan2。</source>
         <translation>Built-in functions: abs, sign, sqr, sqrt, ceil, floor, trunc, exp, ln, sin, cos, atan, asinh, coth, csc, csch, sech, acot, acoth, acsc, acsch, asec, asech, and gcd, lcm, max, atan2 of two arguments.</translation>
     </message>
     <message>
-        <location filename="../window/main_menu.cpp" line="532"/>
+        <location filename="../window/main_menu.cpp" line="535"/>
         <source>定義ファイル（その他 › 定義ファイルを開く）の pi, e, tan, log10, log2, round, deg, rad, hypot なども使える。誤りはその行の答えになる。</source>
         <translation>The predefinitions file (More › Open the Predefinitions File) adds pi, e, tan, log10, log2, round, deg, rad, hypot and more. A failure becomes the line&apos;s answer.</translation>
+    </message>
+</context>
+<context>
+    <name>tallybook::TSaveConflict</name>
+    <message>
+        <location filename="../session/save_conflict.cpp" line="25"/>
+        <source>%1 は他のプログラムで変更されました。編集中の内容では上書きしていません</source>
+        <translation>%1 was changed by another program. It was not overwritten with the edits</translation>
+    </message>
+    <message>
+        <location filename="../session/save_conflict.cpp" line="30"/>
+        <source>
+編集内容の控えは書けませんでした</source>
+        <translation>
+No copy of the edits could be written</translation>
+    </message>
+    <message>
+        <location filename="../session/save_conflict.cpp" line="33"/>
+        <source>
+編集内容は %1 に保存しました</source>
+        <translation>
+The edits were saved to %1</translation>
+    </message>
+    <message>
+        <location filename="../session/save_conflict.cpp" line="44"/>
+        <source>ファイルを読み込み直す</source>
+        <translation>Read the file again</translation>
+    </message>
+    <message>
+        <location filename="../session/save_conflict.cpp" line="47"/>
+        <source>編集内容で上書き</source>
+        <translation>Overwrite with the edits</translation>
+    </message>
+    <message>
+        <location filename="../session/save_conflict.cpp" line="50"/>
+        <source>別名で保存...</source>
+        <translation>Save As...</translation>
+    </message>
+    <message>
+        <location filename="../session/save_conflict.cpp" line="53"/>
+        <source>後で決める</source>
+        <translation>Decide later</translation>
+    </message>
+    <message>
+        <location filename="../session/save_conflict.cpp" line="64"/>
+        <source>別名で保存</source>
+        <translation>Save As</translation>
     </message>
 </context>
 <context>

@@ -291,6 +291,24 @@ void TEnterCommand::StopForExit() {
   }
 }
 
+std::vector<std::string> TEnterCommand::LinesForExit() {
+  std::vector<std::string> lines = editor_.Lines();
+  // exit() destroys the engine's static objects next: the calculation must be over by then.
+  worker_.StopAndWait();
+  // The calculation after loading writes nothing back, at exit neither.
+  if (!command_ || command_->AtStart) return lines;
+  const TCalcOutcome outcome = worker_.TakeOutcome();
+  const bool allLines = command_->State == Qt::AltModifier;
+  const std::size_t first = allLines ? 0 : static_cast<std::size_t>(command_->Line);
+  for (std::size_t i = 0; i < outcome.Done && i < outcome.Lines.size(); ++i) {
+    if (first + i < lines.size()) lines[first + i] = outcome.Lines[i];
+  }
+  if (!allLines && outcome.Done == 1 && !command_->Typed.empty() && first < lines.size()) {
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(first) + 1, command_->Typed);
+  }
+  return lines;
+}
+
 void TEnterCommand::Abandon() {
   if (!command_) return;
   worker_.RequestStop();

@@ -65,6 +65,9 @@ class TEnterCommand : public QObject {
   // answers. A job that does not end within kExitStopWaitMs is abandoned, the text as it stands.
   // What was typed meanwhile is applied, and a calculation it starts stopped the same way.
   void StopForExit();
+  // The editor's lines with the answers of a calculation that exit() ends: the window can no
+  // longer take them, the text saved gets them as Esc would give them.
+  std::vector<std::string> LinesForExit();
   // The worker formats answers with the separator: it changes only between calculations.
   void LocaleChanged();
 

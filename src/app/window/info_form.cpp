@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
@@ -33,6 +34,7 @@ namespace tallybook {
 namespace {
 
 constexpr int kPanelBorder = 10;
+constexpr int kWidestPath = 560;  // pixels at 96 dpi: about half again the window's own width
 
 std::string ToStd(const QString& text) {
   return text.toStdString();
@@ -283,8 +285,17 @@ TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings,
         {&LblRecoveryFolder, "LblRecoveryFolder", 16, 424,
          tr("Recovery copies: ") + locations->RecoveryFolder},
     };
-    for (const TLabelRow& row : files) {
-      if (row.Field != &LblRecoveryFolder || !locations->RecoveryFolder.isEmpty()) AddLabel(row);
+    // A deep folder would widen the window past the screen: a long path gives way in its
+    // middle, and its label's tip holds the whole text.
+    const QFontMetrics metrics(font());
+    const int widest = qRound(kWidestPath * logicalDpiY() / 96.0);
+    for (TLabelRow row : files) {
+      if (row.Field == &LblRecoveryFolder && locations->RecoveryFolder.isEmpty()) continue;
+      if (metrics.horizontalAdvance(row.Text) > widest) {
+        row.Hint = row.Text;
+        row.Text = metrics.elidedText(row.Text, Qt::ElideMiddle, widest);
+      }
+      AddLabel(row);
     }
   }
   DescribeLabels();

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QKeyEvent>
@@ -34,6 +35,7 @@
 #include "app/session/error_report.h"
 #include "app/session/exit_save.h"
 #include "app/session/file_drop.h"
+#include "app/session/save_conflict.h"
 #include "app/session/window_settings.h"
 #include "app/session/worksheet_launcher.h"
 #include "app/session/worksheet_owner.h"
@@ -122,7 +124,17 @@ TMainForm::TMainForm(const TFileLocations& locations, TWorksheetAccess access, Q
 
 TMainForm::~TMainForm() {
   enterCommand_->StopForExit();
-  SaveAtExit();
+  leaving_ = true;
+  if (!IsReadOnly()) {
+    if (autosaveTimer_ != nullptr) autosaveTimer_->stop();
+    const std::vector<std::string> lines = editor_->Lines();
+    const TSaveOutcome outcome = saver_.Save(lines);
+    ReportSave(outcome, false);
+    if (outcome.Result != TSaveResult::Unchanged && outcome.Result != TSaveResult::Saved &&
+        outcome.Result != TSaveResult::Reloaded) {
+      ReportExitSave(saver_, outcome, lines);
+    }
+  }
   DisarmExitSave();
 }
 
@@ -147,6 +159,7 @@ void TMainForm::CreateMainMenu() {
   host.Saver = &saver_;
   host.DefFileName = locations_.DefFileName;
   host.ShowStatus = [this](const QString& text) { statusText_->setText(text); };
+  host.ReportSave = [this](const TSaveOutcome& outcome) { ReportSave(outcome, true); };
   host.OpenWorksheets = [this](const QStringList& files) { OpenWorksheets(files); };
   host.ShowVersion = [this] { ShowVersion(); };
   host.ShowSettings = [this] { ShowSettings(); };
@@ -259,17 +272,30 @@ void TMainForm::CreateSaving() {
   autosaveTimer_->setSingleShot(true);
   autosaveTimer_->setInterval(ReadPreference(kAutosaveDelay));
   connect(autosaveTimer_, &QTimer::timeout, this, [this] { SaveWorksheet(); });
-  connect(editor_, &QsciScintilla::textChanged, autosaveTimer_,
-          static_cast<void (QTimer::*)()>(&QTimer::start));
+  // Not restarted by later keys: continuous typing is saved every two seconds.
+  connect(editor_, &QsciScintilla::textChanged, this, [this] {
+    if (!autosaveTimer_->isActive()) autosaveTimer_->start();
+  });
   saveAction_ = new QAction(this);
   saveAction_->setObjectName(QStringLiteral("saveAction"));
   saveAction_->setShortcut(QKeySequence::Save);
   addAction(saveAction_);
   connect(saveAction_, &QAction::triggered, this, [this] {
     autosaveTimer_->stop();
-    ReportSave(saver_.Save(editor_->Lines()), true);
+    ReportSave(saver_.Save(editor_->Lines(), !IsCalculating()), true);
   });
-  ArmExitSave(saver_, *editor_, worker_);
+  diskCheckTimer_ = new QTimer(this);
+  diskCheckTimer_->setObjectName(QStringLiteral("diskCheckTimer"));
+  diskCheckTimer_->setSingleShot(true);
+  diskCheckTimer_->setInterval(kDiskSettleMs);
+  connect(diskCheckTimer_, &QTimer::timeout, this, [this] { CheckDisk(); });
+  watcher_ = new QFileSystemWatcher(this);
+  connect(watcher_, &QFileSystemWatcher::fileChanged, diskCheckTimer_,
+          static_cast<void (QTimer::*)()>(&QTimer::start));
+  WatchWorksheet();
+  saver_.SetFallbackFolders(DefaultFallbackFolders(locations_.TextFileName.toStdString()));
+  exitLines_ = [this] { return enterCommand_->LinesForExit(); };
+  ArmExitSave(saver_, exitLines_);
 }
 
 void TMainForm::LoadAtStart() {
@@ -281,7 +307,10 @@ void TMainForm::LoadAtStart() {
                    QStringLiteral(" - ") + windowTitle());
   }
 
-  if (locations_.CreateStarter && !IsReadOnly()) {
+  // Only a first start gets the starter: under a worksheet already written, new protected
+  // names would change what its lines answer.
+  const QFileInfo worksheet(locations_.TextFileName);
+  if (locations_.CreateStarter && !IsReadOnly() && !worksheet.exists() && !worksheet.isSymLink()) {
     try {
       CreateStarterDefinitions(locations_.DefFileName.toStdString());
     } catch (const std::exception& e) {
@@ -413,6 +442,9 @@ void TMainForm::FindText(const QString& text) {
       TWorksheetSearch::Find(text, editor_->WrittenLineCount(), caretLine,
                              editor_->CaretPosition() - editor_->LineStartPosition(caretLine),
                              [this](int line) { return editor_->LineText(line); });
+  // An error left standing would blame a later pattern that compiled.
+  if (statusText_->text() == searchError_) statusText_->clear();
+  searchError_ = result.Error;
   if (!result.Error.isEmpty()) statusText_->setText(result.Error);
   if (!result.Match) {
     editor_->SelectBytes(0, 0);
@@ -439,26 +471,56 @@ void TMainForm::changeEvent(QEvent* event) {
 
 bool TMainForm::SaveWorksheet() {
   if (IsReadOnly()) return true;
-  return ReportSave(saver_.Save(editor_->Lines()), false);
+  // A file that changed under a running calculation is taken in once the answers are written.
+  return ReportSave(saver_.Save(editor_->Lines(), !IsCalculating()), false);
 }
 
 bool TMainForm::ReportSave(const TSaveOutcome& outcome, bool always) {
   QString message;
+  const QString copy = QString::fromStdString(outcome.RecoveryPath);
   switch (outcome.Result) {
     case TSaveResult::Unchanged:
       return true;
     case TSaveResult::Saved:
       lastReport_.clear();
+      if (outcome.Rewritten) {
+        statusText_->setText(
+            tr("%1 がなくなっていたため、元の場所に書き直しました").arg(locations_.TextFileName));
+      }
+      WatchWorksheet();
       return true;
+    case TSaveResult::Reloaded:
+      lastReport_.clear();
+      TakeReloadedText(outcome.Lines, true);
+      return true;
+    case TSaveResult::Conflict:
+      // Not while a calculation runs: its answers go into the editor's text when it ends.
+      if (!leaving_ && !exitRequested_ && !asking_ && !IsCalculating() &&
+          (always || !conflictPut_)) {
+        AskAboutConflict(outcome);
+        return true;
+      }
+      message = ConflictMessage(locations_.TextFileName, copy);
+      if (!leaving_ && !exitRequested_) {
+        // Asked already: the copy is kept up to date without another box.
+        statusText_->setText(message.section(u'\n', 0, 0));
+        return !copy.isEmpty();
+      }
+      if (copy.isEmpty() && leaving_) message += tr("\n編集内容は標準エラー出力に書き出します");
+      break;
     case TSaveResult::Recovered:
       message =
-          QString::fromStdString(outcome.Problem) +
-          tr("\n編集内容は %1 に保存しました").arg(QString::fromStdString(outcome.RecoveryPath));
+          QString::fromStdString(outcome.Problem) + tr("\n編集内容は %1 に保存しました").arg(copy);
       break;
     case TSaveResult::Failed:
       message = QString::fromStdString(outcome.Problem) +
                 tr("\n編集内容の控えも書けませんでした: ") +
                 QString::fromStdString(outcome.RecoveryProblem);
+      if (!copy.isEmpty()) {
+        message += tr("\n編集内容は %1 に保存しました").arg(copy);
+      } else if (leaving_) {
+        message += tr("\n編集内容は標準エラー出力に書き出します");
+      }
       break;
   }
   // An autosave that keeps failing the same way reports once, not every two seconds.
@@ -466,13 +528,105 @@ bool TMainForm::ReportSave(const TSaveOutcome& outcome, bool always) {
     lastReport_ = message;
     ShowErrorReport(message);
   }
-  return outcome.Result != TSaveResult::Failed;
+  return !copy.isEmpty() ||
+         (outcome.Result != TSaveResult::Failed && outcome.Result != TSaveResult::Conflict);
+}
+
+void TMainForm::TakeReloadedText(const std::vector<std::string>& lines, bool told) {
+  const int line = editor_->CaretLine();
+  const int column = editor_->CaretColumn();
+  editor_->SetLines(lines);
+  editor_->setModified(false);
+  editor_->SetCaret(std::min(line, editor_->LineCount() - 1), column);
+  // The reload is no edit of the user's.
+  if (autosaveTimer_ != nullptr) autosaveTimer_->stop();
+  if (told) {
+    statusText_->setText(
+        tr("%1 が他のプログラムで変更されたため、読み込み直しました").arg(locations_.TextFileName));
+  }
+  WatchWorksheet();
+}
+
+void TMainForm::AskAboutConflict(const TSaveOutcome& outcome) {
+  asking_ = true;
+  const TConflictAnswer answer = tallybook::AskAboutConflict(
+      this, ConflictMessage(locations_.TextFileName, QString::fromStdString(outcome.RecoveryPath)),
+      QFileInfo(locations_.TextFileName).absolutePath());
+  asking_ = false;
+  conflictPut_ = false;
+  switch (answer.Choice) {
+    case TConflictChoice::Later:
+      conflictPut_ = true;
+      statusText_->setText(
+          tr("%1 は上書きしていません。Ctrl+Sで選び直せます").arg(locations_.TextFileName));
+      return;
+    case TConflictChoice::Overwrite: {
+      const TSaveOutcome outcome = saver_.Overwrite(editor_->Lines());
+      ReportSave(outcome, true);
+      if (outcome.Result == TSaveResult::Saved) {
+        statusText_->setText(tr("%1 を編集内容で上書きしました").arg(locations_.TextFileName));
+      }
+      return;
+    }
+    case TConflictChoice::SaveAs:
+      if (WorksheetTarget(answer.FileName) == WorksheetTarget(locations_.TextFileName)) {
+        conflictPut_ = true;
+        ShowErrorReport(
+            tr("%1 はこのワークシートです。別の名前を選んでください").arg(answer.FileName));
+        return;
+      }
+      try {
+        saver_.SaveCopyAs(answer.FileName.toStdString(), editor_->Lines());
+      } catch (const EFileError& e) {
+        ShowErrorReport(QString::fromStdString(e.what()));
+        conflictPut_ = true;
+        return;
+      }
+      if (!OpenWorksheetWindow(answer.FileName)) {
+        ShowErrorReport(tr("%1 を別の窓で開けませんでした").arg(answer.FileName));
+      }
+      [[fallthrough]];
+    case TConflictChoice::Reload: {
+      const TSaveOutcome reloaded = saver_.Reload();
+      if (reloaded.Result == TSaveResult::Reloaded) {
+        TakeReloadedText(reloaded.Lines, false);
+        statusText_->setText(answer.Choice == TConflictChoice::SaveAs
+                                 ? tr("編集内容を %1 に保存し、%2 を読み込み直しました")
+                                       .arg(answer.FileName, locations_.TextFileName)
+                                 : tr("%1 を読み込み直しました").arg(locations_.TextFileName));
+      } else {
+        conflictPut_ = true;
+        ShowErrorReport(QString::fromStdString(reloaded.Problem));
+      }
+      return;
+    }
+  }
+}
+
+void TMainForm::CheckDisk() {
+  WatchWorksheet();
+  if (IsCalculating()) {
+    diskCheckTimer_->start();
+    return;
+  }
+  // A file gone for a moment (an editor's rename-save) is written again only by a save.
+  if (asking_ || !QFileInfo::exists(locations_.TextFileName)) return;
+  SaveWorksheet();
+}
+
+void TMainForm::WatchWorksheet() {
+  if (watcher_ != nullptr && !watcher_->files().contains(locations_.TextFileName) &&
+      QFileInfo(locations_.TextFileName).isFile()) {
+    watcher_->addPath(locations_.TextFileName);
+  }
 }
 
 void TMainForm::SaveAtExit() {
   if (IsReadOnly()) return;
   if (autosaveTimer_ != nullptr) autosaveTimer_->stop();
+  const bool leaving = std::exchange(leaving_, true);
   SaveWorksheet();
+  leaving_ = leaving;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/session/calc_worker.h"
+#include "app/session/exit_save.h"
 #include "app/session/file_locations.h"
 #include "app/session/preferences.h"
 #include "app/window/enter_command.h"
@@ -18,6 +19,7 @@
 #include "files/worksheet_saver.h"
 
 class QAction;
+class QFileSystemWatcher;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -129,8 +131,14 @@ class TMainForm : public QMainWindow {
   // Each file in a window of its own; this window's own worksheet comes to the front instead.
   void OpenWorksheets(const QStringList& files);
   // Reports a save's failure unless the same one was reported last; false when nothing holds
-  // the text.
+  // the text. Takes a reloaded file's text and asks how a conflict ends.
   bool ReportSave(const TSaveOutcome& outcome, bool always);
+  // The file's text in the editor, the caret kept on its line.
+  void TakeReloadedText(const std::vector<std::string>& lines, bool told);
+  void AskAboutConflict(const TSaveOutcome& outcome);
+  // Another program's change, once it settled: taken in, or asked about, before any save.
+  void CheckDisk();
+  void WatchWorksheet();
 
   QMenu* helpMenu_ = nullptr;           // the "その他" menu
   QAction* versionAction_ = nullptr;    // opens the information window
@@ -140,6 +148,7 @@ class TMainForm : public QMainWindow {
   QSplitter* splitter_ = nullptr;       // the editor above, the panes below
   TPanes* panes_ = nullptr;             // results, variables, functions, predefinitions
   QLabel* statusText_ = nullptr;        // key hints and search pattern errors
+  QString searchError_;                 // the error the last search wrote there, if any
   QLabel* previewText_ = nullptr;       // the status bar's right: what Enter would answer
   TMainMenu* menu_ = nullptr;           // the menu bar's menus and what they do
   TSettingsForm* settings_ = nullptr;   // made when first asked for
@@ -147,8 +156,10 @@ class TMainForm : public QMainWindow {
   TLineNotes* notes_ = nullptr;         // preview, unread and stale marks, completion, tips
   TTypedText* typedText_ = nullptr;     // which of the editor's text the user typed
   TEnterCommand* enterCommand_ = nullptr;
-  QAction* saveAction_ = nullptr;    // Ctrl+S: save now
-  QTimer* autosaveTimer_ = nullptr;  // restarted by every edit; saves when it runs out
+  QAction* saveAction_ = nullptr;          // Ctrl+S: save now
+  QTimer* autosaveTimer_ = nullptr;        // started by an edit while not running; then saves
+  QTimer* diskCheckTimer_ = nullptr;       // a change on disk settles, then CheckDisk
+  QFileSystemWatcher* watcher_ = nullptr;  // tells of another program's change early
 
   TFileLocations locations_;
   TEvaluator evaluator_;
@@ -160,6 +171,10 @@ class TMainForm : public QMainWindow {
   TWorksheetSaver saver_;
   QString lastReport_;          // the save failure shown last, not shown again while it lasts
   bool exitRequested_ = false;  // a close goes through even when nothing could be saved
+  bool leaving_ = false;        // the window goes: nothing is asked, the saves say where text is
+  bool asking_ = false;         // the conflict box is open
+  bool conflictPut_ = false;    // the conflict box was closed undecided: only Ctrl+S asks again
+  TExitLines exitLines_;        // for the save on the way out of exit()
   bool newWorksheet_ = false;   // no file held the worksheet at start-up
 };
 

@@ -347,6 +347,8 @@ void TMainMenu::SaveWorksheetAs() {
     const TSaveOutcome outcome = saver.Save(lines);
     if (outcome.Result == TSaveResult::Saved || outcome.Result == TSaveResult::Unchanged) {
       host_.ShowStatus(tr("%1 に保存しました").arg(path));
+    } else if (host_.ReportSave) {
+      host_.ReportSave(outcome);
     } else {
       ShowErrorReport(QString::fromStdString(outcome.Problem));
     }
@@ -360,7 +362,8 @@ void TMainMenu::SaveWorksheetAs() {
   }
   TWorksheetSaver copy(path.toStdString(), saver.RecoveryFolder());
   copy.SetFormat(encoding, lineBreak);
-  const TSaveOutcome outcome = copy.Save(lines);
+  // The file dialog asked before replacing a file that is there: it is written over.
+  const TSaveOutcome outcome = copy.Overwrite(lines);
   if (outcome.Result != TSaveResult::Saved) {
     ShowErrorReport(
         tr("%1 に保存できませんでした: %2").arg(path, QString::fromStdString(outcome.Problem)));

@@ -24,6 +24,7 @@ namespace tallybook {
 
 class TWorksheetEditor;
 class TWorksheetSaver;
+struct TSaveOutcome;
 
 // How save-as writes a worksheet: as it was read, or in the encoding and line break chosen.
 struct TSaveFormat {
@@ -39,6 +40,9 @@ struct TMenuHost {
   TWorksheetSaver* Saver = nullptr;  // nullptr: a read-only window, which saves nothing
   QString DefFileName;
   std::function<void(const QString& text)> ShowStatus;
+  // Tells a save of the window's own worksheet as the window tells its saves: a file another
+  // program changed is taken in or asked about.
+  std::function<void(const TSaveOutcome& outcome)> ReportSave;
   // Each file in a window of its own; the window's own worksheet is raised instead.
   std::function<void(const QStringList& files)> OpenWorksheets;
   std::function<void()> ShowVersion;

@@ -46,10 +46,10 @@ bool LoadStartupFiles(const TFileLocations& locations, bool readOnly, TWorksheet
     // A FIFO or a device would block the start or never end; it is refused, never written.
     CheckRegularFile(textFile);
     if (QFileInfo::exists(textFileName)) {
-      const TWorksheet sheet = ReadWorksheetFile(textFile);
+      // Read by the saver, which remembers what the file looked like for the saves to come.
+      const TWorksheet sheet = saver.Load();
       editor.SetLines(sheet.Lines.empty() ? std::vector<std::string>{std::string()} : sheet.Lines);
       editor.setModified(false);
-      saver.SetLoaded(sheet);
     }
   } catch (const std::exception& e) {
     saver.SetUnreadable(

@@ -78,7 +78,7 @@ class TPreferencesTest : public QObject {
           tallybook::kQuietCalc, tallybook::kCalcProgressDelay, tallybook::kExitStopWait,
           tallybook::kPaneLine, tallybook::kShownText, tallybook::kPreviewOn,
           tallybook::kCompletionOn, tallybook::kNotesOn, tallybook::kCalculateAtStart,
-          tallybook::kNewEncoding, tallybook::kNewLineBreak}) {
+          tallybook::kNewEncoding, tallybook::kNewLineBreak, tallybook::kDiskSettle}) {
       QVERIFY(p.Min <= p.Default && p.Default <= p.Max);
     }
   }

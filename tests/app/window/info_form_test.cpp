@@ -402,6 +402,42 @@ class TInfoFormTest : public QObject {
              QStringLiteral("Recovery copies: /home/u/.local/share/tallybook"));
   }
 
+  // A deep folder must not push the window past the screen: the path gives way in its middle,
+  // keeping its start and its file name, and the whole text is the label's tip.
+  void deepFoldersKeepTheWindowNarrow() {
+    const QString deep =
+        QStringLiteral("/srv") + QStringLiteral("/a-rather-long-folder").repeated(30);
+    const tallybook::TFileLocations files{deep + QStringLiteral("/sheet.txt"),
+                                          deep + QStringLiteral("/sheet.def"), deep, true};
+    const QString near = QStringLiteral("/opt/tb");
+    const tallybook::TFileLocations shallow{near + QStringLiteral("/sheet.txt"),
+                                            near + QStringLiteral("/sheet.def"), near, true};
+    TInfoForm narrow(nullptr, {}, &shallow);
+    TInfoForm form(nullptr, {}, &files);
+    const struct {
+      const char* Name;
+      QString Whole, Start, End;
+    } rows[] = {
+        {"LblWorksheetFile", "Worksheet: " + files.TextFileName + " (portable copy)",
+         "Worksheet: /srv/", "/sheet.txt (portable copy)"},
+        {"LblDefFile", "Predefinitions: " + files.DefFileName, "Predefinitions: /srv/",
+         "/sheet.def"},
+        {"LblRecoveryFolder", "Recovery copies: " + deep, "Recovery copies: /srv/",
+         "a-rather-long-folder"},
+    };
+    for (const auto& row : rows) {
+      const QLabel* label = Label(form, row.Name);
+      QVERIFY(label);
+      QVERIFY2(label->text().startsWith(row.Start), qPrintable(label->text()));
+      QVERIFY2(label->text().endsWith(row.End), qPrintable(label->text()));
+      QVERIFY2(label->text().contains(QChar(0x2026)), qPrintable(label->text()));
+      QCOMPARE(label->toolTip(), row.Whole);
+      QVERIFY(Label(narrow, row.Name)->toolTip().isEmpty());
+    }
+    QVERIFY2(form.width() < 2 * narrow.width(),
+             qPrintable(QStringLiteral("%1 against %2").arg(form.width()).arg(narrow.width())));
+  }
+
   void mailLinkEncodesItsSubject() {
     QCOMPARE(tallybook::MailLink(QStringLiteral("a@b.example"), QStringLiteral("tallybook")),
              QStringLiteral("mailto:a@b.example?subject=from%20%5Btallybook%5D%20user"));

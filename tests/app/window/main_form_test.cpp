@@ -41,6 +41,7 @@
 #include "app/notes/hover_tips.h"
 #include "app/notes/stale_marks.h"
 #include "app/session/error_report.h"
+#include "app/session/save_conflict.h"
 #include "app/session/window_settings.h"
 #include "app/session/worksheet_launcher.h"
 #include "app/window/enter_command.h"
@@ -111,6 +112,30 @@ class TPaintCounter : public QObject {
   }
 };
 
+// What another program does to the open worksheet.
+enum TChange { Append, RenameSave, Remove, RenameAway };
+void Change(const QString& path, TChange change) {
+  switch (change) {
+    case Append:
+      WriteBytes(path, ReadBytes(path) + "\nEXT");
+      break;
+    case RenameSave: {
+      const QByteArray bytes = ReadBytes(path) + "\nEXT";
+      WriteBytes(path + "~", bytes);
+      QCOMPARE(
+          ::rename(QFile::encodeName(path + "~").constData(), QFile::encodeName(path).constData()),
+          0);
+      break;
+    }
+    case Remove:
+      QVERIFY(QFile::remove(path));
+      break;
+    case RenameAway:
+      QVERIFY(QFile::rename(path, path + ".old"));
+      break;
+  }
+}
+
 }  // namespace
 
 class TMainFormTest : public QObject {
@@ -119,6 +144,8 @@ class TMainFormTest : public QObject {
  private:
   tallybook::TWindowFixture window_;
   QStringList reports_;
+  QStringList asked_;  // the conflict questions, answered with answer_
+  tallybook::TConflictAnswer answer_;
   std::unique_ptr<TMainForm>& form_ = window_.Owned();
 
   QString Path(const QString& name) const { return window_.Path(name); }
@@ -177,12 +204,21 @@ class TMainFormTest : public QObject {
     QVERIFY(QDir().mkpath(window_.Folder()));
     // The window's remembered layout goes to this test's own folder.
     qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
+    // Copies that fall back past the recovery folder land here, not in /tmp.
+    qputenv("TMPDIR", Path("tmp").toUtf8());
     reports_.clear();
     tallybook::SetErrorReportHook([this](const QString& message) { reports_ << message; });
+    asked_.clear();
+    answer_ = {};
+    tallybook::SetConflictHook([this](const QString& message) {
+      asked_ << message;
+      return answer_;
+    });
   }
   void cleanup() {
     Close();
     tallybook::SetErrorReportHook({});
+    tallybook::SetConflictHook({});
   }
 
   void layoutCarriesObjectNames() {
@@ -808,6 +844,40 @@ class TMainFormTest : public QObject {
     QVERIFY(!Editor().hasSelectedText());
   }
 
+  // A pattern's error stays only until the next search whose pattern compiles, found or not;
+  // a message written after the error is not the search's to take away.
+  void searchErrorGoesWithTheNextValidPattern_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("found") << "c"
+                           << ""
+                           << "";
+    QTest::newRow("not found") << "qqq"
+                               << ""
+                               << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("another message stays") << "c"
+                                           << "other"
+                                           << "other";
+  }
+  void searchErrorGoesWithTheNextValidPattern() {
+    QFETCH(QString, pattern);
+    QFETCH(QString, between);
+    QFETCH(QString, status);
+    TMainForm& form = Open();
+    Editor().SetLines({"a(b", "c"});
+    SearchBox().setText(QStringLiteral("a(b"));
+    QTest::keyClick(&SearchBox(), Qt::Key_Return);
+    QVERIFY(!form.StatusText().isEmpty());
+    if (!between.isEmpty()) form.Parts().StatusText->setText(between);
+    SearchBox().setText(pattern);
+    QTest::keyClick(&SearchBox(), Qt::Key_Return);
+    QCOMPARE(form.StatusText(), status);
+  }
+
   void searchBoxKeepsTheFocus() {
     TMainForm& form = Open();
     form.show();
@@ -1166,6 +1236,220 @@ class TMainFormTest : public QObject {
     CheckReports({});
   }
 
+  // Keys every 20 ms, far closer than the autosave's delay: the first key's save still comes.
+  void continuousTypingIsSaved() {
+    WriteBytes(Path("tallybook.txt"), "a=1");
+    OpenShown();
+    Autosave()->setInterval(300);
+    Caret(0, 3);
+    QByteArray typed = "a=1";
+    QByteArray onDisk;
+    for (int key = 0; key < 100 && onDisk != typed; ++key) {
+      QTest::keyClicks(&Editor(), QStringLiteral("0"));
+      typed += '0';
+      QTest::qWait(20);
+      onDisk = ReadBytes(Path("tallybook.txt"));
+      QVERIFY2(typed.startsWith(onDisk), onDisk.constData());
+    }
+    QVERIFY2(onDisk != "a=1", "nothing was saved while the keys came");
+    CheckReports({});
+  }
+
+  void changeOnDiskIsReadInWithoutEdits_data() {
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("byKey");  // Ctrl+S, else the file watcher's word alone
+    QTest::newRow("append, Ctrl+S") << int(Append) << true;
+    QTest::newRow("rename-save, Ctrl+S") << int(RenameSave) << true;
+    QTest::newRow("append, watcher") << int(Append) << false;
+    QTest::newRow("rename-save, watcher") << int(RenameSave) << false;
+  }
+  void changeOnDiskIsReadInWithoutEdits() {
+    QFETCH(int, change);
+    QFETCH(bool, byKey);
+    WriteBytes(Path("tallybook.txt"), "a=1\nb=2\nc=3");
+    OpenShown();
+    Caret(1, 2);
+    Change(Path("tallybook.txt"), TChange(change));
+    if (byKey) QTest::keyClick(&Editor(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(Editor().Lines(), (TLines{"a=1", "b=2", "c=3", "EXT"}), 20000);
+    CheckCaret(1, 2);
+    QCOMPARE(form_->StatusText(),
+             QStringLiteral("%1 が他のプログラムで変更されたため、読み込み直しました")
+                 .arg(Path("tallybook.txt")));
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("a=1\nb=2\nc=3\nEXT"));
+    // Taken in, the text is the file's: a key later is saved over it.
+    Caret(3, 3);
+    QTest::keyClicks(&Editor(), QStringLiteral("!"));
+    QTest::keyClick(&Editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("a=1\nb=2\nc=3\nEXT!"));
+    QVERIFY(asked_.isEmpty());
+    CheckReports({});
+  }
+
+  void changeOnDiskUnderEditsIsNeverOverwritten_data() {
+    QTest::addColumn<int>("change");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QByteArray>("file");  // the worksheet after the answer
+    QTest::addColumn<TLines>("editor");
+    const QByteArray theirs("a=10\nEXT");
+    const TLines mine{"a=105"};
+    const int later = int(tallybook::TConflictChoice::Later);
+    QTest::newRow("append, later") << int(Append) << later << theirs << mine;
+    QTest::newRow("rename-save, later") << int(RenameSave) << later << theirs << mine;
+    QTest::newRow("append, reload") << int(Append) << int(tallybook::TConflictChoice::Reload)
+                                    << theirs << TLines{"a=10", "EXT"};
+    QTest::newRow("append, overwrite")
+        << int(Append) << int(tallybook::TConflictChoice::Overwrite) << QByteArray("a=105") << mine;
+    QTest::newRow("append, save as") << int(Append) << int(tallybook::TConflictChoice::SaveAs)
+                                     << theirs << TLines{"a=10", "EXT"};
+  }
+  // Saved once, then another program appends and a key follows: the file keeps its line.
+  void changeOnDiskUnderEditsIsNeverOverwritten() {
+    QFETCH(int, change);
+    QFETCH(int, choice);
+    QFETCH(QByteArray, file);
+    QFETCH(TLines, editor);
+    const QString sheet = Path("tallybook.txt");
+    WriteBytes(sheet, "a=1");
+    OpenShown();
+    Caret(0, 3);
+    QTest::keyClicks(&Editor(), QStringLiteral("0"));
+    QTest::keyClick(&Editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadBytes(sheet), QByteArray("a=10"));
+    answer_ = {tallybook::TConflictChoice(choice), Path("mine.txt")};
+    QStringList launched;
+    const auto launcher = tallybook::SetWorksheetLauncher([&launched](const QString& other) {
+      launched << other;
+      return true;
+    });
+    const auto restore = qScopeGuard([&launcher] { tallybook::SetWorksheetLauncher(launcher); });
+    Change(sheet, TChange(change));
+    QTest::keyClicks(&Editor(), QStringLiteral("5"));
+    QTRY_COMPARE_WITH_TIMEOUT(asked_.size(), 1, 20000);  // the autosave, or the watcher first
+    const QStringList copies = RecoveryFiles();
+    QCOMPARE(copies.size(), 1);
+    const QString copy = QDir(Path("recovery")).filePath(copies[0]);
+    QCOMPARE(ReadBytes(copy), QByteArray("\xEF\xBB\xBF"
+                                         "a=105"));
+    QCOMPARE(asked_[0], tallybook::ConflictMessage(sheet, copy));
+    QCOMPARE(ReadBytes(sheet), file);
+    QCOMPARE(Editor().Lines(), editor);
+    const QString told[] = {
+        QStringLiteral("%1 は上書きしていません。Ctrl+Sで選び直せます").arg(sheet),
+        QStringLiteral("%1 を読み込み直しました").arg(sheet),
+        QStringLiteral("%1 を編集内容で上書きしました").arg(sheet),
+        QStringLiteral("編集内容を %1 に保存し、%2 を読み込み直しました")
+            .arg(Path("mine.txt"), sheet),
+    };
+    QCOMPARE(form_->StatusText(), told[choice]);
+    if (choice == int(tallybook::TConflictChoice::SaveAs)) {
+      QCOMPARE(ReadBytes(Path("mine.txt")), QByteArray("a=105"));
+      QCOMPARE(launched, QStringList{Path("mine.txt")});
+    } else {
+      QVERIFY(launched.isEmpty());
+    }
+    // Undecided, later saves keep the copy up to date and ask no more; Ctrl+S asks again.
+    QTest::keyClicks(&Editor(), QStringLiteral("6"));
+    QVERIFY(form_->SaveWorksheet());
+    if (choice == int(tallybook::TConflictChoice::Later)) {
+      QCOMPARE(ReadBytes(sheet), file);
+      QCOMPARE(ReadBytes(copy), QByteArray("\xEF\xBB\xBF"
+                                           "a=1056"));
+      QCOMPARE(asked_.size(), 1);
+      QTest::keyClick(&Editor(), Qt::Key_S, Qt::ControlModifier);
+      QCOMPARE(asked_.size(), 2);
+    } else {
+      QCOMPARE(asked_.size(), 1);
+      QByteArray joined;
+      for (const std::string& line : Editor().Lines()) {
+        joined += (joined.isEmpty() ? "" : "\n") + QByteArray::fromStdString(line);
+      }
+      QCOMPARE(ReadBytes(sheet), joined);
+    }
+    CheckReports({});
+  }
+
+  void saveAsTheWorksheetItselfIsRefused() {
+    const QString sheet = Path("tallybook.txt");
+    WriteBytes(sheet, "a=1");
+    OpenShown();
+    Caret(0, 3);
+    QTest::keyClicks(&Editor(), QStringLiteral("0"));
+    Change(sheet, Append);
+    answer_ = {tallybook::TConflictChoice::SaveAs, sheet};
+    QTest::keyClick(&Editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(asked_.size(), 1);
+    CheckReports(
+        {QStringLiteral("%1 はこのワークシートです。別の名前を選んでください.").arg(sheet)});
+    QCOMPARE(ReadBytes(sheet), QByteArray("a=1\nEXT"));
+    QCOMPARE(Editor().Lines(), TLines{"a=10"});
+  }
+
+  // The answers of a running calculation go into the editor's text: nothing replaces that text
+  // meanwhile, and the question waits for the answers.
+  void changeOnDiskWaitsForACalculation_data() {
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("no edits") << false;
+    QTest::newRow("edits") << true;
+  }
+  void changeOnDiskWaitsForACalculation() {
+    QFETCH(bool, edited);
+    const QString sheet = Path("tallybook.txt");
+    // The Enter command's calculation, not the one after loading.
+    QVERIFY(QDir().mkpath(Path("config/tallybook")));
+    WriteBytes(Path("config/tallybook/tallybook.conf"), "[Preferences]\nCalculateAtStart=0\n");
+    WriteBytes(Path("tallybook.def"), DoublingChain());
+    WriteBytes(sheet, "q=f40(2)");
+    TMainForm& form = OpenShown();
+    if (edited) {
+      Caret(0, 0);
+      QTest::keyClicks(&Editor(), QStringLiteral(" "));
+    }
+    Caret(0, 2);
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(form.IsCalculating());
+    Change(sheet, Append);
+    QVERIFY(form.SaveWorksheet());
+    QTest::qWait(tallybook::kDiskSettleMs * 2);  // the watcher's word too
+    QVERIFY(form.IsCalculating());
+    QVERIFY(asked_.isEmpty());
+    QCOMPARE(ReadBytes(sheet), QByteArray("q=f40(2)\nEXT"));
+    QCOMPARE(Editor().Lines(), TLines{edited ? " q=f40(2)" : "q=f40(2)"});
+    QTest::keyClick(&Editor(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.IsCalculating(), 20000);
+    // Stopped, the line keeps its text: without edits the file is read in, with them asked about.
+    if (edited) {
+      QTRY_COMPARE_WITH_TIMEOUT(asked_.size(), 1, 20000);
+    } else {
+      QTRY_COMPARE_WITH_TIMEOUT(Editor().Lines(), (TLines{"q=f40(2)", "EXT"}), 20000);
+      QVERIFY(asked_.isEmpty());
+    }
+    QCOMPARE(ReadBytes(sheet), QByteArray("q=f40(2)\nEXT"));
+    CheckReports({});
+  }
+
+  void worksheetGoneWhileOpenIsWrittenAgain_data() {
+    QTest::addColumn<int>("change");
+    QTest::newRow("deleted") << int(Remove);
+    QTest::newRow("renamed away") << int(RenameAway);
+  }
+  void worksheetGoneWhileOpenIsWrittenAgain() {
+    QFETCH(int, change);
+    const QString sheet = Path("tallybook.txt");
+    WriteBytes(sheet, "a=1");
+    OpenShown();
+    Change(sheet, TChange(change));
+    Caret(0, 3);
+    QTest::keyClicks(&Editor(), QStringLiteral("2"));
+    QTest::keyClick(&Editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadBytes(sheet), QByteArray("a=12"));
+    QCOMPARE(form_->StatusText(),
+             QStringLiteral("%1 がなくなっていたため、元の場所に書き直しました").arg(sheet));
+    if (change == RenameAway) QCOMPARE(ReadBytes(sheet + ".old"), QByteArray("a=1"));
+    QVERIFY(asked_.isEmpty());
+    CheckReports({});
+  }
+
   void ctrlSSavesAtOnce() {
     WriteBytes(Path("tallybook.txt"), "b=2");
     OpenShown();
@@ -1225,12 +1509,37 @@ class TMainFormTest : public QObject {
     CheckReports({});
   }
 
+  void closeIsRefusedWhileNothingHoldsTheText_data() {
+    QTest::addColumn<bool>("fallBack");  // a folder past the recovery folder takes a copy
+    QTest::newRow("nothing takes it") << false;
+    QTest::newRow("a fall-back copy") << true;
+  }
   void closeIsRefusedWhileNothingHoldsTheText() {
+    QFETCH(bool, fallBack);
     WriteBytes(Path("blocker"), "not a folder");
+    const QByteArray blocker = Path("blocker").toUtf8();
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray home = qgetenv("HOME");
+    const auto restore = qScopeGuard([&] {
+      qputenv("XDG_RUNTIME_DIR", runtime);
+      qputenv("HOME", home);
+    });
+    qputenv("XDG_RUNTIME_DIR", blocker);
+    qputenv("HOME", blocker);
+    if (!fallBack) qputenv("TMPDIR", blocker);
     form_ = std::make_unique<TMainForm>(tallybook::TFileLocations{
         Path("blocker/tallybook.txt"), Path("blocker/tallybook.def"), Path("blocker/recovery")});
     form_->show();
     Editor().SetLines({"keep=1"});
+    if (fallBack) {
+      QVERIFY(form_->close());
+      QCOMPARE(reports_.size(), 1);
+      const QStringList copies = QDir(Path("tmp")).entryList({"tallybook-recovery-*.txt"});
+      QCOMPARE(copies.size(), 1);
+      QVERIFY(reports_[0].contains(QDir(Path("tmp")).filePath(copies[0])));
+      reports_.clear();
+      return;
+    }
     QVERIFY(!form_->close());
     QVERIFY(form_->isVisible());
     QCOMPARE(reports_.size(), 2);
@@ -1401,6 +1710,12 @@ class TMainFormTest : public QObject {
     QVERIFY(QFile::remove(Path("tallybook.def")));
     form_ = std::make_unique<TMainForm>(locations, tallybook::TWorksheetAccess::ReadOnly);
     QVERIFY(!QFile::exists(Path("tallybook.def")));
+    Close();
+    // A worksheet written before keeps its answers: no protected names come in under it.
+    WriteBytes(Path("tallybook.txt"), "e = 0.5\n");
+    form_ = std::make_unique<TMainForm>(locations);
+    QVERIFY(!QFile::exists(Path("tallybook.def")));
+    QCOMPARE(form_->CalcLine("e = 0.5"), Answered("e = 0.5", "0.5"));
     QVERIFY(reports_.isEmpty());
   }
 

@@ -304,6 +304,29 @@ class TMainMenuTest : public QObject {
     QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("y = 2"));
   }
 
+  // The file dialog asked before a file there is replaced: it is written over, whatever it held.
+  void saveAsOverAnExistingFileReplacesIt() {
+    Open("x = 1");
+    WriteBytes(Path("old.txt"), "someone's");
+    chosen_ = Path("old.txt");
+    Trigger("saveAsAction");
+    QCOMPARE(ReadBytes(Path("old.txt")), QByteArray("x = 1"));
+    QCOMPARE(launched_, QStringList{Path("old.txt")});
+    QVERIFY(reports_.isEmpty());
+  }
+
+  // Onto itself after another program changed the file: that change is taken in, as any save
+  // of the window takes it, and not written over.
+  void saveAsOntoItselfTakesAnotherProgramsChange() {
+    Open("x = 1");
+    WriteBytes(Path("tallybook.txt"), "x = 1\nEXT");
+    chosen_ = Path("tallybook.txt");
+    Trigger("saveAsAction");
+    QCOMPARE(ReadBytes(Path("tallybook.txt")), QByteArray("x = 1\nEXT"));
+    QCOMPARE(Editor().Lines(), (std::vector<std::string>{"x = 1", "EXT"}));
+    QVERIFY(reports_.isEmpty());
+  }
+
   // A worksheet another window owns is not written over; that window comes to the front.
   void saveAsOntoAnOwnedWorksheetRaisesItsWindow() {
     Open("x = 1");
