@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 
 #ifndef O_CLOEXEC
 #define O_CLOEXEC (O_NOINHERIT | O_BINARY)
@@ -13,3 +14,8 @@
 #ifndef O_NONBLOCK
 #define O_NONBLOCK 0
 #endif
+
+// Windows knows no symbolic links in these calls: a name's state is its file's.
+inline int lstat(const char* path, struct stat* state) {
+  return stat(path, state);
+}
