@@ -32,14 +32,11 @@ UNARY = {
 
 BC_PRELUDE = """scale=20
 define abs(x) { if (x < 0) return (-x); return (x); }
-define rnd(x) { auto s; s = scale; scale = 0; x = (x + 0.5) / 1; scale = s; return (x); }
-define max(x, y) { x = rnd(x); y = rnd(y); if (x > y) return (x); return (y); }
+define max(x, y) { if (y > x) return (y); return (x); }
 """
 
 PY_PRELUDE = """import sys
 from math import sqrt, sin, cos, atan, log, exp
-_max = max
-def max(x, y): return _max(round(x), round(y))
 out = []
 w = out.append
 """
@@ -88,7 +85,6 @@ def bounded(rng, names, functions):
     if pick == 3:
         return (f"ln({a} + 1) * {b}", f"l({a} + 1) * {b}", f"log({a} + 1) * {b}")
     if pick == 4:
-        # max works on whole numbers, rounded, within the 32-bit range.
         return (f"max(ln({a} + 1), ln({b} + 1)) + atan({a})", f"max(l({a} + 1), l({b} + 1)) + a({a})",
                 f"max(log({a} + 1), log({b} + 1)) + atan({a})")
     if pick == 5:

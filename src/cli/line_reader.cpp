@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -37,6 +39,25 @@ bool IsUnchanged(const struct stat& a, const struct stat& b) {
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 #endif
 }
+
+namespace {
+
+// The first position from i on whose byte may be a line break, one below 0x0E (a tab stops
+// the skip too), eight bytes at a time; within the last eight bytes, i itself. The test is exact
+// for the first such byte of a word.
+std::size_t SkipPlainBytes(const char* base, std::size_t i, std::size_t end) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  for (; i + 8 <= end; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, base + i, sizeof word);
+    const std::uint64_t low = (word - kOnes * 0x0E) & ~word & (kOnes * 0x80);
+    if (low != 0) return i + static_cast<std::size_t>(__builtin_ctzll(low)) / 8;
+  }
+  return i;
+}
+
+}  // namespace
 
 TLineReader::TLineReader(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
   struct stat st;
@@ -128,6 +149,8 @@ bool TLineReader::Next(std::string_view& line) {
   for (;;) {
     const char* base = buffer_.get();
     for (std::size_t i = scanned; i < end_; ++i) {
+      i = SkipPlainBytes(base, i, end_);
+      if (i == end_) break;
       char c = base[i];
       if (c != '\n' && c != '\r') continue;
       if (c == '\r' && i + 1 == end_ && !eof_) {

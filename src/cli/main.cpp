@@ -333,6 +333,7 @@ class TBatch {
     int status = kAllSucceeded;
     bool stopped = false;
     std::string_view raw;
+    std::string result;  // one buffer for every line's answered text
     for (std::size_t number = 1; source.Next(raw); ++number) {
       if (StopRequested()) Stopped();
       std::string_view line;
@@ -347,9 +348,8 @@ class TBatch {
         WriteSheetLine(line);
         continue;
       }
-      std::string result;
       try {
-        result = calc_.CalcLine(line);
+        calc_.CalcLine(line, result);
       } catch (const EEngineError& e) {
         Note(name, number, e.what());
         status = kStopped;
@@ -436,9 +436,10 @@ class TBatch {
   void WarnRest(const std::string& name, std::size_t number, std::string_view line) {
     if (!warn_ || calc_.LastOutcome() == TLineOutcome::NotCalculated) return;
     if (evaluator_.WasDefinition()) return;
+    const std::string& rest = calc_.LastRest();
+    if (rest.empty()) return;  // the usual line: read to its end
     const std::string_view question = line.substr(0, OldAnswerStart(line));
-    evaluator_.CopyRest(rest_);
-    const TTextRun unread = UnreadText(question, rest_);
+    const TTextRun unread = UnreadText(question, rest);
     if (unread.Length == 0) return;
     Note(name, number, CharacterCount(question.substr(0, unread.Start)) + 1,
          "warning: not read: \"" + EscapeName(question.substr(unread.Start, unread.Length)) + "\"");
@@ -460,7 +461,6 @@ class TBatch {
   TLineCalculator calc_;
   TOutputBuffer& out_;
   bool warn_;
-  std::string rest_;
   bool terminal_ = false;  // lines typed at a terminal, answers shown alone
   std::optional<TWorksheetExport> export_;
 };

@@ -27,7 +27,8 @@ class TOutputBuffer {
   }
   void WriteLine(std::string_view text) {
     Write(text);
-    Write("\n");
+    buffer_ += '\n';
+    if (buffer_.size() >= kFlushAt) Flush();
   }
   void Flush();
 

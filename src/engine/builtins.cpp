@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace tallybook {
 namespace {
@@ -261,21 +263,70 @@ constexpr auto kSortedNames = [] {
 }();
 static_assert(std::adjacent_find(kSortedNames.begin(), kSortedNames.end()) == kSortedNames.end());
 
-char UpperAscii(char c) {
+constexpr char UpperAscii(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
 }
 
-bool MatchesName(std::string_view name, std::string_view capitals) {
-  if (name.size() != capitals.size()) return false;
+// A name of up to eight bytes in capitals as one integer, its first byte lowest: the key of the
+// rows' hash table.
+constexpr std::size_t kMaxPackedName = 8;
+constexpr std::uint64_t PackedCapitals(std::string_view name) {
+  std::uint64_t bits = 0;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    if (UpperAscii(name[i]) != capitals[i]) return false;
+    bits |= std::uint64_t{static_cast<unsigned char>(UpperAscii(name[i]))} << (8 * i);
   }
-  return true;
+  return bits;
 }
 
+// PackedCapitals of a name at run time: its bytes in one load, the lower-case ASCII letters
+// raised all at once (each byte's top bit marks "a" to "z" in 7 bits, and no byte above 0x7F).
+std::uint64_t PackedCapitalsOf(std::string_view name) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, name.data(), name.size());
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  const std::uint64_t low = bits & (kOnes * 0x7F);
+  const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
+  const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
+  const std::uint64_t lower = fromA & ~pastZ & ~bits & (kOnes * 0x80);
+  return bits - (lower >> 2);
+}
+
+constexpr auto kPackedNames = [] {
+  std::array<std::uint64_t, std::size(kBuiltins)> packed{};
+  for (std::size_t i = 0; i < packed.size(); ++i) packed[i] = PackedCapitals(kBuiltins[i].Name);
+  return packed;
+}();
+
+// Where a packed name and arity start looking in kSlots.
+constexpr std::size_t SlotOf(std::uint64_t packed, int arity) {
+  return static_cast<std::size_t>(
+      ((packed + static_cast<std::uint64_t>(arity)) * 0x9E3779B97F4A7C15ull) >> 57);  // 128 slots
+}
+
+// Open addressing over the rows: each slot holds a row's index plus one, 0 where free.
+constexpr auto kSlots = [] {
+  std::array<std::uint8_t, 128> slots{};
+  for (std::size_t row = 0; row < std::size(kBuiltins); ++row) {
+    std::size_t i = SlotOf(kPackedNames[row], kBuiltins[row].Arity);
+    while (slots[i] != 0) i = (i + 1) % slots.size();
+    slots[i] = static_cast<std::uint8_t>(row + 1);
+  }
+  return slots;
+}();
+static_assert(std::size(kBuiltins) * 2 <= kSlots.size());
+static_assert(std::all_of(std::begin(kBuiltins), std::end(kBuiltins),
+                          [](const TBuiltin& row) { return row.Name.size() <= kMaxPackedName; }));
+
 const TBuiltin* FindBuiltin(std::string_view name, int arity) {
-  for (const TBuiltin& row : kBuiltins) {
-    if (row.Arity == arity && MatchesName(name, row.Name)) return &row;
+  if (name.size() > kMaxPackedName) return nullptr;
+  const std::uint64_t packed = PackedCapitalsOf(name);
+  for (std::size_t i = SlotOf(packed, arity); kSlots[i] != 0; i = (i + 1) % kSlots.size()) {
+    const std::size_t row = kSlots[i] - 1;
+    // The sizes too: a name ending in NUL bytes packs as the shorter one does.
+    if (kPackedNames[row] == packed && kBuiltins[row].Arity == arity &&
+        kBuiltins[row].Name.size() == name.size()) {
+      return &kBuiltins[row];
+    }
   }
   return nullptr;
 }

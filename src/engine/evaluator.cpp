@@ -35,13 +35,28 @@ constexpr TPrefix kPrefixes[] = {
     {"p", 1e-12L}, {"f", 1e-15L}, {"a", 1e-18L}, {"z", 1e-21L},     {"y", 1e-24L},
 };
 
+Real PrefixFactor(std::string_view prefix) {
+  for (const TPrefix& p : kPrefixes) {
+    if (prefix == p.Text) return p.Factor;
+  }
+  return 1;
+}
+
 // Characters as PeekByte gives them: a first byte, or TTokenizer::kNoChar.
-bool InCharSet(int c, std::string_view set) {
-  return c > 0 && c < 0x80 && set.find(static_cast<char>(c)) != std::string_view::npos;
+// A loop rather than find: with the set a constant it becomes a few comparisons.
+inline bool InCharSet(int c, std::string_view set) {
+  for (const char s : set) {
+    if (c == static_cast<unsigned char>(s)) return true;
+  }
+  return false;
 }
 
 bool IsLetterOrUnderscore(int c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
 }
 
 bool IsNumberStart(int c) {
@@ -98,7 +113,7 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
     if (tokenizer_.PeekByte() == '=') {
       tokenizer_.TakeChar();
     } else {
-      tokenizer_.SetText(text);
+      tokenizer_.Restart();
     }
   } else if (IsLetterOrUnderscore(first)) {
     std::string name(tokenizer_.TakeIdentifier(false));
@@ -110,7 +125,7 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
       tokenizer_.TakeChar();
       target = std::move(name);
     } else {
-      tokenizer_.SetText(text);
+      tokenizer_.Restart();
     }
   }
 
@@ -146,7 +161,20 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
 bool TEvaluator::TryDefinition(std::string_view text, const std::string& name, Variant& answer) {
   tokenizer_.TakeChar();  // the "("
   const std::string_view rest = tokenizer_.Rest();
-  const std::string paramText(rest.substr(0, ParamTextLength(rest)));
+  const std::size_t paramLength = ParamTextLength(rest);
+  // Most lines that start so are calls: told apart here without copying the text.
+  std::string_view after = rest.substr(paramLength);
+  if (after.empty() || after[0] != ')') {
+    tokenizer_.Restart();
+    return false;
+  }
+  after.remove_prefix(1);
+  after.remove_prefix(BlankRunLength(after));
+  if (after.empty() || after[0] != '=') {
+    tokenizer_.Restart();
+    return false;
+  }
+  const std::string paramText(rest.substr(0, paramLength));
   tokenizer_.SetText(rest.substr(paramText.size()));  // a view of the text it replaces
   if (tokenizer_.TakeChar() != ")" || tokenizer_.TakeChar() != "=") {
     tokenizer_.SetText(text);
@@ -276,6 +304,32 @@ Variant TEvaluator::ReadFactor() {
 // number = { digit } [ "." ] digit { digit } ( exponent | [ prefix ] )
 // exponent = ( "E" | "e" ) [ "+" | "-" ] digit { digit }; prefix = one SI prefix, "Y" to "y"
 Variant TEvaluator::ReadNumber() {
+  // The common literal, at most 19 digits without an exponent, read in one pass into its digits
+  // and scale; any other goes through the patterns and ParseReal.
+  const std::string_view rest = tokenizer_.Rest();
+  std::uint64_t digits = 0;
+  int count = 0;
+  int scale = 0;
+  std::size_t i = 0;
+  for (; i < rest.size() && IsDigit(rest[i]); ++i, ++count) digits = digits * 10 + (rest[i] - '0');
+  if (i + 1 < rest.size() && rest[i] == '.' && IsDigit(rest[i + 1])) {
+    for (++i; i < rest.size() && IsDigit(rest[i]); ++i, ++count, --scale) {
+      digits = digits * 10 + (rest[i] - '0');
+    }
+  } else if (count == 0) {
+    return ReadOtherNumber();  // "." and no digit: left to the pattern
+  }
+  const bool exponent =
+      i < rest.size() && (rest[i] == 'E' || rest[i] == 'e') && NumberLength(rest) != i;
+  if (count > 19 || exponent) return ReadOtherNumber();
+  const std::size_t prefixLength = PrefixLength(rest.substr(i));
+  Variant value = FromReal(ScaledDecimal(digits, scale));
+  const std::string_view prefix = rest.substr(i, prefixLength);
+  tokenizer_.TakeBytes(i + prefixLength);
+  return prefixLength == 0 ? value : Multiply(value, FromReal(PrefixFactor(prefix)));
+}
+
+Variant TEvaluator::ReadOtherNumber() {
   Variant factor = FromInteger(1, VarKind::Byte);
   std::string_view number = tokenizer_.TakeNumber(true);
   if (number.find_first_of("Ee") != std::string_view::npos) {
@@ -288,12 +342,7 @@ Variant TEvaluator::ReadNumber() {
     if (prefixLength != 0) {
       const std::string_view prefix = number.substr(number.size() - prefixLength);
       number.remove_suffix(prefixLength);
-      for (const TPrefix& p : kPrefixes) {
-        if (prefix == p.Text) {
-          factor = FromReal(p.Factor);
-          break;
-        }
-      }
+      factor = FromReal(PrefixFactor(prefix));
     }
   }
   return Multiply(FromReal(ParseReal(number)), factor);

@@ -76,6 +76,7 @@ class TEvaluator {
   Variant ReadTerm();
   Variant ReadFactor();
   Variant ReadNumber();
+  Variant ReadOtherNumber();
   Variant ReadCall(const std::string& name);
   Variant CallUserFunction(const std::string& name, std::span<const Variant> args);
 

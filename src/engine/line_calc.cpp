@@ -53,17 +53,25 @@ std::string Labelled(std::string_view label, std::string_view text) {
 }  // namespace
 
 std::string TLineCalculator::CalcLine(std::string_view line) {
+  std::string result;
+  CalcLine(line, result);
+  return result;
+}
+
+void TLineCalculator::CalcLine(std::string_view line, std::string& result) {
   lastOutcome_ = TLineOutcome::NotCalculated;
   if (TNameRecorder* recorder = evaluator_.Recorder()) recorder->Clear();
   const std::string_view question = line.substr(0, OldAnswerStart(line));
   const std::size_t blanks = BlankRunLength(question);
   if (question.empty() || (blanks < question.size() && question[blanks] == ';')) {
-    return std::string(question);
+    result.assign(question);
+    return;
   }
 
   Variant answer;
   const bool succeeded = evaluator_.Execute(question, answer);  // may throw: nothing changed yet
-  answer_ = ToText(answer);
+  answer_.clear();
+  AppendText(answer, answer_);
   evaluator_.CopyTaken(taken_);
   evaluator_.CopyRest(rest_);
   failed_ = !succeeded;
@@ -73,10 +81,8 @@ std::string TLineCalculator::CalcLine(std::string_view line) {
   lastOutcome_ = succeeded ? TLineOutcome::Succeeded : TLineOutcome::Failed;
   ++generation_;
 
-  std::string result;
   result.reserve(question.size() + kAnswerMark.size() + answer_.size());
-  result.append(question).append(kAnswerMark).append(answer_);
-  return result;
+  result.assign(question).append(kAnswerMark).append(answer_);
 }
 
 void TLineCalculator::CalcLines(std::vector<std::string>& lines,

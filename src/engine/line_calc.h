@@ -62,6 +62,8 @@ class TLineCalculator {
   // write-protected function throws the table's EEngineError, a stop EStopped; panes and line
   // stay as they were.
   std::string CalcLine(std::string_view line);
+  // The same text into result, reusing its storage; line must not view result's bytes.
+  void CalcLine(std::string_view line, std::string& result);
   // CalcLine over every line in order, each replaced in place; lineDone, when given, runs after
   // each line with its index, while the evaluator still shows that line. An error that CalcLine
   // lets through stops here: the lines above hold their new texts, that line and the rest keep
@@ -81,6 +83,8 @@ class TLineCalculator {
   TLineOutcome LastOutcome() const { return lastOutcome_; }
   // The answer text of the latest calculated line, as written behind its mark.
   const std::string& LastAnswer() const { return answer_; }
+  // What the latest calculated line left unread, as the results pane shows it.
+  const std::string& LastRest() const { return rest_; }
 
   TEvaluator& Evaluator() { return evaluator_; }
 

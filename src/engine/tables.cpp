@@ -27,10 +27,6 @@ std::uint32_t NameHash(std::string_view name) {
   return h;
 }
 
-bool NamesEqual(std::string_view a, std::string_view b) {
-  return a == b || SameName(a, b);  // the usual case first: the same spelling
-}
-
 // One pair of a table: the name it was added with and the entry (whose Name a function's
 // redefinition may change in letter case).
 template <class E>
@@ -46,22 +42,36 @@ template <class E>
 struct TStore {
   struct TSlot {
     std::uint32_t Hash = 0;
-    int Position = -1;  // -1: free
+    int Position = -1;             // -1: free
+    TRecord<E>* Record = nullptr;  // records[Position], without the deque's arithmetic
   };
 
   std::deque<TRecord<E>> records;
   std::vector<TSlot> slots;
   std::size_t indexed = 0;
 
-  int Find(std::string_view name) const {
-    if (slots.empty()) return -1;
+  TStore() = default;
+  TStore(const TStore& other) : records(other.records), slots(other.slots), indexed(other.indexed) {
+    for (TSlot& slot : slots) {
+      if (slot.Position >= 0) slot.Record = &records[slot.Position];
+    }
+  }
+  TStore& operator=(const TStore&) = delete;
+
+  const TSlot* FindSlot(std::string_view name) const {
+    if (slots.empty()) return nullptr;
     const std::uint32_t hash = NameHash(name);
     const std::size_t mask = slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
       const TSlot& slot = slots[i];
-      if (slot.Position < 0) return -1;
-      if (slot.Hash == hash && NamesEqual(records[slot.Position].key, name)) return slot.Position;
+      if (slot.Position < 0) return nullptr;
+      if (slot.Hash == hash && SameName(slot.Record->key, name)) return &slot;
     }
+  }
+
+  int Find(std::string_view name) const {
+    const TSlot* slot = FindSlot(name);
+    return slot == nullptr ? -1 : slot->Position;
   }
 
   void Add(TRecord<E> record) {
@@ -85,9 +95,9 @@ struct TStore {
     const std::size_t mask = slots.size() - 1;
     std::size_t i = hash & mask;
     for (; slots[i].Position >= 0; i = (i + 1) & mask) {
-      if (slots[i].Hash == hash && NamesEqual(records[slots[i].Position].key, key)) return;
+      if (slots[i].Hash == hash && SameName(slots[i].Record->key, key)) return;
     }
-    slots[i] = TSlot{hash, position};
+    slots[i] = TSlot{hash, position, &records[position]};
     ++indexed;
   }
 
@@ -133,6 +143,25 @@ class TLayers {
   }
 
   const E& At(int pos) const { return Materialize(pos, false).entry; }
+
+  // Find's entry by name, nullptr for none.
+  const E* Lookup(std::string_view name) const {
+    if (base_) {
+      const int pos = base_->Find(name);
+      if (pos >= 0) return &Materialize(pos, false).entry;
+    }
+    const auto* slot = own_->FindSlot(name);
+    return slot == nullptr ? nullptr : &slot->Record->entry;
+  }
+
+  // The entry of that name ready to be written in place, when this table has no base; nullptr
+  // when it has one or no such entry.
+  E* OwnEntry(std::string_view name) {
+    if (base_) return nullptr;
+    Unshare();
+    const auto* slot = own_->FindSlot(name);
+    return slot == nullptr ? nullptr : &slot->Record->entry;
+  }
 
   // The entry at pos, ready to be written in place.
   E& Mutable(int pos) {
@@ -326,12 +355,12 @@ TVariableList::~TVariableList() = default;
 
 void TVariableList::Clear() {
   impl_->layers.Reset();
-  SetValue("@", FromInteger(0, VarKind::Byte));
+  // Into the empty table, as SetValue would put it there.
+  impl_->layers.Append({"@", TVariable{"@", FromInteger(0, VarKind::Byte), Protect}});
 }
 
 const TVariable* TVariableList::Find(std::string_view name) const {
-  int pos = impl_->layers.Position(name);
-  return pos < 0 ? nullptr : &impl_->layers.At(pos);
+  return impl_->layers.Lookup(name);
 }
 
 const TVariable& TVariableList::GetItem(int index) const {
@@ -347,6 +376,11 @@ void TVariableList::GetValue(std::string_view name, Variant& value) const {
 
 void TVariableList::SetValue(std::string_view name, const Variant& value) {
   TLayers<TVariable>& layers = impl_->layers;
+  if (TVariable* entry = layers.OwnEntry(name)) {
+    if (entry->ReadOnly) RaiseTableError(name, kWriteProtected);
+    entry->Value = value;
+    return;
+  }
   int pos = layers.Position(name);
   if (pos >= 0) {
     if (layers.At(pos).ReadOnly) RaiseTableError(name, kWriteProtected);
@@ -437,8 +471,7 @@ bool TFunctionList::Define(std::string_view name, std::string_view paramText,
 }
 
 const TFunction* TFunctionList::Find(std::string_view name) const {
-  int pos = impl_->layers.Position(name);
-  return pos < 0 ? nullptr : &impl_->layers.At(pos);
+  return impl_->layers.Lookup(name);
 }
 
 const TFunction& TFunctionList::GetItem(int index) const {

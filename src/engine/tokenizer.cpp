@@ -3,6 +3,7 @@
 // consuming a token costs nothing but moving the offset.
 #include "engine/tokenizer.h"
 
+#include <array>
 #include <cstring>
 
 namespace tallybook {
@@ -12,11 +13,11 @@ namespace {
 constexpr std::string_view kIdeographicSpace = "\u3000";
 constexpr std::string_view kMu = "\u03BC";
 
-bool IsDigit(char c) {
+constexpr bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-bool IsIdentifierStart(char c) {
+constexpr bool IsIdentifierStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
@@ -62,6 +63,10 @@ std::size_t Utf8Length(std::string_view text) {
 std::size_t RunLengthBefore(std::string_view text, char stop) {
   std::size_t i = 0;
   while (i < text.size() && text[i] != stop) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {  // ASCII, line breaks included
+      ++i;
+      continue;
+    }
     const std::size_t length = Utf8Length(text.substr(i));
     if (length == 0) break;
     i += length;
@@ -81,6 +86,14 @@ std::size_t MantissaLength(std::string_view text) {
   }
   return whole == 0 ? 0 : point;
 }
+
+// The bytes that may follow an identifier's first: letters, digits and "_".
+constexpr auto kIdentifierByte = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[c] = IsIdentifierStart(static_cast<char>(c)) || IsDigit(static_cast<char>(c));
+  return table;
+}();
 
 bool IsPrefixLetter(char c) {
   return std::string_view("YZEPTGMkhdcmnpfazy").find(c) != std::string_view::npos;
@@ -120,19 +133,42 @@ std::size_t NumberLength(std::string_view text) {
 
 std::size_t PrefixedNumberLength(std::string_view text) {
   const std::size_t mantissa = MantissaLength(text);
-  if (mantissa == 0 || mantissa == text.size()) return mantissa;
-  const std::string_view after = text.substr(mantissa);
-  if (std::string_view("YZEPTGMkh").find(after[0]) != std::string_view::npos) return mantissa + 1;
-  if (after.starts_with("da")) return mantissa + 2;
-  if (std::string_view("dcmnpfazy").find(after[0]) != std::string_view::npos) return mantissa + 1;
-  if (after.starts_with(kMu)) return mantissa + kMu.size();
-  return mantissa;
+  if (mantissa == 0) return 0;
+  return mantissa + PrefixLength(text.substr(mantissa));
+}
+
+std::size_t PrefixLength(std::string_view text) {
+  if (text.empty()) return 0;
+  switch (text[0]) {
+    case 'd':
+      return text.size() > 1 && text[1] == 'a' ? 2 : 1;
+    case 'Y':
+    case 'Z':
+    case 'E':
+    case 'P':
+    case 'T':
+    case 'G':
+    case 'M':
+    case 'k':
+    case 'h':
+    case 'c':
+    case 'm':
+    case 'n':
+    case 'p':
+    case 'f':
+    case 'a':
+    case 'z':
+    case 'y':
+      return 1;
+    default:
+      return text.starts_with(kMu) ? kMu.size() : 0;
+  }
 }
 
 std::size_t IdentifierLength(std::string_view text) {
   if (text.empty() || !IsIdentifierStart(text[0])) return 0;
   std::size_t length = 1;
-  while (length < text.size() && (IsIdentifierStart(text[length]) || IsDigit(text[length]))) {
+  while (length < text.size() && kIdentifierByte[static_cast<unsigned char>(text[length])]) {
     ++length;
   }
   return length;
@@ -175,6 +211,10 @@ std::string TTokenizer::Taken() const {
 }
 
 void TTokenizer::CopyTaken(std::string& out) const {
+  if (taken_.empty()) {  // nothing pushed back: one range of the buffer
+    out.assign(text_, takenFrom_, pos_ - takenFrom_);
+    return;
+  }
   out.reserve(taken_.size() + pos_ - takenFrom_);
   out.assign(taken_).append(text_, takenFrom_, pos_ - takenFrom_);
 }
@@ -240,13 +280,23 @@ std::string_view TTokenizer::NextCharAfterBlanks(bool peek) {
 
 int TTokenizer::PeekByteAfterBlanks() {
   SkipBlanks();
+  if (AtPrintableAscii()) return static_cast<unsigned char>(text_[pos_]);
   return FrontCharLength() == 0 ? kNoChar : static_cast<unsigned char>(text_[pos_]);
 }
 
 void TTokenizer::SkipBlanks() {
-  if (pos_ == text_.size()) return;
-  const char c = text_[pos_];
-  if (c == ' ' || c == '\t' || c == '\xE3') pos_ += BlankRunLength(Rest());
+  const std::size_t size = text_.size();
+  while (pos_ < size) {
+    const char c = text_[pos_];
+    if (c == ' ' || c == '\t') {
+      ++pos_;
+    } else if (c == '\xE3' &&
+               text_.compare(pos_, kIdeographicSpace.size(), kIdeographicSpace) == 0) {
+      pos_ += kIdeographicSpace.size();
+    } else {
+      return;
+    }
+  }
 }
 
 std::size_t TTokenizer::FrontCharLength() const {

@@ -34,6 +34,8 @@ std::size_t BlankRunLength(std::string_view text);
 std::size_t CharLength(std::string_view text);
 std::size_t NumberLength(std::string_view text);
 std::size_t PrefixedNumberLength(std::string_view text);
+// The one SI prefix at the front of text, as kPrefixedNumberPattern reads it after the digits.
+std::size_t PrefixLength(std::string_view text);
 std::size_t IdentifierLength(std::string_view text);
 std::size_t UnitLabelLength(std::string_view text);
 std::size_t PrefixSuffixLength(std::string_view text);
@@ -59,6 +61,11 @@ class TTokenizer {
   std::string Match(std::string_view subject, std::string_view pattern) const;
 
   void SetText(std::string_view text);
+  // Back to the state SetText left; only while nothing has been pushed back since.
+  void Restart() {
+    pos_ = 0;
+    takenFrom_ = 0;
+  }
   // Removes the first match of pattern from Rest, wherever it stands; Taken is unchanged.
   void RemoveMatch(std::string_view pattern);
   // Consumes the leading run of characters of the class charSet ("^[charSet]+"); the blank set
@@ -78,11 +85,21 @@ class TTokenizer {
   std::string_view TakeChar() { return NextChar(false); }
   // The first byte of what PeekChar returns, or kNoChar when that is empty: the evaluator's way
   // to branch on a character without comparing texts. Blanks are skipped as by PeekChar.
-  int PeekByte() { return AtPrintableAscii() ? text_[pos_] : PeekByteAfterBlanks(); }
+  int PeekByte() {
+    if (AtPrintableAscii()) return text_[pos_];
+    if (pos_ == text_.size()) return kNoChar;
+    if (text_[pos_] == ' ') {  // the usual blank, one between two tokens
+      ++pos_;
+      if (AtPrintableAscii()) return text_[pos_];
+    }
+    return PeekByteAfterBlanks();
+  }
   void TakeAll() { pos_ = text_.size(); }
   // Puts text in front of Rest; it reaches Taken when it is consumed later.
   void PushBack(std::string_view text);
 
+  // The next length bytes of Rest, which the caller has read as a token: no blanks skipped.
+  std::string_view TakeBytes(std::size_t length) { return TakeLength(length, false); }
   std::string_view TakeNumber(bool peek);          // kNumberPattern
   std::string_view TakePrefixedNumber(bool peek);  // kPrefixedNumberPattern
   std::string_view TakeIdentifier(bool peek);      // kIdentifierPattern

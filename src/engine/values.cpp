@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -109,8 +110,10 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+static_assert(std::numeric_limits<Real>::digits == 64, "the x87 extended format");
+
 // Powers of ten that an extended real holds exactly (5^27 < 2^64).
-constexpr int kMaxExactPow10 = 27;
+constexpr int kMaxExactPow10 = kMaxExactScale;
 
 Real ExactPow10(int k) {
   static const auto table = [] {
@@ -131,6 +134,34 @@ locale_t CLocale() {
   return c;
 }
 #endif
+
+// "00" to "99", for writing digits two at a time.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The 2 * pairs decimal digits of n < 100^pairs, leading zeros included, from the right.
+void WriteDigitPairs(std::uint32_t n, int pairs, char* end) {
+  for (int i = 0; i < pairs; ++i) {
+    end -= 2;
+    std::memcpy(end, &kDigitPairs[2 * (n % 100)], 2);
+    n /= 100;
+  }
+}
+
+// n from 10^14 to below 10^15 as its 15 digits, in two halves that 32 bits hold.
+void WriteFifteenDigits(std::uint64_t n, char* out) {
+  const auto high = static_cast<std::uint32_t>(n / 100000000);  // 7 digits
+  const auto low = static_cast<std::uint32_t>(n % 100000000);
+  out[0] = static_cast<char>('0' + high / 1000000);
+  WriteDigitPairs(high % 1000000, 3, out + 7);
+  WriteDigitPairs(low, 4, out + 15);
+}
 
 // The 15 digits of FifteenDigits as an integer from 10^14 to 10^15 and x's decimal exponent
 // (x is about digits times 10^(e10 - 14)), from one extended multiplication or division by an
@@ -153,9 +184,16 @@ bool QuickFifteenDigits(double x, std::uint64_t& digits, int& e10) {
     ++e10;
   }
   if (!(y >= 1e14L && y < 1e15L)) return false;
-  digits = static_cast<std::uint64_t>(y);
+  // The whole part without a conversion to an integer, which on the x87 switches the rounding
+  // mode twice: above 2^63 the unit in the last place is 1, so the sum rounds y to a whole
+  // number, and its 64 significand bits are 2^63 plus that number.
+  Real shifted = y + kTwoTo63;
+  if (shifted - kTwoTo63 > y) shifted -= 1;
+  std::uint64_t significand;
+  std::memcpy(&significand, &shifted, sizeof significand);
+  digits = significand - (std::uint64_t{1} << 63);
   // The 18-digit rounding ends in 500 or more exactly when the rest is 0.4995 or more.
-  const Real rest = y - static_cast<Real>(digits);
+  const Real rest = y - (shifted - kTwoTo63);
   if (rest > 0.4985L && rest < 0.5005L) return false;
   if (rest >= 0.5005L) ++digits;
   return true;
@@ -172,10 +210,7 @@ int FifteenDigits(double x, char (&digits)[18], int& exponent) {
       whole /= 10;
       ++exponent;
     }
-    for (int i = 14; i >= 0; --i) {
-      digits[i] = static_cast<char>('0' + whole % 10);
-      whole /= 10;
-    }
+    WriteFifteenDigits(whole, digits);
     int n = 15;
     while (n > 1 && digits[n - 1] == '0') --n;
     return n;
@@ -206,6 +241,11 @@ int FifteenDigits(double x, char (&digits)[18], int& exponent) {
   return n;
 }
 
+void AppendInteger(std::int64_t n, std::string& out) {
+  char buf[20];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+}
+
 }  // namespace
 
 const char* KindName(VarKind kind) {
@@ -228,6 +268,11 @@ const char* KindName(VarKind kind) {
       return "String";
   }
   return "Unknown";
+}
+
+const std::string& Variant::StringValue() const {
+  static const std::string empty;
+  return text_ ? *text_ : empty;
 }
 
 bool Variant::IsSmallInteger() const {
@@ -340,26 +385,40 @@ std::int64_t TruncToInt64(Real x) {
 }
 
 std::string ToText(const Variant& value) {
+  std::string out;
+  AppendText(value, out);
+  return out;
+}
+
+void AppendText(const Variant& value, std::string& out) {
   switch (value.Kind()) {
     case VarKind::Empty:
-      return std::string();
+      return;
     case VarKind::String:
-      return value.StringValue();
+      out += value.StringValue();
+      return;
     case VarKind::Double:
       break;
     default:
-      return std::to_string(value.IntegerValue());
+      AppendInteger(value.IntegerValue(), out);
+      return;
   }
   const double d = value.DoubleValue();
-  if (d == 0) return "0";
+  if (d == 0) {
+    out += '0';
+    return;
+  }
+  // A whole number below 10^15 has at most 15 digits, all exact: its answer is the integer.
+  if (std::fabs(d) < 1e15 && d == std::trunc(d)) {
+    AppendInteger(static_cast<std::int64_t>(d), out);
+    return;
+  }
 
   char digits[18];
   int exponent = 0;  // the value is 0.d1d2... times 10^exponent
   const int n = FifteenDigits(std::fabs(d), digits, exponent);
 
   const std::string& sep = DecimalSeparator();
-  std::string out;
-  out.reserve(24);
   if (d < 0) out += '-';
   if (exponent > 15 || exponent < -3) {
     out += digits[0];
@@ -368,7 +427,7 @@ std::string ToText(const Variant& value) {
       out.append(digits + 1, n - 1);
     }
     out += 'E';
-    out += std::to_string(exponent - 1);
+    AppendInteger(exponent - 1, out);
   } else if (exponent <= 0) {
     out += '0';
     out += sep;
@@ -382,7 +441,6 @@ std::string ToText(const Variant& value) {
     out += sep;
     out.append(digits + exponent, n - exponent);
   }
-  return out;
 }
 
 Variant FromReal(Real x) {
@@ -430,7 +488,7 @@ Variant FromInt64(std::int64_t n) {
 Variant FromText(std::string_view s) {
   Variant v;
   v.kind_ = VarKind::String;
-  v.text_.assign(s.data(), s.size());
+  v.text_ = std::make_unique<std::string>(s);
   return v;
 }
 
@@ -485,13 +543,9 @@ Real ParseReal(std::string_view s) {
   if (mantissa.empty()) {
     value = 0;
   } else if (mantissa.size() <= 19 && scale >= -kMaxExactPow10 && scale <= kMaxExactPow10) {
-    // Both operands are exact in extended precision, so one multiplication or division rounds
-    // correctly, as strtold would.
     std::uint64_t m = 0;
     for (char c : mantissa) m = m * 10 + static_cast<std::uint64_t>(c - '0');
-    const Real mr = static_cast<Real>(m);
-    value = scale >= 0 ? mr * ExactPow10(static_cast<int>(scale))
-                       : mr / ExactPow10(static_cast<int>(-scale));
+    value = ScaledDecimal(m, static_cast<int>(scale));
   } else {
     mantissa += 'e';
     mantissa += std::to_string(scale);
@@ -507,12 +561,22 @@ Real ParseReal(std::string_view s) {
   return negative ? -value : value;
 }
 
+Real ScaledDecimal(std::uint64_t digits, int scale) {
+  // Both operands are exact in extended precision, so one multiplication or division rounds
+  // correctly, as strtold would.
+  const Real m = static_cast<Real>(digits);
+  return scale >= 0 ? m * ExactPow10(scale) : m / ExactPow10(-scale);
+}
+
 Real RealPower(Real base, Real exponent) {
   if (std::isnan(base) || std::isnan(exponent)) Fail(kInvalidOperation);
   if (exponent == 0) return 1;
   if (base == 0 && exponent > 0) return 0;
-  if (exponent == std::trunc(exponent) && std::fabs(exponent) <= 2147483647.0L) {
-    const std::int64_t n = static_cast<std::int64_t>(exponent);
+  // A whole exponent within 32 bits is exact as a double, where the test and the conversion
+  // need no change of the x87 rounding mode, as truncating an extended real does (twice).
+  const double whole = static_cast<double>(exponent);
+  if (std::fabs(exponent) <= 2147483647.0L && whole == exponent && whole == std::trunc(whole)) {
+    const auto n = static_cast<std::int64_t>(whole);
     std::uint64_t bits = static_cast<std::uint64_t>(n < 0 ? -n : n);
     Real running = base;
     Real result = 1;

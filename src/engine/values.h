@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,25 @@ const char* KindName(VarKind kind);
 class Variant {
  public:
   Variant() = default;  // Empty
+  // Only a String holds a text, on the heap, so that the other values stay small and copy
+  // without touching one.
+  Variant(const Variant& other)
+      : kind_(other.kind_),
+        int_(other.int_),
+        double_(other.double_),
+        text_(other.text_ ? std::make_unique<std::string>(*other.text_) : nullptr) {}
+  Variant(Variant&& other) noexcept = default;
+  Variant& operator=(const Variant& other) {
+    if (this != &other) {
+      text_ = other.text_ ? std::make_unique<std::string>(*other.text_) : nullptr;
+      kind_ = other.kind_;
+      int_ = other.int_;
+      double_ = other.double_;
+    }
+    return *this;
+  }
+  Variant& operator=(Variant&& other) noexcept = default;
+  ~Variant() = default;
 
   VarKind Kind() const { return kind_; }
   bool IsEmpty() const { return kind_ == VarKind::Empty; }
@@ -47,11 +67,14 @@ class Variant {
   bool IsInteger() const;
 
   // Payload accessors; each is valid only for the matching kinds.
-  std::int64_t IntegerValue() const { return int_; }        // any integer kind
-  double DoubleValue() const { return double_; }            // Double
-  const std::string& StringValue() const { return text_; }  // String
+  std::int64_t IntegerValue() const { return int_; }  // any integer kind
+  double DoubleValue() const { return double_; }      // Double
+  const std::string& StringValue() const;             // String
 
-  friend bool operator==(const Variant&, const Variant&) = default;
+  friend bool operator==(const Variant& a, const Variant& b) {
+    return a.kind_ == b.kind_ && a.int_ == b.int_ && a.double_ == b.double_ &&
+           a.StringValue() == b.StringValue();
+  }
 
  private:
   friend Variant FromReal(Real x);
@@ -63,7 +86,7 @@ class Variant {
   VarKind kind_ = VarKind::Empty;
   std::int64_t int_ = 0;
   double double_ = 0.0;
-  std::string text_;
+  std::unique_ptr<std::string> text_;  // null but for a String
 };
 
 // The longest text Add builds; a longer concatenation fails with kTextTooLong.
@@ -80,6 +103,8 @@ Real ToReal(const Variant& value);
 std::int32_t ToInt32(const Variant& value);  // rounds halves to even
 std::int64_t TruncToInt64(Real x);           // truncates toward zero
 std::string ToText(const Variant& value);
+// ToText's text appended to out, so that a caller can keep one buffer from answer to answer.
+void AppendText(const Variant& value, std::string& out);
 
 Variant FromReal(Real x);  // rounds once to double; fails beyond the double range
 // kind: Integer, ShortInt or Byte; a value outside the kind is a caller's fault and throws
@@ -90,6 +115,10 @@ Variant FromText(std::string_view s);
 Variant MakeSmallint(std::int16_t n);
 
 Real ParseReal(std::string_view s);
+// digits times 10^scale, rounded once as ParseReal rounds the literal that spells it; scale
+// within kMaxExactScale either way.
+inline constexpr int kMaxExactScale = 27;
+Real ScaledDecimal(std::uint64_t digits, int scale);
 Real RealPower(Real base, Real exponent);
 
 // The decimal separator of ToText. The front ends set it from the user's locale; "." by default

@@ -118,7 +118,7 @@ std::size_t FindBadUtf8(std::string_view text) {
   while (i < n) {
     unsigned char c = s[i];
     if (c < 0x80) {
-      ++i;
+      i += AsciiPrefix(text.substr(i));
       continue;
     }
     std::size_t len;

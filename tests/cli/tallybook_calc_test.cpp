@@ -283,6 +283,26 @@ TEST_F(CalcTest, LongInputStreamsAcrossReadChunks) {
   }
 }
 
+// Lines of every length up to three words of eight bytes, so each break style falls at every
+// offset of a word, with tabs (bytes near the breaks' values) before some of them.
+TEST_F(CalcTest, BreaksAtEveryOffsetAreFound) {
+  std::string input;
+  std::string expected;
+  const char* const breaks[] = {"\n", "\r\n", "\r"};
+  for (int length = 1; length <= 24; ++length) {
+    for (int style = 0; style < 3; ++style) {
+      std::string line(static_cast<std::size_t>(length), '1');
+      if (length > 2 && style == 1) line[length - 2] = '\t';
+      input += line + breaks[style];
+      const std::string value = line.substr(0, line.find('\t'));
+      expected += Answered(
+          line, value.size() > 15 ? "1.11111111111111E" + std::to_string(value.size() - 1) : value);
+    }
+  }
+  TRun run = Run({}, input);
+  EXPECT_EQ(run.out, expected);
+}
+
 TEST_F(CalcTest, PanesFollowTheLines) {
   TRun run = Run({"--panes"}, "a=2\nf(x)=x*a\nf(3)\n; last\n");
   EXPECT_EQ(run.out, Answered("a=2", "2") + Answered("f(x)=x*a", "[\u95A2\u6570\u5B9A\u7FA9]") +

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -451,11 +452,23 @@ TEST(BuiltinKeywords, AreTheBuiltinNamesSorted) {
     binary +=
         !FailureOf([&] { matched = CallBuiltin2(keyword, R(1), R(1), result); }).empty() || matched;
     EXPECT_EQ(IsBuiltin(keyword, 1) + IsBuiltin(keyword, 2), 1);
+    std::string lower(keyword);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(IsBuiltin(lower, 1) + IsBuiltin(lower, 2), 1);
   }
   EXPECT_FALSE(IsBuiltin("sqrt", 0));
   EXPECT_FALSE(IsBuiltin("max", 3));
   EXPECT_TRUE(IsBuiltin("Sqrt", 1));
   EXPECT_FALSE(IsBuiltin("sqrt", 2));
+  // A name matches whole, in any letter case, and only ASCII letters fold.
+  EXPECT_TRUE(IsBuiltin("ArcCotH", 1));
+  EXPECT_FALSE(IsBuiltin("arccoth2", 1));
+  EXPECT_FALSE(IsBuiltin("arccothx", 1));
+  EXPECT_FALSE(IsBuiltin(std::string_view("sin\0", 4), 1));
+  EXPECT_FALSE(IsBuiltin("si", 1));
+  EXPECT_FALSE(IsBuiltin("sin ", 1));
+  EXPECT_FALSE(IsBuiltin("s\xC9n", 1));
+  EXPECT_FALSE(IsBuiltin("atan\x12", 2));
   EXPECT_EQ(unary, 31);
   EXPECT_EQ(binary, 5);
 }

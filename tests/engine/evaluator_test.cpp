@@ -229,6 +229,18 @@ const TSingleCase kNumberCases[] = {
     {{"x=4"}, {"2 x", true, "8"}},
     {{}, {".", false, " '' is not a valid floating point value"}},
     {{}, {"1e400", false, "1e400 Floating point overflow"}},
+    // 19 digits fit an unsigned 64-bit integer, 20 nines do not; leading zeros count as digits.
+    {{}, {"9999999999999999999", true, "1E19"}},
+    {{}, {"99999999999999999999", true, "1E20"}},
+    {{}, {"99999999999999999999k", true, "1E23"}},
+    {{}, {"0.99999999999999999999", true, "1"}},
+    {{}, {"000000000000000000000000000007.5", true, "7.5"}},
+    {{}, {"1.234567890123456789", true, "1.23456789012346"}},
+    {{}, {"5.e3", true, "5", "5", ".e3"}},
+    {{}, {"5.5.5", true, "5.5", "5.5", ".5"}},
+    // An "e" that no exponent follows is a name; after an exponent no prefix is read.
+    {{"e=3"}, {"2e+e", true, "9", "2*e+e"}},
+    {{"k=3"}, {"1E+2k", true, "300", "1E+2*k"}},
 };
 INSTANTIATE_TEST_SUITE_P(Numbers, SingleStatementTest, testing::ValuesIn(kNumberCases));
 
@@ -300,6 +312,9 @@ const TSingleCase kDefinitionCases[] = {
     {{"x=1"}, {"f(x)=  ", false, "f(x) [\"f\" 関数未定義]"}},
     {{"x=1"}, {"f(x", false, "f(x) [\"f\" 関数未定義]"}},
     {{}, {"f(x) 1", false, "f(x [\"x\" 変数未定義]"}},
+    {{}, {"f(x)\u3000x", false, "f(x [\"x\" 変数未定義]"}},
+    {{}, {"f(x)\u3000=\tx*2", true, "[関数定義]"}},
+    {{"f(x)\u3000=\tx*2"}, {"f(4)", true, "8"}},
     // A body may be an assignment, acting in the child only, or a definition.
     {{"f(x)=y=x"}, {"f(4)", true, "4", {}, {}, "4"}},
     {{"f(x)=y=x", "f(4)"}, {"y", false, "y [\"y\" 変数未定義]"}},

@@ -226,8 +226,12 @@ TEST(TTokenizer, TakenKeepsWhatPushesWroteOver) {
 
 // PeekByte branches as PeekChar would: the first byte of that character, kNoChar for none.
 TEST(TTokenizer, PeekByteIsTheFirstByteOfPeekChar) {
-  const std::string inputs[] = {
-      "", "  ", " +1", "\u3000x", kMu + "2", "\xFF", "\n1", "\r", std::string("\0", 1), "\xE3\x80"};
+  const std::string inputs[] = {"",         "  ",       " +1",
+                                "\u3000x",  kMu + "2",  "\xFF",
+                                "\n1",      "\r",       std::string("\0", 1),
+                                "\xE3\x80", " ",        " \u3000x",
+                                " \t1",     " \xFF",    " \n1",
+                                " " + kMu,  " \xE3\x80"};
   for (const std::string& input : inputs) {
     TTokenizer bytes, chars;
     bytes.SetText(input);

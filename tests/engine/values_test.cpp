@@ -364,6 +364,12 @@ TEST(ValuesTest, ToTextOfDoubles) {
       // Exactly 1.2345678901239049984...: the 18-digit rounding gives ...905, which then rounds up.
       {Dbl(1.234567890123905), "1.23456789012391"},
       {Dbl(2.5e-10), "2.5E-10"},
+      // Whole numbers below 10^15 in magnitude are written as integers, larger ones are not.
+      {Dbl(-42), "-42"},
+      {Dbl(-999999999999999), "-999999999999999"},
+      {Dbl(-1e15), "-1E15"},
+      {Dbl(-100000000000000), "-100000000000000"},
+      {Dbl(-0.5), "-0.5"},
   };
   for (const TextCase& c : cases) {
     EXPECT_EQ(ToText(c.value), c.text) << static_cast<double>(c.value.DoubleValue());
@@ -488,6 +494,17 @@ TEST_F(SeparatorTest, ToTextUsesTheSeparator) {
   EXPECT_EQ(DecimalSeparator(), ".");
   SetDecimalSeparator(".");
   EXPECT_EQ(ToText(Dbl(-2.5)), "-2.5");
+}
+
+// The longest answers with separators around the length where the text is laid out elsewhere.
+TEST_F(SeparatorTest, LongSeparatorsFitTheLongestAnswers) {
+  for (std::size_t length : {1u, 2u, 23u, 24u, 25u, 26u, 300u}) {
+    const std::string sep(length, '~');
+    SetDecimalSeparator(sep);
+    EXPECT_EQ(ToText(Dbl(-1.23456789012345e-300)), "-1" + sep + "23456789012345E-300");
+    EXPECT_EQ(ToText(Dbl(-0.000123456789012345)), "-0" + sep + "000123456789012345");
+    EXPECT_EQ(ToText(Dbl(-12345.6789012345)), "-12345" + sep + "6789012345");
+  }
 }
 
 struct ParseCase {
