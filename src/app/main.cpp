@@ -119,7 +119,11 @@ int RunWindow(tallybook::TWorksheetOwner& owner, const tallybook::TFileLocations
   // saves the worksheet.
   bool exitRequested = false;
   tallybook::TMainForm* window = nullptr;
+#ifdef _WIN32
+  tallybook::TExitSignalWatcher exitSignals({SIGTERM, SIGINT});
+#else
   tallybook::TExitSignalWatcher exitSignals({SIGTERM, SIGHUP, SIGINT});
+#endif
   QObject::connect(&exitSignals, &tallybook::TExitSignalWatcher::Received, qApp,
                    [&exitRequested, &window] {
                      exitRequested = true;

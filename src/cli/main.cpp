@@ -24,6 +24,9 @@
 #include "cli/output_buffer.h"
 #include "cli/stop_signal.h"
 #include "cli/terminal_input.h"
+#ifdef _WIN32
+#include "cli/windows/console_windows.h"
+#endif
 #include "engine/errors.h"
 #include "engine/evaluator.h"
 #include "engine/line_calc.h"
@@ -243,7 +246,11 @@ void ApplyLocale() {
 }
 
 bool IsOpen(int fd) {
+#ifdef _WIN32
+  return _get_osfhandle(fd) != -1;
+#else
   return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF;
+#endif
 }
 
 // A file opened for reading, closed with it.
@@ -754,6 +761,9 @@ int Run(int argc, char** argv) {
 }  // namespace tallybook
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  tallybook::PrepareConsole();
+#endif
   try {
     return tallybook::Run(argc, argv);
   } catch (const tallybook::TRunStopped&) {

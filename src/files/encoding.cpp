@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
-// CP932 through glibc iconv, UTF-8 validation, and the choice between the two.
+// CP932 through glibc iconv (on Windows the code-page functions), UTF-8 validation, and the
+// choice between the two.
 #include "files/encoding.h"
 
+#ifdef _WIN32
+#include "files/windows/cp932_windows.h"
+#else
 #include <iconv.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -13,6 +18,7 @@
 
 namespace tallybook {
 
+#ifndef _WIN32
 class TIconv {
  public:
   TIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
@@ -52,6 +58,7 @@ class TIconv {
  private:
   iconv_t cd_;
 };
+#endif
 
 namespace {
 

@@ -18,7 +18,8 @@
 namespace tallybook {
 namespace {
 
-std::string SystemError(const std::string& what, const std::string& path, int error) {
+[[maybe_unused]] std::string SystemError(const std::string& what, const std::string& path,
+                                         int error) {
   return what + " \"" + path + "\": " + std::strerror(error);
 }
 
@@ -207,6 +208,7 @@ std::string JoinLines(const std::vector<std::string>& lines, TLineBreak lineBrea
   return text;
 }
 
+#ifndef _WIN32  // there by its UTF-16 name, in windows/
 std::string ReadFileBytes(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw EFileError(SystemError("Cannot open", path, errno));
@@ -216,6 +218,7 @@ std::string ReadFileBytes(const std::string& path) {
   if (error != 0) throw EFileError(SystemError("Cannot read", path, error));
   return bytes;
 }
+#endif
 
 namespace {
 

@@ -99,7 +99,11 @@ TSaveOutcome TWorksheetSaver::Write(const std::string& bytes, TEncoding encoding
                                     const std::vector<std::string>& lines) {
   try {
     const std::string target = ResolveSaveTarget(FPath);
+#ifdef _WIN32
+    const std::string folder = target.substr(0, target.find_last_of("\\/") + 1);
+#else
     const std::string folder = target.substr(0, target.rfind('/') + 1);
+#endif
     struct stat st;
     if (!folder.empty() && ::stat(folder.c_str(), &st) != 0) CreatePrivateFolders(folder);
     // An in-place save first puts the whole text beside the recovery copies.

@@ -2,9 +2,11 @@
 // The worksheet's lock and the "raise" hand-off between two starts on the same worksheet.
 #include "app/session/worksheet_owner.h"
 
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -25,6 +27,12 @@ constexpr QByteArrayView kRaise = "raise\n";
 constexpr QByteArrayView kDone = "ok\n";
 
 // A socket in a shared temporary folder could be anyone's: talk only to our own user.
+#ifdef _WIN32
+// A named pipe made with UserAccessOption admits only its creator's user.
+bool PeerIsThisUser(const QLocalSocket&) {
+  return true;
+}
+#else
 bool PeerIsThisUser(const QLocalSocket& socket) {
   ucred peer{};
   socklen_t size = sizeof peer;
@@ -32,6 +40,7 @@ bool PeerIsThisUser(const QLocalSocket& socket) {
                       &size) == 0 &&
          peer.uid == ::getuid();
 }
+#endif
 
 }  // namespace
 
@@ -48,12 +57,19 @@ QString WorksheetTarget(const QString& worksheetPath) {
 
 QString TWorksheetOwner::ServerName(const QString& worksheetPath) {
   const QString target = WorksheetTarget(worksheetPath);
+#ifdef _WIN32
+  // A pipe's name, one namespace for the machine: the user's name keeps users apart.
+  const QByteArray hash =
+      QCryptographicHash::hash(target.toLower().toUtf8(), QCryptographicHash::Sha256).toHex();
+  return QStringLiteral("tallybook-%1-%2").arg(qEnvironmentVariable("USERNAME")).arg(hash.left(16));
+#else
   QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
   const QFileInfo runtime(folder);
   if (folder.isEmpty() || !runtime.isDir() || !runtime.isWritable()) folder = QDir::tempPath();
   const QByteArray hash =
       QCryptographicHash::hash(QFile::encodeName(target), QCryptographicHash::Sha256).toHex();
   return QStringLiteral("%1/tallybook-%2-%3").arg(folder).arg(::getuid()).arg(hash.left(16));
+#endif
 }
 
 TWorksheetOwner::TClaim TWorksheetOwner::Claim() {
