@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <getopt.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/sysmacros.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -280,9 +282,11 @@ class TInputFile {
 void CheckInputKind(int fd, const std::string& name) {
   struct stat st;
   if (::fstat(fd, &st) != 0) throw std::system_error(errno, std::generic_category(), name);
+#ifndef _WIN32  // Windows' C runtime tells a console and NUL from other devices by no number
   const bool device =
       S_ISBLK(st.st_mode) || (S_ISCHR(st.st_mode) && !::isatty(fd) && st.st_rdev != makedev(1, 3));
   if (device) throw std::runtime_error(name + ": a device, not a file, pipe or terminal");
+#endif
 }
 
 // Leaves the run after a stop signal, its message already on standard error.
@@ -527,6 +531,18 @@ struct TChangedMeanwhile {};
 // The file as it was read, kept open through the save: a program that opened it before the
 // rename and wrote after the last look wrote into it, not into the new file. Its text then goes
 // back in place, so that nothing it wrote is lost.
+#ifdef _WIN32
+// On Windows an open file cannot be replaced, so nothing is kept open: the checks of the file's
+// state by its name before the replacement are the guard.
+class TReadFile {
+ public:
+  TReadFile(const std::string& /*path*/, const struct stat& /*atRead*/) {}
+  bool Unchanged() const { return true; }
+  bool KeptOrPutBack(const std::string& /*path*/, const std::string& /*safetyFolder*/) const {
+    return true;
+  }
+};
+#else
 class TReadFile {
  public:
   TReadFile(const std::string& path, const struct stat& atRead)
@@ -563,6 +579,7 @@ class TReadFile {
   int fd_;
   struct stat atRead_;
 };
+#endif
 
 // The notebook's Alt+Enter and save: read as it reads, every line calculated, written back in
 // the same encoding and line breaks through an atomic replacement. The worksheet lock is held

@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/xattr.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -237,15 +239,22 @@ TWorksheet DecodeIn(std::string_view bytes, const std::string& fileName, TEncodi
   return sheet;
 }
 
+#ifndef _WIN32
 // "CP932 12 1767366000.123456789": the encoding with the size and modification time of what the
 // save wrote, so that a change by another program makes the record count for nothing.
 std::string EncodingRecord(std::string_view name, const struct stat& st) {
   return std::string(name) + " " + std::to_string(st.st_size) + " " +
          std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
 }
+#endif
 
 // The encoding the file's last save recorded, if the file is still what it wrote.
 std::optional<TEncoding> RecordedEncoding(std::string_view bytes, const std::string& path) {
+#ifdef _WIN32  // no extended attributes: the bytes alone decide
+  static_cast<void>(bytes);
+  static_cast<void>(path);
+  return std::nullopt;
+#else
   char value[64];
   const ssize_t size = ::getxattr(path.c_str(), kEncodingAttribute, value, sizeof value);
   struct stat st;
@@ -264,6 +273,7 @@ std::optional<TEncoding> RecordedEncoding(std::string_view bytes, const std::str
     return std::nullopt;
   }
   return TEncoding::Cp932;
+#endif
 }
 
 }  // namespace
@@ -285,12 +295,17 @@ TWorksheet ReadWorksheetFile(const std::string& path) {
 }
 
 void RecordWorksheetEncoding(const std::string& path, TEncoding encoding) {
+#ifdef _WIN32
+  static_cast<void>(path);
+  static_cast<void>(encoding);
+#else
   // The mark tells a UTF-8 file with one by itself.
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return;
   const std::string record =
       EncodingRecord(encoding == TEncoding::Cp932 ? kCp932Name : kUtf8Name, st);
   ::setxattr(path.c_str(), kEncodingAttribute, record.data(), record.size(), 0);
+#endif
 }
 
 std::string EncodeWorksheet(const TWorksheet& sheet, TEncoding* written) {

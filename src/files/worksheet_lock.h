@@ -42,9 +42,16 @@ class TWorksheetLock {
   bool Owns() const { return fd_ >= 0; }
   // Whether st is the state of the locked worksheet file (not of its lock file).
   bool Covers(const struct stat& st) const {
+#ifdef _WIN32  // locked through the lock file beside it: the name is the file there
+    static_cast<void>(st);
+    return fd_ >= 0;
+#else
     return fd_ >= 0 && !onName_ && st.st_dev == dev_ && st.st_ino == ino_;
+#endif
   }
-  const std::string& Problem() const { return problem_; }
+  const std::string& Problem() const {
+    return problem_;
+  }
 
   // The process that holds the lock on the file path leads to (or on its lock file), as
   // /proc/locks tells, or 0.

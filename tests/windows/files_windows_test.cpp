@@ -138,32 +138,27 @@ TEST_F(WindowsFiles, OnlyTemporaryFilesOfEndedProcessesAreRemoved) {
   EXPECT_EQ(Names().size(), 3u);
 }
 
-TEST_F(WindowsFiles, LockBesideTheWorksheetNamesALiveOwner) {
+TEST_F(WindowsFiles, LockBesideTheWorksheetHasOneHolder) {
   EXPECT_EQ(WorksheetLockPath("C:\\u\\tallybook.txt"), "C:\\u\\.tallybook.txt.lock");
   EXPECT_EQ(WorksheetLockPath("C:/u/tallybook.txt"), "C:/u/.tallybook.txt.lock");
   EXPECT_EQ(WorksheetLockPath("tallybook.txt"), ".tallybook.txt.lock");
-  char host[MAX_COMPUTERNAME_LENGTH + 1] = {};
-  DWORD size = sizeof host;
-  ASSERT_TRUE(GetComputerNameA(host, &size));
-  const fs::path lock = folder_ / L".シート.txt.lock";
-  const std::string own = std::to_string(GetCurrentProcessId());
-  struct {
-    std::string Text;
-    bool Held;
-  } const cases[] = {
-      {own + "\ntallybook\n" + host + "\n", true},
-      {own + "\ntallybook\n", true},
-      {"2147483632\ntallybook\n" + std::string(host) + "\n", false},
-      {"2147483632\ntallybook\nanother-host\n", true},
-      {"0\ntallybook\n", false},
-      {own + "x\n", false},
-      {"", false},
-  };
-  for (const auto& c : cases) {
-    WriteBytes(lock, c.Text);
-    EXPECT_EQ(IsWorksheetLockHeld(Utf8(lock)), c.Held) << c.Text;
+  const std::string sheet = Utf8(folder_ / L"\u30B7\u30FC\u30C8.txt");
+  const fs::path lock = folder_ / L".\u30B7\u30FC\u30C8.txt.lock";
+  EXPECT_FALSE(IsWorksheetLockHeld(sheet));
+  {
+    TWorksheetLock owner;
+    ASSERT_EQ(owner.Take(sheet), TWorksheetLock::TState::Taken) << owner.Problem();
+    EXPECT_TRUE(fs::exists(lock));
+    TWorksheetLock second;
+    EXPECT_EQ(second.Take(sheet), TWorksheetLock::TState::Held);
+    EXPECT_TRUE(IsWorksheetLockHeld(sheet));
+    // The save replaces the worksheet; the lock beside it stays held.
+    WriteFileAtomically(sheet, "1+1\r\n");
+    EXPECT_EQ(second.Take(sheet), TWorksheetLock::TState::Held);
   }
-  EXPECT_FALSE(IsWorksheetLockHeld(Utf8(folder_ / L"none.lock")));
+  EXPECT_FALSE(fs::exists(lock));  // gone with its holder
+  TWorksheetLock next;
+  EXPECT_EQ(next.Take(sheet), TWorksheetLock::TState::Taken);
 }
 
 }  // namespace

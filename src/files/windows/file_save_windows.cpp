@@ -4,6 +4,9 @@
 // file is moved in with MoveFileExW). Names are UTF-16.
 #include <windows.h>
 
+#include <functional>
+#include <vector>
+
 #include <atomic>
 #include <charconv>
 #include <ctime>
@@ -121,7 +124,8 @@ void CheckRegularFile(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         const std::string& /*safetyFolder*/) {
+                         const std::string& /*safetyFolder*/,
+                         const std::function<void()>& beforeReplace) {
   const std::wstring target = NativeName(path);
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -141,6 +145,14 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
     error = WriteNewFile(temp, bytes);
   }
   if (error != 0) throw EFileError(WindowsError("Cannot write", path, error));
+  if (beforeReplace) {
+    try {
+      beforeReplace();
+    } catch (...) {
+      DeleteFileW(temp.c_str());
+      throw;
+    }
+  }
   bool replaced = false;
   if (exists) {
     // ReplaceFileW is to carry them over, but not every implementation does (Wine's does not);
@@ -185,7 +197,7 @@ std::string WriteRecoveryCopy(const std::string& folder, std::string_view bytes)
   return path;
 }
 
-int RemoveStaleTempFiles(const std::string& path) {
+int RemoveStaleTempFiles(const std::string& path, std::vector<std::string>* others) {
   const TPathParts parts = SplitPath(path);
   const std::string prefix = TempPrefix(parts);
   WIN32_FIND_DATAW found{};
@@ -194,9 +206,13 @@ int RemoveStaleTempFiles(const std::string& path) {
   if (search == INVALID_HANDLE_VALUE) return 0;
   int removed = 0;
   do {
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     const std::string name = Utf8FromWide(found.cFileName);
     if (!name.starts_with(prefix)) continue;
+    // No save makes a folder or a device there: it is somebody else's, left and told.
+    if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+      if (others != nullptr) others->push_back(parts.Folder + name);
+      continue;
+    }
     const std::string_view rest = std::string_view(name).substr(prefix.size());
     unsigned long pid = 0;
     const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);

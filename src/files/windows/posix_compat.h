@@ -14,6 +14,9 @@
 #ifndef O_NONBLOCK
 #define O_NONBLOCK 0
 #endif
+#ifndef O_NOCTTY
+#define O_NOCTTY 0
+#endif
 
 // Windows knows no symbolic links in these calls: a name's state is its file's.
 inline int lstat(const char* path, struct stat* state) {
