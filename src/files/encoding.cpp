@@ -167,11 +167,15 @@ namespace {
 // character is of two bytes (Latin, Greek, Hebrew letters), CP932 wins once its reading holds at
 // least as many double-byte characters: "; ﾃア" (C3 83 41) is katakana, not "ÃA", while
 // "café" (only half-width katakana in CP932) and "Größe" (one kanji for two letters) stay UTF-8.
+constexpr std::size_t kAmbiguousPairs = 64;
+
 TEncoding DecideValidUtf8(std::string_view text) {
   std::size_t twoByte = 0;
   for (unsigned char c : text) {
     if (c >= 0xE0) return TEncoding::Utf8;
-    if (c >= 0xC0) ++twoByte;
+    // Japanese text whose every byte pair also forms UTF-8 is a chance of short texts only: a
+    // longer valid text is UTF-8, and is not converted whole to find out.
+    if (c >= 0xC0 && ++twoByte > kAmbiguousPairs) return TEncoding::Utf8;
   }
   std::size_t doubleByte = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {

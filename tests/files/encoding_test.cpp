@@ -105,6 +105,12 @@ TEST(FindBadUtf8Test, FindsFirstMalformedSequence) {
   for (const auto& c : cases) EXPECT_EQ(FindBadUtf8(c.text), c.offset) << c.text;
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 struct TDetectCase {
   const char* name;
   std::string bytes;
@@ -119,33 +125,37 @@ TEST_P(DetectEncodingTest, FollowsMarkThenValidityThenCp932) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DetectEncodingTest,
-    ::testing::Values(TDetectCase{"Empty", "", TEncoding::Cp932},
-                      TDetectCase{"Ascii", "a=1\r\nb=2\\3", TEncoding::Cp932},
-                      // "＝" is 0x81 0x81: a continuation byte straight after the tab.
-                      TDetectCase{"Cp932WithAnswer", "1+2\t\x81\x81 3\r\n", TEncoding::Cp932},
-                      TDetectCase{"Cp932WithoutAnswer", "x = 47\x83\xCA", TEncoding::Cp932},
-                      TDetectCase{"Utf8", "x = 47\xCE\xBC\n\xE6\xBC\xA2", TEncoding::Utf8},
-                      TDetectCase{"Utf8WithMark", "\xEF\xBB\xBFx = 1", TEncoding::Utf8Bom},
-                      TDetectCase{"MarkBeforeBadBytes", "\xEF\xBB\xBF\xFF", TEncoding::Utf8Bom},
-                      TDetectCase{"Utf8BrokenLater",
-                                  "\xCE\xBC\n" + std::string(70000, 'a') + "\xFF",
-                                  TEncoding::Cp932},
-                      // Half-width "ﾃｽ" is also "ý" in UTF-8: valid UTF-8 wins.
-                      TDetectCase{"Cp932ThatIsUtf8", "\xC3\xBD", TEncoding::Utf8},
-                      // "ﾃア" against "ÃA", NEC "ﾗⅠ" against Hebrew "ׇT": the katakana and the
-                      // numeral of two bytes win over letters of two bytes, one for one.
-                      TDetectCase{"Cp932KatakanaThatIsUtf8", "; \xC3\x83\x41", TEncoding::Cp932},
-                      TDetectCase{"Cp932NumeralThatIsUtf8", "; \xD7\x87\x54", TEncoding::Cp932},
-                      // Fewer double-byte characters than letters: "Größe" is "Grﾃｶﾃ" and a kanji.
-                      TDetectCase{"Utf8LettersOverOneKanji",
-                                  "Gr\xC3\xB6\xC3\x9F"
-                                  "e",
-                                  TEncoding::Utf8},
-                      TDetectCase{"Utf8LatinLetter", "caf\xC3\xA9", TEncoding::Utf8},
-                      // "€" in CP932 would be a kanji and "ｬ"; a three-byte character is UTF-8.
-                      TDetectCase{"Utf8ThreeByteSymbol", "; \xE2\x82\xAC", TEncoding::Utf8},
-                      // "Å": its CP932 reading ends inside a double-byte character.
-                      TDetectCase{"Utf8ThatIsNoCp932", "\xC3\x85", TEncoding::Utf8}),
+    ::testing::Values(
+        TDetectCase{"Empty", "", TEncoding::Cp932},
+        TDetectCase{"Ascii", "a=1\r\nb=2\\3", TEncoding::Cp932},
+        // "＝" is 0x81 0x81: a continuation byte straight after the tab.
+        TDetectCase{"Cp932WithAnswer", "1+2\t\x81\x81 3\r\n", TEncoding::Cp932},
+        TDetectCase{"Cp932WithoutAnswer", "x = 47\x83\xCA", TEncoding::Cp932},
+        TDetectCase{"Utf8", "x = 47\xCE\xBC\n\xE6\xBC\xA2", TEncoding::Utf8},
+        TDetectCase{"Utf8WithMark", "\xEF\xBB\xBFx = 1", TEncoding::Utf8Bom},
+        TDetectCase{"MarkBeforeBadBytes", "\xEF\xBB\xBF\xFF", TEncoding::Utf8Bom},
+        TDetectCase{"Utf8BrokenLater", "\xCE\xBC\n" + std::string(70000, 'a') + "\xFF",
+                    TEncoding::Cp932},
+        // Half-width "ﾃｽ" is also "ý" in UTF-8: valid UTF-8 wins.
+        TDetectCase{"Cp932ThatIsUtf8", "\xC3\xBD", TEncoding::Utf8},
+        // "ﾃア" against "ÃA", NEC "ﾗⅠ" against Hebrew "ׇT": the katakana and the
+        // numeral of two bytes win over letters of two bytes, one for one.
+        TDetectCase{"Cp932KatakanaThatIsUtf8", "; \xC3\x83\x41", TEncoding::Cp932},
+        TDetectCase{"Cp932NumeralThatIsUtf8", "; \xD7\x87\x54", TEncoding::Cp932},
+        // Fewer double-byte characters than letters: "Größe" is "Grﾃｶﾃ" and a kanji.
+        TDetectCase{"Utf8LettersOverOneKanji",
+                    "Gr\xC3\xB6\xC3\x9F"
+                    "e",
+                    TEncoding::Utf8},
+        TDetectCase{"Utf8LatinLetter", "caf\xC3\xA9", TEncoding::Utf8},
+        // "€" in CP932 would be a kanji and "ｬ"; a three-byte character is UTF-8.
+        TDetectCase{"Utf8ThreeByteSymbol", "; \xE2\x82\xAC", TEncoding::Utf8},
+        // "Å": its CP932 reading ends inside a double-byte character.
+        TDetectCase{"Utf8ThatIsNoCp932", "\xC3\x85", TEncoding::Utf8},
+        // Only a short text is taken for CP932 that happens to be UTF-8.
+        TDetectCase{"Cp932Katakana64TimesThatIsUtf8", Repeated("\xC3\x83\x41", 64),
+                    TEncoding::Cp932},
+        TDetectCase{"Utf8LettersOver64Pairs", Repeated("\xC3\x83\x41", 65), TEncoding::Utf8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TDecodeCase {
