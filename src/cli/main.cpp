@@ -341,8 +341,14 @@ class TBatch {
         WriteSheetLine(line);
         continue;
       }
+      std::size_t questionLength = 0;
       try {
-        calc_.CalcLine(line, result);
+        // At a terminal the answer is cut from the whole text; elsewhere it goes out in pieces.
+        if (terminal) {
+          calc_.CalcLine(line, result);
+        } else {
+          questionLength = calc_.CalcQuestion(line);
+        }
       } catch (const EEngineError& e) {
         Note(name, number, e.what());
         status = kStopped;
@@ -354,7 +360,8 @@ class TBatch {
         Stopped(name, number);
       }
       if (!terminal) {
-        WriteSheetLine(result);  // outside the try: a failed write is no stop of the calculation
+        // Outside the try: a failed write is no stop of the calculation.
+        WriteAnsweredLine(line.substr(0, questionLength), result);
       } else if (calc_.LastOutcome() != TLineOutcome::NotCalculated) {
         out_.WriteLine(std::string_view(result).substr(result.find(kAnswerMark) + 1));
         out_.Flush();
@@ -414,6 +421,25 @@ class TBatch {
       status = kSomeFailed;
     }
     WarnRest(name, number, line);
+  }
+
+  // The text CalcLine would give for the line whose question CalcQuestion just read; scratch
+  // holds it when an export needs it whole.
+  void WriteAnsweredLine(std::string_view question, std::string& scratch) {
+    const bool answered = calc_.LastOutcome() != TLineOutcome::NotCalculated;
+    if (export_) {
+      scratch.assign(question);
+      if (answered) scratch.append(kAnswerMark).append(calc_.LastAnswer());
+      WriteSheetLine(scratch);
+      return;
+    }
+    if (!answered) {
+      out_.WriteLine(question);
+      return;
+    }
+    out_.Write(question);
+    out_.Write(kAnswerMark);
+    out_.WriteLine(calc_.LastAnswer());
   }
 
   void WriteSheetLine(std::string_view line) {

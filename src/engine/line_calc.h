@@ -64,6 +64,10 @@ class TLineCalculator {
   std::string CalcLine(std::string_view line);
   // The same text into result, reusing its storage; line must not view result's bytes.
   void CalcLine(std::string_view line, std::string& result);
+  // CalcLine without building its text: the length n of the question at the front of line.
+  // The text is line.substr(0, n), then kAnswerMark and LastAnswer() unless LastOutcome() is
+  // NotCalculated, so a caller that writes it out copies each piece once.
+  std::size_t CalcQuestion(std::string_view line);
   // CalcLine over every line in order, each replaced in place; lineDone, when given, runs after
   // each line with its index, while the evaluator still shows that line. An error that CalcLine
   // lets through stops here: the lines above hold their new texts, that line and the rest keep
