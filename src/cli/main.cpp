@@ -283,6 +283,9 @@ class TBatch {
     evaluator_.SetStopFlag(&StopFlag());
   }
 
+  // Off: the results pane, never written then, goes without the text each line read.
+  void KeepTaken(bool keep) { calc_.KeepTaken(keep); }
+
   // The lines go out as the export's rows, between its beginning and end.
   void ExportAs(TExportFormat format, const std::string& title) {
     export_.emplace(format, TExportTexts{.Title = title});
@@ -672,6 +675,7 @@ int Run(int argc, char** argv) {
   }
 
   TBatch batch(out, options.warn);
+  batch.KeepTaken(options.panes);
   int definitions = kAllSucceeded;
   const std::optional<std::string> defFile = DefinitionsFile(options);
   if (defFile) {

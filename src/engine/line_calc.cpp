@@ -81,7 +81,11 @@ std::size_t TLineCalculator::CalcQuestion(std::string_view line) {
   const bool succeeded = evaluator_.Execute(question, answer);  // may throw: nothing changed yet
   answer_.clear();
   AppendText(answer, answer_);
-  evaluator_.CopyTaken(taken_);
+  if (keepTaken_) {
+    evaluator_.CopyTaken(taken_);
+  } else {
+    taken_.clear();
+  }
   evaluator_.CopyRest(rest_);
   failed_ = !succeeded;
   resultsStale_ = true;

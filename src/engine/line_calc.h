@@ -80,6 +80,9 @@ class TLineCalculator {
   const std::vector<std::string>& Results() const;
   const std::vector<std::string>& Variables() const;
   const std::vector<std::string>& Functions() const;
+  // Off: calculated lines keep no copy of the text they read, which only the results pane's
+  // Taken line shows; that line then shows its label alone. For callers never showing the pane.
+  void KeepTaken(bool keep) { keepTaken_ = keep; }
   // Grows by one whenever a line is calculated, so a window can skip copying unchanged panes.
   std::uint64_t Generation() const { return generation_; }
 
@@ -99,6 +102,7 @@ class TLineCalculator {
   std::string rest_;
   std::string answer_;
   bool failed_ = false;
+  bool keepTaken_ = true;
   mutable std::vector<std::string> results_;
   mutable std::vector<std::string> variables_;
   mutable std::vector<std::string> functions_;

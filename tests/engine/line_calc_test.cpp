@@ -135,6 +135,27 @@ TEST_F(LineCalcTest, CalcQuestionLeavesThePiecesOfCalcLinesText) {
   }
 }
 
+TEST_F(LineCalcTest, WithoutTakenTheResultsPaneShowsItsLabelAlone) {
+  const struct {
+    bool Keep;
+    TLines Results;
+  } rows[] = {
+      {false, {"[式] ", "[残] +1", "[答] y [\"y\" 変数未定義]"}},
+      {true, {"[式] y", "[残] +1", "[答] y [\"y\" 変数未定義]"}},
+      {false, {"[式] ", "[残] +1", "[答] y [\"y\" 変数未定義]"}},  // none left over
+  };
+  for (const auto& row : rows) {
+    calc_.KeepTaken(row.Keep);
+    calc_.CalcLine("x=2");
+    EXPECT_EQ(calc_.CalcLine("y+1"), Answered("y+1", "y [\"y\" 変数未定義]")) << row.Keep;
+    TLines results = calc_.Results();
+    ASSERT_FALSE(results.empty());
+    results.erase(results.begin());  // the failure text, which names what was read either way
+    EXPECT_EQ(results, row.Results) << row.Keep;
+    EXPECT_EQ(calc_.LastRest(), "+1") << row.Keep;
+  }
+}
+
 TEST_F(LineCalcTest, PanesStartEmpty) {
   EXPECT_TRUE(calc_.Results().empty());
   EXPECT_TRUE(calc_.Variables().empty());
