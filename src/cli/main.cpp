@@ -311,6 +311,9 @@ class TBatch {
     evaluator_.SetStopFlag(&StopFlag());
   }
 
+  // Off: the results pane, never written then, goes without the text each line read.
+  void KeepTaken(bool keep) { calc_.KeepTaken(keep); }
+
   // The lines go out as the export's rows, between its beginning and end.
   void ExportAs(TExportFormat format, const std::string& title) {
     export_.emplace(format, TExportTexts{.Title = title});
@@ -375,8 +378,14 @@ class TBatch {
         WriteSheetLine(line);
         continue;
       }
+      std::size_t questionLength = 0;
       try {
-        calc_.CalcLine(line, result);
+        // At a terminal the answer is cut from the whole text; elsewhere it goes out in pieces.
+        if (terminal) {
+          calc_.CalcLine(line, result);
+        } else {
+          questionLength = calc_.CalcQuestion(line);
+        }
       } catch (const EEngineError& e) {
         Note(name, number, e.what());
         status = kStopped;
@@ -388,7 +397,8 @@ class TBatch {
         Stopped(name, number);
       }
       if (!terminal) {
-        WriteSheetLine(result);  // outside the try: a failed write is no stop of the calculation
+        // Outside the try: a failed write is no stop of the calculation.
+        WriteAnsweredLine(line.substr(0, questionLength), result);
       } else if (calc_.LastOutcome() != TLineOutcome::NotCalculated) {
         out_.WriteLine(std::string_view(result).substr(result.find(kAnswerMark) + 1));
         out_.Flush();
@@ -448,6 +458,25 @@ class TBatch {
       status = kSomeFailed;
     }
     WarnRest(name, number, line);
+  }
+
+  // The text CalcLine would give for the line whose question CalcQuestion just read; scratch
+  // holds it when an export needs it whole.
+  void WriteAnsweredLine(std::string_view question, std::string& scratch) {
+    const bool answered = calc_.LastOutcome() != TLineOutcome::NotCalculated;
+    if (export_) {
+      scratch.assign(question);
+      if (answered) scratch.append(kAnswerMark).append(calc_.LastAnswer());
+      WriteSheetLine(scratch);
+      return;
+    }
+    if (!answered) {
+      out_.WriteLine(question);
+      return;
+    }
+    out_.Write(question);
+    out_.Write(kAnswerMark);
+    out_.WriteLine(calc_.LastAnswer());
   }
 
   void WriteSheetLine(std::string_view line) {
@@ -749,6 +778,7 @@ int Run(int argc, char** argv) {
   }
 
   TBatch batch(out, options.warn);
+  batch.KeepTaken(options.panes);
   int definitions = kAllSucceeded;
   const std::optional<std::string> defFile = DefinitionsFile(options);
   if (defFile) {

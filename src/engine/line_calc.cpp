@@ -59,20 +59,33 @@ std::string TLineCalculator::CalcLine(std::string_view line) {
 }
 
 void TLineCalculator::CalcLine(std::string_view line, std::string& result) {
+  const std::size_t questionLength = CalcQuestion(line);
+  if (lastOutcome_ == TLineOutcome::NotCalculated) {
+    result.assign(line.substr(0, questionLength));
+    return;
+  }
+  result.reserve(questionLength + kAnswerMark.size() + answer_.size());
+  result.assign(line.substr(0, questionLength)).append(kAnswerMark).append(answer_);
+}
+
+std::size_t TLineCalculator::CalcQuestion(std::string_view line) {
   lastOutcome_ = TLineOutcome::NotCalculated;
   if (TNameRecorder* recorder = evaluator_.Recorder()) recorder->Clear();
   const std::string_view question = line.substr(0, OldAnswerStart(line));
   const std::size_t blanks = BlankRunLength(question);
   if (question.empty() || (blanks < question.size() && question[blanks] == ';')) {
-    result.assign(question);
-    return;
+    return question.size();
   }
 
   Variant answer;
   const bool succeeded = evaluator_.Execute(question, answer);  // may throw: nothing changed yet
   answer_.clear();
   AppendText(answer, answer_);
-  evaluator_.CopyTaken(taken_);
+  if (keepTaken_) {
+    evaluator_.CopyTaken(taken_);
+  } else {
+    taken_.clear();
+  }
   evaluator_.CopyRest(rest_);
   failed_ = !succeeded;
   resultsStale_ = true;
@@ -80,9 +93,7 @@ void TLineCalculator::CalcLine(std::string_view line, std::string& result) {
   functionsStale_ = true;
   lastOutcome_ = succeeded ? TLineOutcome::Succeeded : TLineOutcome::Failed;
   ++generation_;
-
-  result.reserve(question.size() + kAnswerMark.size() + answer_.size());
-  result.assign(question).append(kAnswerMark).append(answer_);
+  return question.size();
 }
 
 void TLineCalculator::CalcLines(std::vector<std::string>& lines,

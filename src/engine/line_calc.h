@@ -64,6 +64,10 @@ class TLineCalculator {
   std::string CalcLine(std::string_view line);
   // The same text into result, reusing its storage; line must not view result's bytes.
   void CalcLine(std::string_view line, std::string& result);
+  // CalcLine without building its text: the length n of the question at the front of line.
+  // The text is line.substr(0, n), then kAnswerMark and LastAnswer() unless LastOutcome() is
+  // NotCalculated, so a caller that writes it out copies each piece once.
+  std::size_t CalcQuestion(std::string_view line);
   // CalcLine over every line in order, each replaced in place; lineDone, when given, runs after
   // each line with its index, while the evaluator still shows that line. An error that CalcLine
   // lets through stops here: the lines above hold their new texts, that line and the rest keep
@@ -76,6 +80,9 @@ class TLineCalculator {
   const std::vector<std::string>& Results() const;
   const std::vector<std::string>& Variables() const;
   const std::vector<std::string>& Functions() const;
+  // Off: calculated lines keep no copy of the text they read, which only the results pane's
+  // Taken line shows; that line then shows its label alone. For callers never showing the pane.
+  void KeepTaken(bool keep) { keepTaken_ = keep; }
   // Grows by one whenever a line is calculated, so a window can skip copying unchanged panes.
   std::uint64_t Generation() const { return generation_; }
 
@@ -95,6 +102,7 @@ class TLineCalculator {
   std::string rest_;
   std::string answer_;
   bool failed_ = false;
+  bool keepTaken_ = true;
   mutable std::vector<std::string> results_;
   mutable std::vector<std::string> variables_;
   mutable std::vector<std::string> functions_;

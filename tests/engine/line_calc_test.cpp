@@ -105,6 +105,57 @@ TEST_F(LineCalcTest, CommentsAndEmptyLinesAreNotCalculated) {
   EXPECT_EQ(calc_.Variables(), (TLines{"@=0", "x=3"}));
 }
 
+// The pieces CalcQuestion leaves make the text CalcLine gives, on a calculator of its own.
+TEST_F(LineCalcTest, CalcQuestionLeavesThePiecesOfCalcLinesText) {
+  TEvaluator pieceEvaluator;
+  TLineCalculator pieceCalc(pieceEvaluator);
+  const std::string lines[] = {
+      "x=1+2",
+      Answered("x*2", "old"),
+      Answered("; x=5", "5"),
+      Answered("", "3"),
+      "",
+      Answered("1+", "old"),
+      Answered("f(a)=a*x", "old"),
+      Answered("f(2)", "old"),
+      "2 \t\uFF1D \r 3",
+  };
+  for (const std::string& line : lines) {
+    const std::string whole = calc_.CalcLine(line);
+    const std::size_t length = pieceCalc.CalcQuestion(line);
+    ASSERT_LE(length, line.size()) << line;
+    std::string pieces = line.substr(0, length);
+    if (pieceCalc.LastOutcome() != TLineOutcome::NotCalculated) {
+      pieces += std::string(kAnswerMark) + pieceCalc.LastAnswer();
+    }
+    EXPECT_EQ(pieces, whole) << line;
+    EXPECT_EQ(pieceCalc.LastOutcome(), calc_.LastOutcome()) << line;
+    EXPECT_EQ(pieceCalc.Results(), calc_.Results()) << line;
+    EXPECT_EQ(pieceCalc.Generation(), calc_.Generation()) << line;
+  }
+}
+
+TEST_F(LineCalcTest, WithoutTakenTheResultsPaneShowsItsLabelAlone) {
+  const struct {
+    bool Keep;
+    TLines Results;
+  } rows[] = {
+      {false, {"[式] ", "[残] +1", "[答] y [\"y\" 変数未定義]"}},
+      {true, {"[式] y", "[残] +1", "[答] y [\"y\" 変数未定義]"}},
+      {false, {"[式] ", "[残] +1", "[答] y [\"y\" 変数未定義]"}},  // none left over
+  };
+  for (const auto& row : rows) {
+    calc_.KeepTaken(row.Keep);
+    calc_.CalcLine("x=2");
+    EXPECT_EQ(calc_.CalcLine("y+1"), Answered("y+1", "y [\"y\" 変数未定義]")) << row.Keep;
+    TLines results = calc_.Results();
+    ASSERT_FALSE(results.empty());
+    results.erase(results.begin());  // the failure text, which names what was read either way
+    EXPECT_EQ(results, row.Results) << row.Keep;
+    EXPECT_EQ(calc_.LastRest(), "+1") << row.Keep;
+  }
+}
+
 TEST_F(LineCalcTest, PanesStartEmpty) {
   EXPECT_TRUE(calc_.Results().empty());
   EXPECT_TRUE(calc_.Variables().empty());
