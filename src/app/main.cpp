@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSessionManager>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "app/session/command_line.h"
 #include "app/session/exit_save.h"
@@ -18,6 +21,7 @@
 #include "app/translations/translations.h"
 #include "app/window/info_form.h"
 #include "app/window/main_form.h"
+#include "files/encoding.h"
 
 namespace {
 
@@ -86,6 +90,27 @@ QString WorksheetProblem(const QString& path) {
   return {};
 }
 
+// Qt holds a name as UTF-8 text: one that is not UTF-8 would be read, saved and locked under
+// another name (its bad bytes as U+FFFD), so it is refused before anything is opened. The name
+// is shown with its bad bytes escaped: "bad\xFF.txt".
+QString NameProblem(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view name(argv[i]);
+    if (tallybook::FindBadUtf8(name) == std::string_view::npos) continue;
+    std::string shown;
+    for (std::size_t at; (at = tallybook::FindBadUtf8(name)) != std::string_view::npos;) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(name[at]));
+      shown.append(name.substr(0, at)).append(escape);
+      name.remove_prefix(at + 1);
+    }
+    shown.append(name);
+    return QStringLiteral("the name '%1' is not UTF-8; rename the file to open it")
+        .arg(QString::fromStdString(shown));
+  }
+  return {};
+}
+
 // The window's run: its status once the window was destroyed.
 int RunWindow(tallybook::TWorksheetOwner& owner, const tallybook::TFileLocations& locations,
               tallybook::TWorksheetAccess access) {
@@ -94,7 +119,11 @@ int RunWindow(tallybook::TWorksheetOwner& owner, const tallybook::TFileLocations
   // saves the worksheet.
   bool exitRequested = false;
   tallybook::TMainForm* window = nullptr;
+#ifdef _WIN32
+  tallybook::TExitSignalWatcher exitSignals({SIGTERM, SIGINT});
+#else
   tallybook::TExitSignalWatcher exitSignals({SIGTERM, SIGHUP, SIGINT});
+#endif
   QObject::connect(&exitSignals, &tallybook::TExitSignalWatcher::Received, qApp,
                    [&exitRequested, &window] {
                      exitRequested = true;
@@ -104,6 +133,15 @@ int RunWindow(tallybook::TWorksheetOwner& owner, const tallybook::TFileLocations
                    });
   tallybook::TMainForm form(locations, access);
   window = &form;
+  if (access == tallybook::TWorksheetAccess::ReadOnly) {
+    form.Parts().StatusText->setText(
+        QCoreApplication::translate(
+            "tallybook::TMainForm",
+            "プロセス %1 (%2) がこのワークシートを開いていて応答しないため、"
+            "読み取り専用で開いています")
+            .arg(owner.HolderPid())
+            .arg(owner.HolderName()));
+  }
   QObject::connect(&owner, &tallybook::TWorksheetOwner::RaiseRequested, &form,
                    [&form] { form.BringToFront(); });
   // Whichever way the run ends, the worksheet is saved: the session's end and the loop's end
@@ -120,6 +158,9 @@ int RunWindow(tallybook::TWorksheetOwner& owner, const tallybook::TFileLocations
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (const QString problem = NameProblem(argc, argv); !problem.isEmpty()) {
+    return UsageError(problem);
+  }
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   // Answered before the toolkit starts, so they need no display.
@@ -170,6 +211,14 @@ int main(int argc, char* argv[]) {
   tallybook::TWorksheetOwner owner(locations.TextFileName);
   const tallybook::TWorksheetOwner::TClaim claim = owner.Claim();
   if (claim == tallybook::TWorksheetOwner::TClaim::HandedOff) return 0;
+  if (claim == tallybook::TWorksheetOwner::TClaim::ReadOnly) {
+    std::fprintf(stderr,
+                 "tallybook: %s is locked by process %lld (%s), which does not answer; "
+                 "opening it read-only\n",
+                 qPrintable(locations.TextFileName), owner.HolderPid(),
+                 qPrintable(owner.HolderName()));
+  }
+
   // The window is gone by now, and with it its last save.
   return tallybook::ExitStatus(RunWindow(owner, locations,
                                          claim == tallybook::TWorksheetOwner::TClaim::ReadOnly

@@ -3,7 +3,9 @@
 // both split at LF, CR LF and CR.
 #include "cli/line_reader.h"
 
+#ifndef _WIN32
 #include <poll.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,9 +31,13 @@ constexpr int kWholeReadAttempts = 3;
 }  // namespace
 
 bool IsUnchanged(const struct stat& a, const struct stat& b) {
+#ifdef _WIN32  // no inode, whole seconds, and a drive number that fstat does not fill in
+  return a.st_size == b.st_size && a.st_mtime == b.st_mtime && a.st_ctime == b.st_ctime;
+#else
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+#endif
 }
 
 namespace {
@@ -117,8 +123,12 @@ bool TLineReader::Fill() {
   if (capacity_ - end_ < kChunk / 2) Reserve(std::max(end_ + kChunk, capacity_ * 2));
   std::optional<TWaitingForInput> waiting;
   if (pollable_) {
+#ifdef _WIN32  // no poll on a pipe or console: any read may wait
+    if (true) {
+#else
     pollfd ready{fd_, POLLIN, 0};
     if (::poll(&ready, 1, 0) != 1) {
+#endif
       if (waitHook_) waitHook_();
       waiting.emplace();  // the output is written out: a stop signal may end the program here
     }
@@ -150,11 +160,13 @@ bool TLineReader::Next(std::string_view& line) {
         base = buffer_.get();
         i = begin_ + offset;
       }
+      if (i - begin_ > kMaxLineBytes) throw ELineTooLong();
       line = std::string_view(base + begin_, i - begin_);
       begin_ = i + 1;
       if (c == '\r' && begin_ < end_ && base[begin_] == '\n') ++begin_;
       return true;
     }
+    if (end_ - begin_ > kMaxLineBytes) throw ELineTooLong();
     scanned = end_ - begin_;
     bool more = Fill();
     scanned += begin_;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -16,10 +17,20 @@ namespace tallybook {
 // The same file in the same state, as far as its inode tells: every write moves its time stamps.
 bool IsUnchanged(const struct stat& before, const struct stat& after);
 
+// The longest line read, without its break: input that never breaks (/dev/zero through a pipe)
+// ends the run instead of filling the memory.
+inline constexpr std::size_t kMaxLineBytes = std::size_t{64} << 20;
+
+class ELineTooLong : public std::runtime_error {
+ public:
+  ELineTooLong() : std::runtime_error("line too long") {}
+};
+
 class TLineSource {
  public:
   virtual ~TLineSource() = default;
   // The next line's bytes without its break, valid until the next call; false at the end.
+  // ELineTooLong for a line longer than kMaxLineBytes.
   virtual bool Next(std::string_view& line) = 0;
 };
 

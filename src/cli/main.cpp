@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <getopt.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,9 @@
 #include "cli/output_buffer.h"
 #include "cli/stop_signal.h"
 #include "cli/terminal_input.h"
+#ifdef _WIN32
+#include "cli/windows/console_windows.h"
+#endif
 #include "engine/errors.h"
 #include "engine/evaluator.h"
 #include "engine/line_calc.h"
@@ -54,11 +58,17 @@ constexpr std::string_view kHelp =
     "With no FILE, or when FILE is -, read standard input. Worksheets and predefinitions may be\n"
     "UTF-8, with or without a byte-order mark, or Shift-JIS (CP932) as the notebook saves them;\n"
     "lines may end at LF, CR LF or CR. Output is UTF-8, and each answer is written as soon as\n"
-    "its line has been read. A line that is not text stops the run.\n"
+    "its line has been read. A line that is not text stops the run. FILE and standard input\n"
+    "may be a regular file, a pipe or a terminal (a device such as /dev/zero is refused); a\n"
+    "line longer than 64 MiB (67108864 bytes, its break not counted) stops the run with\n"
+    "FILE:LINE: line too long.\n"
     "\n"
     "  -e, --expression=LINE  calculate LINE instead of reading a FILE; -e may be repeated\n"
-    "  -i, --in-place         recalculate every line of FILE and write it back as the\n"
-    "                           notebook saves it; nothing is written to standard output\n"
+    "  -i, --in-place         recalculate every line of FILE, a regular file, and write it\n"
+    "                           back as the notebook saves it; nothing is written to\n"
+    "                           standard output. It holds the notebook's lock on the file\n"
+    "                           for the whole run, and leaves alone a file the notebook has\n"
+    "                           open or that changes before it is written\n"
     "      --def=FILE         first calculate the predefinitions in FILE instead of the\n"
     "                           notebook's (below); the variables and functions they\n"
     "                           define are write-protected\n"
@@ -236,7 +246,11 @@ void ApplyLocale() {
 }
 
 bool IsOpen(int fd) {
+#ifdef _WIN32
+  return _get_osfhandle(fd) != -1;
+#else
   return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF;
+#endif
 }
 
 // A file opened for reading, closed with it.
@@ -260,6 +274,16 @@ class TInputFile {
  private:
   int fd_ = -1;
 };
+
+// Worksheet lines come from a regular file, a pipe, a socket or a terminal; a device would be
+// read without end (/dev/zero). The null device, an empty input, stays usable for scripts.
+void CheckInputKind(int fd, const std::string& name) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) throw std::system_error(errno, std::generic_category(), name);
+  const bool device =
+      S_ISBLK(st.st_mode) || (S_ISCHR(st.st_mode) && !::isatty(fd) && st.st_rdev != makedev(1, 3));
+  if (device) throw std::runtime_error(name + ": a device, not a file, pipe or terminal");
+}
 
 // Leaves the run after a stop signal, its message already on standard error.
 struct TRunStopped {};
@@ -327,7 +351,13 @@ class TBatch {
     bool stopped = false;
     std::string_view raw;
     std::string result;  // one buffer for every line's answered text
-    for (std::size_t number = 1; source.Next(raw); ++number) {
+    for (std::size_t number = 1;; ++number) {
+      try {
+        if (!source.Next(raw)) break;
+      } catch (const ELineTooLong& e) {
+        Note(name, number, e.what());
+        return kStopped;
+      }
       if (StopRequested()) Stopped();
       std::string_view line;
       TBadText bad;
@@ -491,36 +521,79 @@ std::optional<TDefinitions> ReadDefinitions(const std::string& path, const std::
   return definitions;
 }
 
-// Whether an open notebook owns the worksheet, under the name given or the file it leads to.
-bool OwnedByNotebook(const std::string& path) {
-  if (IsWorksheetLockHeld(WorksheetLockPath(path))) return true;
-  const std::string target = ResolveSaveTarget(path);  // the notebook locks the file it saves
-  return target != path && IsWorksheetLockHeld(WorksheetLockPath(target));
-}
+// Raised by the check just before the rename: the worksheet is no longer the text calculated.
+struct TChangedMeanwhile {};
+
+// The file as it was read, kept open through the save: a program that opened it before the
+// rename and wrote after the last look wrote into it, not into the new file. Its text then goes
+// back in place, so that nothing it wrote is lost.
+class TReadFile {
+ public:
+  TReadFile(const std::string& path, const struct stat& atRead)
+      : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)), atRead_(atRead) {}
+  TReadFile(const TReadFile&) = delete;
+  TReadFile& operator=(const TReadFile&) = delete;
+  ~TReadFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool Unchanged() const {
+    struct stat now;
+    return fd_ >= 0 && ::fstat(fd_, &now) == 0 && now.st_dev == atRead_.st_dev &&
+           now.st_ino == atRead_.st_ino && now.st_size == atRead_.st_size &&
+           now.st_mtim.tv_sec == atRead_.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == atRead_.st_mtim.tv_nsec;
+  }
+  // After the save: false when the old file changed after all, and then its text is written
+  // back. A file with several links is written in place, so the change is the save's own.
+  bool KeptOrPutBack(const std::string& path, const std::string& safetyFolder) const {
+    struct stat now;
+    if (Unchanged() || (::stat(path.c_str(), &now) == 0 && now.st_dev == atRead_.st_dev &&
+                        now.st_ino == atRead_.st_ino)) {
+      return true;
+    }
+    std::string text;
+    if (::lseek(fd_, 0, SEEK_SET) == 0 && ReadAll(fd_, text) == 0) {
+      WriteFileAtomically(path, text, safetyFolder);
+    }
+    return false;
+  }
+
+ private:
+  int fd_;
+  struct stat atRead_;
+};
 
 // The notebook's Alt+Enter and save: read as it reads, every line calculated, written back in
-// the same encoding and line breaks through an atomic replacement. A notebook that owns the
-// file, or a change to it while it was calculated, leaves it alone.
+// the same encoding and line breaks through an atomic replacement. The worksheet lock is held
+// from before the read to the end, so an open notebook (or another -i) leaves the file alone;
+// so does a change by any other program, up to the moment of the rename.
 int RunInPlace(TBatch& batch, const std::string& path) {
   const std::string name = EscapeName(path);
-  const std::string refusal = name + ": open in the notebook; not changed";
-  if (OwnedByNotebook(path)) {
-    Report(refusal);
+  // Looked at before anything is opened: a FIFO would wait for a writer.
+  struct stat given;
+  if (::stat(path.c_str(), &given) != 0)
+    throw std::system_error(errno, std::generic_category(), name);
+  if (!S_ISREG(given.st_mode)) {
+    Report(name + ": not a regular file; not changed");
     return kStopped;
   }
+  TWorksheetLock lock;
+  const TWorksheetLock::TState state = lock.Take(path);
+  if (state == TWorksheetLock::TState::Held) {
+    Report(name + ": open in the notebook; not changed");
+    return kStopped;
+  }
+  // A file system without flock leaves the checks of the file's state below to guard it.
   struct stat atRead;
-  std::optional<TWorksheet> sheet = ReadTextFile(path, name, &DecodeWorksheet, &atRead);
+  std::optional<TWorksheet> sheet = ReadTextFile(path, name, &DecodeWorksheetFile, &atRead);
   if (!sheet) return kStopped;
+  const std::string changed = name + ": changed while calculated; not written";
+  if (lock.Owns() && !lock.Covers(atRead)) {
+    Report(changed);
+    return kStopped;
+  }
   const int status = batch.CalcSheet(sheet->Lines, name);
-  struct stat now;
-  if (::stat(path.c_str(), &now) != 0 || !IsUnchanged(atRead, now)) {
-    Report(name + ": changed while it was calculated; not written");
-    return kStopped;
-  }
-  if (OwnedByNotebook(path)) {
-    Report(refusal);
-    return kStopped;
-  }
   // The last moment a stop signal leaves the file as it was; one that comes while the new text
   // is written waits for the atomic replacement to finish.
   if (StopRequested()) {
@@ -532,7 +605,19 @@ int RunInPlace(TBatch& batch, const std::string& path) {
     // recovery copies are, never into the worksheet's own folder.
     const std::string history = HistoryFilePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     const std::string safetyFolder = history.substr(0, history.rfind('/') + 1);
-    WriteFileAtomically(path, EncodeWorksheet(*sheet), safetyFolder);
+    TEncoding written = sheet->Encoding;
+    const TReadFile asRead(path, atRead);
+    WriteFileAtomically(path, EncodeWorksheet(*sheet, &written), safetyFolder, [&] {
+      struct stat now;
+      if (::stat(path.c_str(), &now) != 0 || !IsUnchanged(atRead, now) || !asRead.Unchanged()) {
+        throw TChangedMeanwhile();
+      }
+    });
+    if (!asRead.KeptOrPutBack(path, safetyFolder)) throw TChangedMeanwhile();
+    RecordWorksheetEncoding(path, written);
+  } catch (const TChangedMeanwhile&) {
+    Report(changed);
+    return kStopped;
   } catch (const EFileError& e) {
     Report(InMessageCase(e.what()));
     return kStopped;
@@ -565,6 +650,7 @@ int RunStream(TBatch& batch, TOutputBuffer& out, const TOptions& options) {
   } else {
     file.emplace(options.file, name);
   }
+  CheckInputKind(file ? file->Fd() : STDIN_FILENO, name);
   TLineReader reader(file ? file->Fd() : STDIN_FILENO, name);
   // A regular file is read whole, so its encoding is that of the whole file, as the notebook
   // reads it; anything else is decided by its lines as they come.
@@ -675,6 +761,9 @@ int Run(int argc, char** argv) {
 }  // namespace tallybook
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  tallybook::PrepareConsole();
+#endif
   try {
     return tallybook::Run(argc, argv);
   } catch (const tallybook::TRunStopped&) {

@@ -128,10 +128,12 @@ Real ExactPow10(int k) {
   return table[k];
 }
 
+#ifndef _WIN32
 locale_t CLocale() {
   static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return c;
 }
+#endif
 
 // "00" to "99", for writing digits two at a time.
 constexpr auto kDigitPairs = [] {
@@ -547,7 +549,12 @@ Real ParseReal(std::string_view s) {
   } else {
     mantissa += 'e';
     mantissa += std::to_string(scale);
+#ifdef _WIN32
+    // mingw-w64's own strtold, in extended precision; the programs keep LC_NUMERIC at "C".
+    value = std::strtold(mantissa.c_str(), nullptr);
+#else
     value = strtold_l(mantissa.c_str(), nullptr, CLocale());
+#endif
     // Underflow reads as a subnormal or zero; only a value beyond the extended range is invalid.
     if (std::isinf(value)) return invalid();
   }

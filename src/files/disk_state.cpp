@@ -26,8 +26,12 @@ TDiskState FromStat(const struct stat& st) {
   state.Device = st.st_dev;
   state.Inode = st.st_ino;
   state.Size = st.st_size;
+#ifdef _WIN32  // whole seconds only
+  state.ModifiedNs = static_cast<std::int64_t>(st.st_mtime) * 1'000'000'000;
+#else
   state.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
                      static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+#endif
   return state;
 }
 

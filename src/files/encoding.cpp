@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
-// CP932 through glibc iconv, UTF-8 validation, and the choice between the two.
+// CP932 through glibc iconv (on Windows the code-page functions), UTF-8 validation, and the
+// choice between the two.
 #include "files/encoding.h"
 
+#ifdef _WIN32
+#include "files/windows/cp932_windows.h"
+#else
 #include <iconv.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -13,6 +18,7 @@
 
 namespace tallybook {
 
+#ifndef _WIN32
 class TIconv {
  public:
   TIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
@@ -52,6 +58,7 @@ class TIconv {
  private:
   iconv_t cd_;
 };
+#endif
 
 namespace {
 
@@ -91,13 +98,28 @@ std::string DecodeCp932(std::string_view bytes, std::string_view fileName) {
 }
 
 bool EncodeCp932(std::string_view utf8, std::string& bytes) {
-  TIconv cd("CP932", "UTF-8");
+  TCp932Encoder encoder;
+  return encoder.Encode(utf8, bytes);
+}
+
+TCp932Encoder::TCp932Encoder()
+    : to_(std::make_unique<TIconv>("CP932", "UTF-8")),
+      back_(std::make_unique<TIconv>("UTF-8", "CP932")) {}
+
+TCp932Encoder::~TCp932Encoder() = default;
+
+bool TCp932Encoder::Reproduces(std::string_view utf8, std::string_view bytes) {
+  again_.clear();
+  return to_->Convert(utf8, again_, utf8.size() + 16) == std::string_view::npos && again_ == bytes;
+}
+
+bool TCp932Encoder::Encode(std::string_view utf8, std::string& bytes) {
   std::string out;
-  if (cd.Convert(utf8, out, utf8.size() + 16) != std::string_view::npos) return false;
+  if (to_->Convert(utf8, out, utf8.size() + 16) != std::string_view::npos) return false;
   // iconv maps some characters one way only (U+00A5 -> 0x5C, U+301C -> 0x8160): reject them.
-  TIconv back("UTF-8", "CP932");
-  std::string again;
-  if (back.Convert(out, again, out.size() * 3 + 16) != std::string_view::npos || again != utf8) {
+  again_.clear();
+  if (back_->Convert(out, again_, out.size() * 3 + 16) != std::string_view::npos ||
+      again_ != utf8) {
     return false;
   }
   bytes = std::move(out);
@@ -138,12 +160,46 @@ std::size_t FindBadUtf8(std::string_view text) {
   return std::string_view::npos;
 }
 
+namespace {
+
+// Text that is valid UTF-8 and CP932 alike, judged by what each reading makes of it. A UTF-8
+// character of three or four bytes (kana, kanji, "€") is taken as UTF-8. When every other
+// character is of two bytes (Latin, Greek, Hebrew letters), CP932 wins once its reading holds at
+// least as many double-byte characters: "; ﾃア" (C3 83 41) is katakana, not "ÃA", while
+// "café" (only half-width katakana in CP932) and "Größe" (one kanji for two letters) stay UTF-8.
+TEncoding DecideValidUtf8(std::string_view text) {
+  std::size_t twoByte = 0;
+  for (unsigned char c : text) {
+    if (c >= 0xE0) return TEncoding::Utf8;
+    if (c >= 0xC0) ++twoByte;
+  }
+  std::size_t doubleByte = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+      ++doubleByte;
+      ++i;
+    }
+  }
+  if (doubleByte < twoByte) return TEncoding::Utf8;
+  TIconv cd("UTF-8", "CP932");
+  std::string out;
+  return cd.Convert(text, out, text.size() * 3 + 16) == std::string_view::npos ? TEncoding::Cp932
+                                                                               : TEncoding::Utf8;
+}
+
+// The rule of DetectEncoding for text past its ASCII start.
+TEncoding DecideNonAscii(std::string_view text) {
+  return FindBadUtf8(text) == std::string_view::npos ? DecideValidUtf8(text) : TEncoding::Cp932;
+}
+
+}  // namespace
+
 TEncoding DetectEncoding(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Bom)) return TEncoding::Utf8Bom;
   const std::size_t ascii = AsciiPrefix(bytes);
   if (ascii == bytes.size()) return TEncoding::Cp932;
-  return FindBadUtf8(bytes.substr(ascii)) == std::string_view::npos ? TEncoding::Utf8
-                                                                    : TEncoding::Cp932;
+  return DecideNonAscii(bytes.substr(ascii));
 }
 
 TTextDecoder::TTextDecoder() = default;
@@ -165,10 +221,7 @@ bool TTextDecoder::Decode(std::string_view line, std::string_view& text, TBadTex
     text = line;
     return true;
   }
-  if (!encoding_) {
-    encoding_ = FindBadUtf8(line.substr(ascii)) == std::string_view::npos ? TEncoding::Utf8
-                                                                          : TEncoding::Cp932;
-  }
+  if (!encoding_) encoding_ = DecideNonAscii(line.substr(ascii));
   if (*encoding_ == TEncoding::Cp932) {
     if (DecodeCp932Line(line, ascii, text, bad)) return true;
     bad.Offset += mark;

@@ -11,6 +11,8 @@
 
 namespace tallybook {
 
+class TIconv;
+
 enum class TEncoding { Cp932, Utf8, Utf8Bom };
 
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -23,13 +25,32 @@ std::string DecodeCp932(std::string_view bytes, std::string_view fileName);
 // back as a backslash): whatever it encodes decodes to the same text.
 bool EncodeCp932(std::string_view utf8, std::string& bytes);
 
+// EncodeCp932 for many texts in a row, with its conversions opened once.
+class TCp932Encoder {
+ public:
+  TCp932Encoder();
+  ~TCp932Encoder();
+  TCp932Encoder(const TCp932Encoder&) = delete;
+  TCp932Encoder& operator=(const TCp932Encoder&) = delete;
+
+  bool Encode(std::string_view utf8, std::string& bytes);
+  // Whether iconv writes exactly these bytes for the text (they then read back as it).
+  bool Reproduces(std::string_view utf8, std::string_view bytes);
+
+ private:
+  std::unique_ptr<TIconv> to_;
+  std::unique_ptr<TIconv> back_;
+  std::string again_;
+};
+
 // The offset of the first byte that does not belong to a well-formed UTF-8 sequence (overlong
 // forms, surrogates and code points above U+10FFFF included), or npos when the text is valid.
 std::size_t FindBadUtf8(std::string_view text);
 
 // A whole file's encoding: a UTF-8 byte-order mark means UTF-8; otherwise valid UTF-8 that holds
-// a non-ASCII character is UTF-8; anything else is CP932. A CP932 file with answers is never
-// valid UTF-8 ("＝" is 0x81 0x81 after a tab), and ASCII reads the same either way.
+// a non-ASCII character is UTF-8, unless it is valid CP932 as well and reads as Japanese rather
+// than as two-byte letters (see encoding.cpp); anything else is CP932. A CP932 file with answers
+// is never valid UTF-8 ("＝" is 0x81 0x81 after a tab), and ASCII reads the same either way.
 TEncoding DetectEncoding(std::string_view bytes);
 
 // Where a line stops being text: the offset of its first bad byte and what is wrong there.
@@ -37,8 +58,6 @@ struct TBadText {
   std::size_t Offset = 0;
   std::string Problem;  // "not valid UTF-8 (byte 0xC3)"
 };
-
-class TIconv;
 
 class TTextDecoder {
  public:

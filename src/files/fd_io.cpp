@@ -26,7 +26,11 @@ int WriteAll(int fd, std::string_view bytes) {
 
 int WriteSyncClose(int fd, std::string_view bytes) {
   int error = WriteAll(fd, bytes);
+#ifdef _WIN32
+  if (error == 0 && ::_commit(fd) != 0) error = errno;  // FlushFileBuffers on the handle
+#else
   if (error == 0 && ::fsync(fd) != 0) error = errno;
+#endif
   if (::close(fd) != 0 && error == 0) error = errno;
   return error;
 }

@@ -18,6 +18,7 @@
 #include <ctime>
 
 #include "files/fd_io.h"
+#include "files/worksheet_lock.h"
 
 namespace tallybook {
 namespace {
@@ -91,12 +92,20 @@ namespace {
 
 // The whole text goes to a flushed copy first, so an overwrite that fails midway loses nothing.
 void OverwriteInPlace(const std::string& path, const std::string& target, std::string_view bytes,
-                      const std::string& copyFolder) {
+                      const std::string& copyFolder, const std::function<void()>& beforeReplace) {
   std::string copy;
   try {
     copy = WriteRecoveryCopy(copyFolder, bytes);
   } catch (const EFileError& e) {
     throw EFileError("Cannot write \"" + path + "\" in place without a safety copy: " + e.what());
+  }
+  if (beforeReplace) {
+    try {
+      beforeReplace();
+    } catch (...) {
+      ::unlink(copy.c_str());
+      throw;
+    }
   }
   int error = 0;
   int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -145,7 +154,8 @@ void CheckRegularFile(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         const std::string& safetyFolder) {
+                         const std::string& safetyFolder,
+                         const std::function<void()>& beforeReplace) {
   const std::string target = ResolveSaveTarget(path);
   const TPathParts parts = SplitPath(target);
   const std::string copyFolder = safetyFolder.empty() ? parts.Folder : safetyFolder;
@@ -166,7 +176,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
       throw EFileError(SystemError("Cannot write", path, errno));
     }
     // Every name of a hard-linked file must see the new text: only an overwrite does that.
-    if (old.st_nlink > 1) return OverwriteInPlace(path, target, bytes, copyFolder);
+    if (old.st_nlink > 1) return OverwriteInPlace(path, target, bytes, copyFolder, beforeReplace);
   }
 
   static std::atomic<unsigned> counter{0};
@@ -183,7 +193,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
   if (fd < 0) {
     // A folder we may not write can still hold a file we may.
     if (exists && (errno == EACCES || errno == EPERM)) {
-      return OverwriteInPlace(path, target, bytes, copyFolder);
+      return OverwriteInPlace(path, target, bytes, copyFolder, beforeReplace);
     }
     throw EFileError(SystemError("Cannot write", path, errno));
   }
@@ -196,22 +206,31 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
       // Only the owner's own process or root could hand the file over: keep it and its owner.
       ::close(fd);
       ::unlink(temp.c_str());
-      return OverwriteInPlace(path, target, bytes, copyFolder);
+      return OverwriteInPlace(path, target, bytes, copyFolder, beforeReplace);
     }
     // After fchown, which clears the set-id bits.
     if (::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
     CopyExtendedAttributes(target, fd);
   }
-  if (error == 0) {
-    error = WriteSyncClose(fd, bytes);
-  } else {
-    ::close(fd);
+  if (error == 0) error = WriteAll(fd, bytes);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  // Taken while the descriptor is open; the lock keeps its own.
+  TLockHandOver handOver(target, exists ? &old : nullptr, fd);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && beforeReplace) {
+    try {
+      beforeReplace();
+    } catch (...) {
+      ::unlink(temp.c_str());
+      throw;
+    }
   }
   if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temp.c_str());
     throw EFileError(SystemError("Cannot write", path, error));
   }
+  handOver.Commit();
   // The new contents are in place; a folder that cannot be synced does not undo that.
   SyncFolder(parts.Folder);
 }
@@ -247,7 +266,7 @@ std::string WriteRecoveryCopy(const std::string& folder, std::string_view bytes)
   return path;
 }
 
-int RemoveStaleTempFiles(const std::string& path) {
+int RemoveStaleTempFiles(const std::string& path, std::vector<std::string>* others) {
   const TPathParts parts = SplitPath(ResolveSaveTarget(path));
   const std::string prefix = TempPrefix(parts);
   DIR* dir = ::opendir(parts.Folder.c_str());
@@ -260,12 +279,15 @@ int RemoveStaleTempFiles(const std::string& path) {
     long pid = 0;
     const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
     if (ec != std::errc() || pid <= 0 || end == rest.data() + rest.size() || *end != '-') continue;
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
     const std::string file = parts.Prefix + std::string(name);
     struct stat st;
-    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(file.c_str()) == 0) {
-      ++removed;
+    if (::lstat(file.c_str(), &st) != 0) continue;
+    if (!S_ISREG(st.st_mode)) {
+      if (others != nullptr) others->push_back(file);
+      continue;
     }
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    if (::unlink(file.c_str()) == 0) ++removed;
   }
   ::closedir(dir);
   return removed;

@@ -3,8 +3,10 @@
 // replacement that keeps owner, group, mode, extended attributes and links, and private copies.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/file_error.h"
 
@@ -31,16 +33,20 @@ void CheckRegularFile(const std::string& path);
 //   in the error when not;
 // - a file without write permission (mode 0444, even for root) or that is not a regular file is
 //   left alone.
-// Failures raise EFileError with the path and the system's message.
+// Failures raise EFileError with the path and the system's message. beforeReplace runs at the last
+// moment before the old contents go (the rename, or the overwrite); what it throws leaves the file
+// as it is. A worksheet lock this process holds moves to the new file (TLockHandOver).
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         const std::string& safetyFolder = {});
+                         const std::string& safetyFolder = {},
+                         const std::function<void()>& beforeReplace = {});
 
 // Writes the bytes to a new private file (mode 0600) "tallybook-recovery-<local time>.txt" in
 // folder, creating missing folders with mode 0700, and returns its path.
 std::string WriteRecoveryCopy(const std::string& folder, std::string_view bytes);
 
 // Removes the temporary files ".<name>.tmp-<pid>-<n>" beside path that a killed save left
-// behind, when their process is gone; returns how many went.
-int RemoveStaleTempFiles(const std::string& path);
+// behind, when their process is gone; returns how many went. What sits at such a name but is no
+// regular file (a FIFO, a folder, a link) no save made: it stays, and its path goes to others.
+int RemoveStaleTempFiles(const std::string& path, std::vector<std::string>* others = nullptr);
 
 }  // namespace tallybook

@@ -2,8 +2,10 @@
 // The notebook's location rule for its predefinitions, in plain std and POSIX calls.
 #include "files/notebook_files.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace tallybook {
 namespace {
@@ -15,10 +17,12 @@ std::string Joined(std::string_view folder, std::string_view name) {
   return std::string(folder).append(name);
 }
 
+#ifndef _WIN32
 bool Exists(const std::string& path) {
   struct stat state;
   return ::lstat(path.c_str(), &state) == 0;
 }
+#endif
 
 }  // namespace
 
@@ -37,6 +41,7 @@ std::string ResolveNotebookDefinitions(std::string_view exeFolder, std::string_v
   return Joined(dataFolder, kDefName);
 }
 
+#ifndef _WIN32  // in windows/, by the Windows rules
 std::string NotebookDefinitionsFor(std::string_view programPath, const char* xdgDataHome,
                                    const char* home) {
   const std::size_t slash = programPath.rfind('/');
@@ -53,5 +58,6 @@ std::string RunningProgramPath() {
   if (size <= 0 || static_cast<std::size_t>(size) >= sizeof buffer) return {};
   return std::string(buffer, static_cast<std::size_t>(size));
 }
+#endif
 
 }  // namespace tallybook

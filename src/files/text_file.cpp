@@ -4,10 +4,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "files/fd_io.h"
 #include "files/file_error.h"
@@ -15,7 +18,8 @@
 namespace tallybook {
 namespace {
 
-std::string SystemError(const std::string& what, const std::string& path, int error) {
+[[maybe_unused]] std::string SystemError(const std::string& what, const std::string& path,
+                                         int error) {
   return what + " \"" + path + "\": " + std::strerror(error);
 }
 
@@ -76,6 +80,90 @@ std::vector<std::string> DecodeLines(const std::vector<std::string_view>& raw, T
   return lines;
 }
 
+bool IsCp932Lead(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// Once a line's bytes are not what iconv writes for its text, every line with a character that
+// is not ASCII keeps its bytes, since iconv may not give them back once a character is written
+// in the other code; and the double-byte characters read in their other code are noted.
+TCp932Forms FindCp932Forms(const std::vector<std::string_view>& raw,
+                           const std::vector<std::string>& lines) {
+  TCp932Forms forms;
+  TCp932Encoder encoder;
+  std::string bytes;
+  const auto ascii = [](std::string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0; });
+  };
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const std::string_view line = raw[i];
+    if (ascii(line) || encoder.Reproduces(lines[i], line)) continue;
+    for (std::size_t at = 0; at + 1 < line.size(); ++at) {
+      if (!IsCp932Lead(static_cast<unsigned char>(line[at]))) continue;
+      const std::string_view code = line.substr(at++, 2);
+      const std::string character = DecodeCp932(code, {});
+      if (!encoder.Encode(character, bytes) || bytes != code) {
+        forms.Characters.emplace(character, code);
+      }
+    }
+    forms.Lines.emplace(lines[i], line);
+  }
+  if (forms.Lines.empty()) return forms;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (ascii(raw[i])) continue;
+    const auto [read, added] = forms.Lines.emplace(lines[i], raw[i]);
+    if (!added && read->second != raw[i]) forms.AtLine.emplace(i, std::pair(lines[i], raw[i]));
+  }
+  return forms;
+}
+
+// A line edited since it was read: runs without a character of its own form go through iconv.
+bool EncodeWithForms(std::string_view text, const TCp932Forms& forms, TCp932Encoder& encoder,
+                     std::string& bytes) {
+  bytes.clear();
+  std::string run;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    NextCodePoint(text, i);
+    const auto form = forms.Characters.find(std::string(text.substr(at, i - at)));
+    if (form == forms.Characters.end()) continue;
+    if (!encoder.Encode(text.substr(start, at - start), run)) return false;
+    bytes += run;
+    bytes += form->second;
+    start = i;
+  }
+  if (!encoder.Encode(text.substr(start), run)) return false;
+  bytes += run;
+  return true;
+}
+
+// The CP932 form of a sheet read with forms of its own, line by line; false when a character
+// has no CP932 form.
+bool EncodeCp932Lines(const TWorksheet& sheet, std::string& bytes) {
+  const std::string_view br = sheet.LineBreak == TLineBreak::Lf   ? "\n"
+                              : sheet.LineBreak == TLineBreak::Cr ? "\r"
+                                                                  : "\r\n";
+  TCp932Encoder encoder;
+  std::string line;
+  bytes.clear();
+  for (std::size_t i = 0; i < sheet.Lines.size(); ++i) {
+    if (i > 0) bytes += br;
+    const auto at = sheet.Forms.AtLine.find(i);
+    const auto read = sheet.Forms.Lines.find(sheet.Lines[i]);
+    if (at != sheet.Forms.AtLine.end() && at->second.first == sheet.Lines[i]) {
+      bytes += at->second.second;
+    } else if (read != sheet.Forms.Lines.end()) {
+      bytes += read->second;
+    } else if (EncodeWithForms(sheet.Lines[i], sheet.Forms, encoder, line)) {
+      bytes += line;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 TLineBreak DetectLineBreak(std::string_view text) {
@@ -120,6 +208,7 @@ std::string JoinLines(const std::vector<std::string>& lines, TLineBreak lineBrea
   return text;
 }
 
+#ifndef _WIN32  // there by its UTF-16 name, in windows/
 std::string ReadFileBytes(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw EFileError(SystemError("Cannot open", path, errno));
@@ -129,25 +218,89 @@ std::string ReadFileBytes(const std::string& path) {
   if (error != 0) throw EFileError(SystemError("Cannot read", path, error));
   return bytes;
 }
+#endif
 
-TWorksheet DecodeWorksheet(std::string_view bytes, const std::string& fileName) {
+namespace {
+
+constexpr const char* kEncodingAttribute = "user.tallybook.encoding";
+constexpr std::string_view kCp932Name = "CP932";
+constexpr std::string_view kUtf8Name = "UTF-8";
+
+TWorksheet DecodeIn(std::string_view bytes, const std::string& fileName, TEncoding encoding) {
   TWorksheet sheet;
-  sheet.Encoding = DetectEncoding(bytes);
+  sheet.Encoding = encoding;
   // CP932 trail bytes are 0x40 and above, so CR and LF are breaks in either encoding.
   sheet.LineBreak = DetectLineBreak(bytes);
-  sheet.Lines = DecodeLines(SplitLineViews(bytes), sheet.Encoding, fileName);
+  const std::vector<std::string_view> raw = SplitLineViews(bytes);
+  sheet.Lines = DecodeLines(raw, sheet.Encoding, fileName);
+  if (sheet.Encoding == TEncoding::Cp932) sheet.Forms = FindCp932Forms(raw, sheet.Lines);
   return sheet;
 }
 
+// "CP932 12 1767366000.123456789": the encoding with the size and modification time of what the
+// save wrote, so that a change by another program makes the record count for nothing.
+std::string EncodingRecord(std::string_view name, const struct stat& st) {
+  return std::string(name) + " " + std::to_string(st.st_size) + " " +
+         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+// The encoding the file's last save recorded, if the file is still what it wrote.
+std::optional<TEncoding> RecordedEncoding(std::string_view bytes, const std::string& path) {
+  char value[64];
+  const ssize_t size = ::getxattr(path.c_str(), kEncodingAttribute, value, sizeof value);
+  struct stat st;
+  if (size <= 0 || ::stat(path.c_str(), &st) != 0 ||
+      static_cast<std::size_t>(st.st_size) != bytes.size()) {
+    return std::nullopt;
+  }
+  const std::string_view record(value, static_cast<std::size_t>(size));
+  if (record == EncodingRecord(kUtf8Name, st) && FindBadUtf8(bytes) == std::string_view::npos) {
+    return TEncoding::Utf8;
+  }
+  if (record != EncodingRecord(kCp932Name, st)) return std::nullopt;
+  try {
+    DecodeCp932(bytes, path);
+  } catch (const EFileError&) {
+    return std::nullopt;
+  }
+  return TEncoding::Cp932;
+}
+
+}  // namespace
+
+TWorksheet DecodeWorksheet(std::string_view bytes, const std::string& fileName) {
+  return DecodeIn(bytes, fileName, DetectEncoding(bytes));
+}
+
+TWorksheet DecodeWorksheetFile(std::string_view bytes, const std::string& path) {
+  TEncoding encoding = DetectEncoding(bytes);
+  if (encoding != TEncoding::Utf8Bom) {
+    encoding = RecordedEncoding(bytes, path).value_or(encoding);
+  }
+  return DecodeIn(bytes, path, encoding);
+}
+
 TWorksheet ReadWorksheetFile(const std::string& path) {
-  return DecodeWorksheet(ReadFileBytes(path), path);
+  return DecodeWorksheetFile(ReadFileBytes(path), path);
+}
+
+void RecordWorksheetEncoding(const std::string& path, TEncoding encoding) {
+  // The mark tells a UTF-8 file with one by itself.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return;
+  const std::string record =
+      EncodingRecord(encoding == TEncoding::Cp932 ? kCp932Name : kUtf8Name, st);
+  ::setxattr(path.c_str(), kEncodingAttribute, record.data(), record.size(), 0);
 }
 
 std::string EncodeWorksheet(const TWorksheet& sheet, TEncoding* written) {
   std::string text = JoinLines(sheet.Lines, sheet.LineBreak);
   std::string bytes;
   TEncoding encoding = sheet.Encoding;
-  if (encoding == TEncoding::Cp932 && !EncodeCp932(text, bytes)) encoding = TEncoding::Utf8Bom;
+  if (encoding == TEncoding::Cp932 &&
+      !(sheet.Forms.Lines.empty() ? EncodeCp932(text, bytes) : EncodeCp932Lines(sheet, bytes))) {
+    encoding = TEncoding::Utf8Bom;
+  }
   if (encoding != TEncoding::Cp932) {
     const std::string_view mark = encoding == TEncoding::Utf8Bom ? kUtf8Bom : "";
     bytes.reserve(mark.size() + text.size());

@@ -19,7 +19,7 @@ TWorksheet TWorksheetSaver::Load() {
   std::string bytes;
   const TDiskState state = ReadDiskState(FPath, &bytes);
   if (!state.Exists) throw EFileError("Cannot open \"" + FPath + "\": No such file or directory");
-  const TWorksheet sheet = DecodeWorksheet(bytes, FPath);
+  const TWorksheet sheet = DecodeWorksheetFile(bytes, FPath);
   Adopt(sheet, state);
   return sheet;
 }
@@ -38,8 +38,9 @@ void TWorksheetSaver::SetLoaded(const TWorksheet& sheet) {
 void TWorksheetSaver::Adopt(const TWorksheet& sheet, const TDiskState& state) {
   FLineBreak = sheet.LineBreak;
   FEncoding = sheet.Encoding;
-  // Encoded, not as read: a CP932 text that iconv would write with other bytes (NEC and IBM
-  // duplicate codes) still counts as unchanged, so the file keeps its bytes.
+  FForms = sheet.Forms;
+  // Encoded, not as read: a text whose mixed line breaks would be written as one style still
+  // counts as unchanged, so the file keeps its bytes.
   FSavedBytes = EncodeWorksheet(sheet);
   FDisk = state;
 }
@@ -59,7 +60,8 @@ TSaveOutcome TWorksheetSaver::Save(const std::vector<std::string>& lines, bool m
     if (lines.size() == 1 && lines[0].empty()) return {};
     return Recover(lines, *FUnreadable);
   }
-  const std::string bytes = EncodeWorksheet({lines, FLineBreak, FEncoding});
+  TEncoding written = FEncoding;
+  const std::string bytes = EncodeWorksheet({lines, FLineBreak, FEncoding, FForms}, &written);
   const std::string conflict = "\"" + FPath + "\" was changed by another program";
   if (FConflict) {
     TSaveOutcome outcome = Recover(lines, conflict);
@@ -74,7 +76,7 @@ TSaveOutcome TWorksheetSaver::Save(const std::vector<std::string>& lines, bool m
     // What cannot be compared is not overwritten.
     return Recover(lines, e.what());
   }
-  if (FDisk.Exists && !now.Exists) return Write(bytes, true, lines);
+  if (FDisk.Exists && !now.Exists) return Write(bytes, written, true, lines);
   if (now.Exists && (!FDisk.Exists || now.Hash != FDisk.Hash)) {
     // The editor's text is what the file held: the new file takes its place.
     if (bytes == FSavedBytes.value_or(std::string())) {
@@ -90,18 +92,23 @@ TSaveOutcome TWorksheetSaver::Save(const std::vector<std::string>& lines, bool m
   // The same text, perhaps under a new identity (touched, or rewritten by a rename-save).
   if (now.Exists) FDisk = now;
   if (FSavedBytes == bytes) return {};
-  return Write(bytes, false, lines);
+  return Write(bytes, written, false, lines);
 }
 
-TSaveOutcome TWorksheetSaver::Write(const std::string& bytes, bool rewritten,
+TSaveOutcome TWorksheetSaver::Write(const std::string& bytes, TEncoding encoding, bool rewritten,
                                     const std::vector<std::string>& lines) {
   try {
     const std::string target = ResolveSaveTarget(FPath);
+#ifdef _WIN32
+    const std::string folder = target.substr(0, target.find_last_of("\\/") + 1);
+#else
     const std::string folder = target.substr(0, target.rfind('/') + 1);
+#endif
     struct stat st;
     if (!folder.empty() && ::stat(folder.c_str(), &st) != 0) CreatePrivateFolders(folder);
     // An in-place save first puts the whole text beside the recovery copies.
     WriteFileAtomically(FPath, bytes, FRecoveryFolder);
+    RecordWorksheetEncoding(FPath, encoding);
     FSavedBytes = bytes;
     FDisk = WrittenDiskState(FPath, bytes);
     TSaveOutcome outcome;
@@ -117,7 +124,7 @@ TSaveOutcome TWorksheetSaver::Write(const std::string& bytes, bool rewritten,
 TSaveOutcome TWorksheetSaver::TakeDiskText(const std::string& bytes, const TDiskState& state) {
   TSaveOutcome outcome;
   try {
-    const TWorksheet sheet = DecodeWorksheet(bytes, FPath);
+    const TWorksheet sheet = DecodeWorksheetFile(bytes, FPath);
     Adopt(sheet, state);
     FConflict = false;
     outcome.Result = TSaveResult::Reloaded;
@@ -166,12 +173,12 @@ TSaveOutcome TWorksheetSaver::Overwrite(const std::vector<std::string>& lines) {
 
 void TWorksheetSaver::SaveCopyAs(const std::string& path,
                                  const std::vector<std::string>& lines) const {
-  WriteFileAtomically(path, EncodeWorksheet({lines, FLineBreak, FEncoding}));
+  WriteFileAtomically(path, EncodeWorksheet({lines, FLineBreak, FEncoding, FForms}));
 }
 
 std::string TWorksheetSaver::EncodeCopy(const std::vector<std::string>& lines) const {
   // UTF-8 with a byte-order mark holds every character and reads back as a worksheet.
-  return EncodeWorksheet({lines, FLineBreak, TEncoding::Utf8Bom});
+  return EncodeWorksheet({lines, FLineBreak, TEncoding::Utf8Bom, {}});
 }
 
 TSaveOutcome TWorksheetSaver::Recover(const std::vector<std::string>& lines, std::string problem) {

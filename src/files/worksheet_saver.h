@@ -73,7 +73,8 @@ class TWorksheetSaver {
   const std::string& RecoveryFolder() const { return FRecoveryFolder; }
 
  private:
-  TSaveOutcome Write(const std::string& bytes, bool rewritten,
+  // encoding is the one the bytes are in, recorded on the file.
+  TSaveOutcome Write(const std::string& bytes, TEncoding encoding, bool rewritten,
                      const std::vector<std::string>& lines);
   TSaveOutcome TakeDiskText(const std::string& bytes, const TDiskState& state);
   // The sheet's style and text as what the file in that state holds.
@@ -86,6 +87,7 @@ class TWorksheetSaver {
   std::vector<std::string> FFallbackFolders;
   TLineBreak FLineBreak = TLineBreak::CrLf;
   TEncoding FEncoding = TEncoding::Cp932;
+  TCp932Forms FForms;
   std::optional<std::string> FUnreadable;  // the reason the worksheet is never written
   std::optional<std::string> FSavedBytes;  // what the file holds as far as this run knows
   TDiskState FDisk;                        // the file when last read or written; none at first

@@ -8,7 +8,8 @@
 namespace tallybook {
 
 // The title a window toolkit derives from the executable: its file name without the folder and
-// without everything from the first dot, all but the first character lower-cased (ASCII).
+// without everything from the first dot, all but the first character lower-cased (ASCII). The
+// folder ends at the last "/" (on Windows also "\" or ":").
 // "/opt/x/TallyBook.bin.x" gives "Tallybook".
 std::string ApplicationTitle(std::string_view exePath);
 

@@ -65,6 +65,11 @@ std::string ShellWorkingDirectory(std::string_view fileName) {
                                          : std::string(fileName.substr(0, slash + 1));
 }
 
+std::string ShellExecuteDirectory(std::string_view fileName) {
+  std::size_t end = fileName.find_last_of("\\:");
+  return end == std::string_view::npos ? std::string() : std::string(fileName.substr(0, end + 1));
+}
+
 TPoint CenterOnWorkArea(TRect workArea, int formWidth, int formHeight) {
   return {workArea.Left + (workArea.Right - workArea.Left - formWidth) / 2,
           workArea.Top + (workArea.Bottom - workArea.Top - formHeight) / 2};

@@ -41,6 +41,10 @@ std::string ShellOpenTarget(std::string_view fileName, std::string_view currentD
 // bare name or an address.
 std::string ShellWorkingDirectory(std::string_view fileName);
 
+// The working folder ShellExecute gets on Windows: everything up to and including the last "\" or
+// ":" ("C:\Tools\a.txt" gives "C:\Tools\", "https://x" gives "https:"); empty for a bare name.
+std::string ShellExecuteDirectory(std::string_view fileName);
+
 // The file URI of an absolute path, as QUrl::fromLocalFile encodes it: "/a b/x#1" gives
 // "file:///a%20b/x%231". A leading "//" counts as "/".
 std::string FileUri(std::string_view absolutePath);

@@ -1,14 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Launchers: freedesktop .desktop files that start a program with the argument "/starup".
+// The names and texts of launchers: .desktop files and shell links.
 #include "platform/shortcut.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <system_error>
-
-#include "files/fd_io.h"
+#include <cstdio>
 
 namespace tallybook {
 
@@ -80,28 +74,34 @@ std::string DesktopEntryText(std::string_view target, std::string_view linkName)
   return text;
 }
 
-namespace {
-
-// The message names the folder, so the user sees which one is missing or not writable.
-[[noreturn]] void RaiseSystemError(int error, const std::string& folder) {
-  throw std::system_error(error, std::generic_category(), folder.empty() ? "(no folder)" : folder);
+std::string LnkFileName(std::string_view folder, std::string_view linkName) {
+  if (!folder.empty() && folder.back() == '\\') folder.remove_suffix(1);
+  std::string name(folder);
+  name += '\\';
+  name += linkName;
+  name += ".lnk";
+  return name;
 }
 
-}  // namespace
+std::string LnkWorkingDirectory(std::string_view target) {
+  std::size_t end = target.find_last_of("\\:");
+  if (end == std::string_view::npos) return {};
+  std::string_view path = target.substr(0, end + 1);
+  // "C:\" and "\" are roots; a path part ending in ":" has no backslash to drop.
+  const bool root = path == "\\" || (path.size() == 3 && path[1] == ':' && path[2] == '\\');
+  if (!root && path.back() == '\\') path.remove_suffix(1);
+  return std::string(path);
+}
 
-void CreateShortcut(const std::string& target, const std::string& folder,
-                    const std::string& linkName) {
-  if (folder.empty()) RaiseSystemError(ENOENT, folder);
-  const std::string fileName = ShortcutFileName(folder, linkName);
-  const std::string text = DesktopEntryText(target, linkName);
-  // Executable like other launchers, so desktops run it without asking whether to trust it.
-  int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
-  if (fd < 0) RaiseSystemError(errno, folder);
-  if (int error = WriteAll(fd, text); error != 0) {
-    ::close(fd);
-    RaiseSystemError(error, folder);
+std::string ComErrorText(std::uint32_t result, std::string_view systemMessage) {
+  while (!systemMessage.empty() && (systemMessage.back() == '\n' || systemMessage.back() == '\r' ||
+                                    systemMessage.back() == ' ' || systemMessage.back() == '.')) {
+    systemMessage.remove_suffix(1);
   }
-  if (::close(fd) != 0) RaiseSystemError(errno, folder);
+  if (!systemMessage.empty()) return std::string(systemMessage);
+  char code[9];
+  std::snprintf(code, sizeof code, "%.8x", static_cast<unsigned>(result));
+  return std::string("OLE エラー ") + code;
 }
 
 }  // namespace tallybook

@@ -93,14 +93,6 @@ std::string SpecialFolderPath(int csidl, const TFolderEnvironment& env) {
   }
 }
 
-std::string GetSpecialFolder(int csidl) {
-  try {
-    return SpecialFolderPath(csidl, CurrentFolderEnvironment());
-  } catch (...) {
-    return {};
-  }
-}
-
 std::string GetStartupFolder() {
   return GetSpecialFolder(CSIDL_STARTUP);
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The three shell folders the information window uses, resolved by the XDG rules.
+// The three shell folders the information window uses, resolved by the XDG rules (on Windows:
+// the shell's known folders Desktop, Startup and SendTo).
 #pragma once
 
 #include <string>

@@ -11,7 +11,7 @@ namespace tallybook {
 
 // System memory in bytes. Physical: MemAvailable / MemTotal. Paging file: SwapFree / SwapTotal.
 // Virtual: the process's address space, total = the user address space (or RLIMIT_AS when
-// smaller), free = total - VmSize.
+// smaller), free = total - VmSize. On Windows the fields of MEMORYSTATUSEX.
 struct TMemoryStatus {
   std::uint64_t AvailPhys = 0;
   std::uint64_t TotalPhys = 0;
@@ -23,7 +23,7 @@ struct TMemoryStatus {
 
 // The process's memory in bytes. Working set: VmRSS / VmHWM. Pagefile usage: VmSize / VmPeak.
 // Linux has no per-process paged or non-paged pool: those four stay 0. Page faults are
-// minor + major faults.
+// minor + major faults. On Windows every field is PROCESS_MEMORY_COUNTERS' own.
 struct TProcessMemoryCounters {
   std::uint64_t PageFaultCount = 0;
   std::uint64_t WorkingSetSize = 0;

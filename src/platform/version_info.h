@@ -43,13 +43,14 @@ std::string EncodeVersionBlock(const TVersionBlock& block);
 std::optional<TVersionBlock> DecodeVersionBlock(std::string_view bytes);
 
 // The version block of an ELF file, from its ".tallybook_ver" section; nothing when the file
-// cannot be read, is no ELF file, or has no well-formed block.
+// cannot be read, is no ELF file, or has no well-formed block. On Windows the file's VERSIONINFO
+// resource: its translation table and, under each translation, the VersionKeyNames it holds.
 std::optional<TVersionBlock> ReadVersionBlock(const std::string& fileName);
 
 // GetVersionValue over the named file's block; empty in every failure case, never throws.
 std::string GetVersionValue(std::string_view key, const std::string& fileName);
 
-// The running executable's full path (/proc/self/exe), or empty.
+// The running executable's full path (/proc/self/exe; GetModuleFileNameW), or empty.
 std::string ExecutablePath();
 
 }  // namespace tallybook

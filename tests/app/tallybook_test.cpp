@@ -6,6 +6,7 @@
 // save's calls as the preloaded shim sees them.
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "files/worksheet_lock.h"
 
 namespace {
 
@@ -60,6 +63,28 @@ bool WaitUntilRunning(QProcess& process) {
                return true;
              },
              20000);
+}
+
+// The process holding a flock on the file, as /proc/locks names it ("1: FLOCK  ADVISORY  WRITE
+// 1234 fe:00:5678 0 EOF"), or 0.
+qint64 LockHolder(const QString& path) {
+  struct stat st;
+  QFile locks(QStringLiteral("/proc/locks"));
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !locks.open(QIODevice::ReadOnly)) {
+    return 0;
+  }
+  const QString file = QStringLiteral("%1:%2:%3")
+                           .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
+                           .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
+                           .arg(st.st_ino);
+  for (const QByteArray& line : locks.readAll().split('\n')) {
+    const QStringList fields =
+        QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (fields.size() > 5 && fields[1] == QStringLiteral("FLOCK") && fields[5] == file) {
+      return fields[4].toLongLong();
+    }
+  }
+  return 0;
 }
 
 // The CPU time the process has used so far, all its threads together, from /proc.
@@ -554,11 +579,20 @@ class TTallybookTest : public QObject {
     QVERIFY(WaitUntilRunning(owner));
     QVERIFY(Signal(owner, SIGSTOP));  // hung: it holds the lock but answers nothing
     QProcess second;
-    place.Start(second, place.Environment(xvfb.Display()));
+    const QString errors = place.Dir.filePath(QStringLiteral("second.err"));
+    // Through exec, so that the shell's pid is the notebook's.
+    place.Start(second, place.Environment(xvfb.Display()),
+                {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                 QStringLiteral("exec \"$0\" 2>'%1'").arg(errors)});
     QVERIFY(WaitUntilRunning(second));
     const QString window = xvfb.WindowOf(second);
     QVERIFY(xvfb.Xdotool({QStringLiteral("getwindowname"), window})
                 .endsWith(QStringLiteral(" [読み取り専用]")));
+    // It said why: the owner's process, which did not answer.
+    QVERIFY(
+        QString::fromUtf8(ReadBytes(errors))
+            .contains(QStringLiteral("is locked by process %1 (tallybook), which does not answer")
+                          .arg(owner.processId())));
     xvfb.Type(window, QStringLiteral("lost=1"));
     QVERIFY(Signal(second, SIGTERM));
     QVERIFY(second.waitForFinished(20000));
@@ -588,7 +622,8 @@ class TTallybookTest : public QObject {
     QProcess process;
     place.Start(process, place.Environment());
     QVERIFY(WaitUntilRunning(process));
-    QCOMPARE(ReadBytes(lock).split('\n').value(0), QByteArray::number(process.processId()));
+    tallybook::TWorksheetLock mine;
+    QCOMPARE(mine.Take(place.Sheet.toStdString()), tallybook::TWorksheetLock::TState::Held);
     QVERIFY(Signal(process, SIGTERM));
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitCode(), 0);
@@ -654,6 +689,29 @@ class TTallybookTest : public QObject {
         << QStringList{"missing/a.txt"} << true << 2 << ""
         << "tallybook: cannot open 'missing/a.txt': no folder '<work>/missing'" + tryHelp;
   }
+  // A name that is not UTF-8 could only be saved under another name: it is refused, and
+  // nothing is opened, created or locked.
+  void nameThatIsNotUtf8IsRefused() {
+    TPlace place;
+    QVERIFY(place.Prepare());
+    QVERIFY(QDir().mkpath(place.Work()));
+    QProcess process;
+    process.setWorkingDirectory(place.Work());
+    process.setProcessEnvironment(place.Environment());
+    // QProcess passes its arguments as UTF-8; printf makes the byte 0xFF.
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'bad\\377.txt')\""),
+                   place.Exe});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QStringLiteral("tallybook: the name 'bad\\xFF.txt' is not UTF-8; rename the file to "
+                            "open it\nTry 'tallybook --help' for more information.\n"));
+    QCOMPARE(QDir(place.Work()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(!QFile::exists(place.DefaultSheet()));
+  }
+
   // Nothing is opened, created or locked.
   void commandLineAnswersWithoutAWindow() {
     QFETCH(QStringList, arguments);
@@ -705,7 +763,8 @@ class TTallybookTest : public QObject {
     QProcess process;
     place.StartIn(process, place.Environment(), arguments);
     QVERIFY(WaitUntilRunning(process));
-    QCOMPARE(ReadBytes(lock).split('\n').value(0), QByteArray::number(process.processId()));
+    tallybook::TWorksheetLock mine;
+    QCOMPARE(mine.Take(path.toStdString()), tallybook::TWorksheetLock::TState::Held);
     QVERIFY(Signal(process, SIGTERM));
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitCode(), 0);
@@ -724,10 +783,10 @@ class TTallybookTest : public QObject {
     QVERIFY(WaitUntilRunning(first));
     const QString lockA = place.Work() + QStringLiteral("/.a.txt.lock");
     const QString lockB = place.Work() + QStringLiteral("/.b.txt.lock");
-    QCOMPARE(ReadBytes(lockA).split('\n').value(0), QByteArray::number(first.processId()));
-    // The other notebook is no child of this test: its pid is in its lock.
-    QTRY_VERIFY_WITH_TIMEOUT(ReadBytes(lockB).split('\n').value(0).toLongLong() > 0, 20000);
-    const qint64 other = ReadBytes(lockB).split('\n').value(0).toLongLong();
+    QCOMPARE(LockHolder(lockA), first.processId());
+    // The other notebook is no child of this test: the kernel names its lock's holder.
+    QTRY_VERIFY_WITH_TIMEOUT(LockHolder(lockB) > 0, 20000);
+    const qint64 other = LockHolder(lockB);
     QVERIFY(other != first.processId());
     // Should a check fail, the notebook that still holds its lock is ended all the same.
     const auto endOther = qScopeGuard([&lockB, other] {

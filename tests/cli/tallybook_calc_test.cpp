@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "files/starter_definitions.h"
+#include "files/worksheet_lock.h"
 #include "support/byte_files.h"
 
 namespace {
@@ -72,7 +74,11 @@ class CalcTest : public ::testing::Test {
     int pipeFds[2] = {-1, -1};
     int outPipe[2] = {-1, -1};
     if (kind == TInputKind::Pipe && ::pipe(pipeFds) != 0) return {};
-    if (output_ == TOutputKind::ClosedPipe && ::pipe(outPipe) != 0) return {};
+    if (output_ == TOutputKind::ClosedPipe) {
+      if (::pipe(outPipe) != 0) return {};
+      // Closed before the fork: no reader exists when the program first writes, however early.
+      ::close(outPipe[0]);
+    }
     pid_t pid = ::fork();
     if (pid == 0) {
       int in = kind == TInputKind::Pipe ? pipeFds[0] : ::open(inPath.c_str(), O_RDONLY);
@@ -86,21 +92,18 @@ class CalcTest : public ::testing::Test {
       if (kind == TInputKind::Pipe) ::close(pipeFds[1]);
       if (kind == TInputKind::Closed) ::close(0);
       if (output_ == TOutputKind::Closed) ::close(1);
-      if (output_ == TOutputKind::ClosedPipe) ::close(outPipe[0]);
       ::signal(SIGPIPE, SIG_DFL);
       ::setenv("LC_ALL", locale.c_str(), 1);
       KeepAwayFromTheUsersFiles();
       if (!locPath_.empty()) ::setenv("LOCPATH", locPath_.c_str(), 1);
+      if (inChild_) inChild_();
       std::vector<char*> argv{const_cast<char*>(program_.c_str())};
       for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);
       ::execv(program_.c_str(), argv.data());
       ::_exit(127);
     }
-    if (output_ == TOutputKind::ClosedPipe) {
-      ::close(outPipe[0]);  // nobody reads: the first write meets a closed pipe
-      ::close(outPipe[1]);
-    }
+    if (output_ == TOutputKind::ClosedPipe) ::close(outPipe[1]);
     if (kind == TInputKind::Pipe) {
       ::close(pipeFds[0]);
       // The program may stop reading early; a write to the closed pipe then fails quietly.
@@ -145,6 +148,7 @@ class CalcTest : public ::testing::Test {
   std::string locPath_;
   std::string stdoutPath_;  // empty: a file in dir_
   TOutputKind output_ = TOutputKind::File;
+  std::function<void()> inChild_;  // runs in the child just before the program starts
 };
 
 // The worksheet line with its answer, as the program writes it.
@@ -654,6 +658,10 @@ TEST_F(CalcTest, WarnsOfTheTextLeftUnreadByDefault) {
     EXPECT_EQ(run.status, 1);
   }
   EXPECT_EQ(Run({"-e", "7\x01+1"}).err, "tallybook-calc: -e:1:2: warning: not read: \"\\x01+1\"\n");
+  // A NUL ends no line early: it is text left unread like any other.
+  EXPECT_EQ(Run({}, std::string("7\0+1\n2*\0", 8)).err,
+            "tallybook-calc: standard input:1:2: warning: not read: \"\\x00+1\"\n"
+            "tallybook-calc: standard input:2:3: warning: not read: \"\\x00\"\n");
   EXPECT_EQ(Run({"-e", "4k7"}).status, 0);  // a warning changes no exit status
   // Recalculated in place, the column is the same behind an old answer; the predefinitions
   // are warned of in their own file.
@@ -864,6 +872,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TInPlaceCase{"Cp932CrLf", "x = 47\x83\xCA\r\n2x\t\x81\x81 1\r\n; \x8A\xBF\r\n",
                      "x = 47\x83\xCA\t\x81\x81 4.7E-5\r\n2x\t\x81\x81 9.4E-5\r\n; \x8A\xBF\r\n"},
+        // IBM "Ⅰ" stays FA4A (not NEC 8754, whose bytes with the "ﾗ" before are UTF-8), and
+        // "ﾃア" stays Shift-JIS although its bytes are UTF-8 "ÃA" too.
+        TInPlaceCase{"Cp932DoublyCoded", "; \xD7\xFA\x4A\n2[\xFA\x4A]\n",
+                     "; \xD7\xFA\x4A\n2[\xFA\x4A]\t\x81\x81 2\n"},
+        TInPlaceCase{"Cp932KatakanaLikeUtf8", "; \xC3\x83\x41\n1+1\n",
+                     "; \xC3\x83\x41\n1+1\t\x81\x81 2\n"},
         TInPlaceCase{"AsciiLfWithoutFinalBreak", "a=2\nb=a*3\na+b",
                      "a=2\t\x81\x81 2\nb=a*3\t\x81\x81 6\na+b\t\x81\x81 8"},
         TInPlaceCase{"Utf8Cr", "x = 47\xCE\xBC\r2x\r",
@@ -883,21 +897,123 @@ TEST_F(CalcTest, InPlaceLeavesAFileItMustNotChange) {
   EXPECT_EQ(run.err,
             "tallybook-calc: " + sheet + ":2:1: neither UTF-8 nor Shift-JIS (CP932) (byte 0x81)\n");
   EXPECT_EQ(Slurp(sheet), bad);
+}
 
-  // A live notebook (this test, by its pid) holds the worksheet's lock.
-  Put("good.txt", "1+1\n");
+// The notebook's lock on the worksheet file, met through every name of the file; what a lock
+// file beside it says (a live pid, another host) counts for nothing.
+TEST_F(CalcTest, InPlaceMeetsTheNotebooksLockUnderEveryName) {
+  const std::string good = Put("good.txt", "1+1\n");
+  fs::create_directory(dir_ / "links");
+  fs::create_symlink(good, dir_ / "links" / "alias.txt");
+  fs::create_hard_link(good, dir_ / "links" / "hard.txt");
+  {
+    tallybook::TWorksheetLock notebook;
+    ASSERT_EQ(notebook.Take(good), tallybook::TWorksheetLock::TState::Taken);
+    for (const char* name : {"good.txt", "links/alias.txt", "links/hard.txt"}) {
+      TRun run = Run({"-i", (dir_ / name).string()});
+      EXPECT_EQ(run.status, 2) << name;
+      ExpectStderrHas(run, {std::string(name) + ": open in the notebook; not changed"});
+      EXPECT_EQ(Slurp(good), "1+1\n");
+    }
+  }
   char host[256] = {};
   ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
-  Put(".good.txt.lock", std::to_string(::getpid()) + "\ntallybook\n" + host + "\n");
-  run = Run({"-i", (dir_ / "good.txt").string()});
+  const std::string me = std::to_string(::getpid());
+  for (const std::string& stale :
+       {me + "\ntallybook\n" + host + "\n", me + "\ntallybook\nelsewhere\n"}) {
+    Put(".good.txt.lock", stale);
+    Put("good.txt", "1+1\n");
+    TRun run = Run({"-i", good});
+    EXPECT_EQ(run.status, 0) << stale << run.err;
+    EXPECT_EQ(Slurp(good), "1+1\t\x81\x81 2\n") << stale;
+  }
+}
+
+// Another program's append between the read and the rename is kept: the file is left as it is,
+// also when the append was opened before the rename and written after it, into the old file.
+TEST_F(CalcTest, InPlaceKeepsAnAppendThatComesWhileItWrites) {
+  for (const char* at : {"fsync", "rename"}) {
+    const std::string sheet = Put("sheet.txt", "1+1\n");
+    inChild_ = [&] {
+      ::setenv("LD_PRELOAD", TALLYBOOK_SAVE_TRACE_SHIM, 1);
+      ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+      ::setenv("TALLYBOOK_SAVE_APPEND_TO", sheet.c_str(), 1);
+      ::setenv("TALLYBOOK_SAVE_APPEND_AT", at, 1);
+      ::setenv("TALLYBOOK_SAVE_APPEND", "EXT\n", 1);
+    };
+    TRun run = Run({"-i", sheet});
+    EXPECT_EQ(run.status, 2) << at;
+    EXPECT_EQ(run.err, "tallybook-calc: " + sheet + ": changed while calculated; not written\n");
+    EXPECT_EQ(Slurp(sheet), "1+1\nEXT\n") << at;
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"sheet.txt", "stderr", "stdin", "stdout"}));
+  }
+}
+
+// Only a regular file is recalculated in place, and nothing else is opened first: a FIFO would
+// wait for a writer (the alarm ends a run that waits).
+TEST_F(CalcTest, InPlaceRefusesWhatIsNoRegularFile) {
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  inChild_ = [] { ::alarm(30); };
+  for (const std::string& path : {(dir_ / "fifo").string(), std::string("/dev/null")}) {
+    TRun run = Run({"-i", path});
+    EXPECT_EQ(run.status, 2) << path;
+    EXPECT_EQ(run.err, "tallybook-calc: " + path + ": not a regular file; not changed\n");
+  }
+}
+
+// A name is bytes: one that is not UTF-8 is read and written under that very name.
+TEST_F(CalcTest, NameThatIsNotUtf8IsKept) {
+  const std::string sheet = Put("bad\xFF.txt", "1+1\n");
+  TRun run = Run({"-i", sheet});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Slurp(sheet), "1+1\t\x81\x81 2\n");
+  EXPECT_EQ(Run({sheet}).out, Answered("1+1", "2"));
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"bad\xFF.txt", "stderr", "stdin", "stdout"}));
+}
+
+// Lines come from files, pipes and terminals; a device that never ends is refused before it is
+// read (the memory limit ends a run that reads it), the null device is an empty input.
+TEST_F(CalcTest, DeviceIsRefused) {
+  inChild_ = [] {
+#if !defined(__SANITIZE_ADDRESS__)
+    const rlimit limit{std::size_t{2} << 30, std::size_t{2} << 30};
+    ::setrlimit(RLIMIT_AS, &limit);
+#endif
+  };
+  TRun run = Run({"/dev/zero"});
   EXPECT_EQ(run.status, 2);
-  ExpectStderrHas(run, {"good.txt: open in the notebook; not changed"});
-  EXPECT_EQ(Slurp((dir_ / "good.txt").string()), "1+1\n");
-  // Through a link, the lock beside the file it leads to counts as well.
-  fs::create_directory(dir_ / "links");
-  fs::create_symlink(dir_ / "good.txt", dir_ / "links" / "alias.txt");
-  EXPECT_EQ(Run({"-i", (dir_ / "links" / "alias.txt").string()}).status, 2);
-  EXPECT_EQ(Slurp((dir_ / "good.txt").string()), "1+1\n");
+  EXPECT_EQ(run.err, "tallybook-calc: /dev/zero: a device, not a file, pipe or terminal\n");
+  run = Run({"/dev/null"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  const std::function<void()> limit = inChild_;
+  inChild_ = [limit] {
+    limit();
+    ::dup2(::open("/dev/zero", O_RDONLY), 0);
+  };
+  run = Run({});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "tallybook-calc: standard input: a device, not a file, pipe or terminal\n");
+}
+
+// A line may hold up to 64 MiB; a longer one ends the run at that line, after the answers before.
+TEST_F(CalcTest, LineLongerThanTheBoundStops) {
+  const std::size_t bound = std::size_t{64} << 20;
+  const std::string longest = ";" + std::string(bound - 1, 'x');
+  for (TInputKind kind : {TInputKind::File, TInputKind::Pipe}) {
+    TRun run = Run({}, "1+1\n" + longest + "\n2+2\n", kind);
+    EXPECT_EQ(run.status, 0) << run.err.substr(0, 200);
+    EXPECT_EQ(run.out.size(),
+              Answered("1+1", "2").size() + bound + 1 + Answered("2+2", "4").size());
+    run = Run({}, "1+1\n" + longest + "x\n2+2\n", kind);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, Answered("1+1", "2"));
+    EXPECT_EQ(run.err, "tallybook-calc: standard input:2: line too long\n");
+  }
 }
 
 // As Alt+Enter: the lines above the stop get their answers, that line and the rest stay.

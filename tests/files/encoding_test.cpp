@@ -131,7 +131,21 @@ INSTANTIATE_TEST_SUITE_P(
                                   "\xCE\xBC\n" + std::string(70000, 'a') + "\xFF",
                                   TEncoding::Cp932},
                       // Half-width "ﾃｽ" is also "ý" in UTF-8: valid UTF-8 wins.
-                      TDetectCase{"Cp932ThatIsUtf8", "\xC3\xBD", TEncoding::Utf8}),
+                      TDetectCase{"Cp932ThatIsUtf8", "\xC3\xBD", TEncoding::Utf8},
+                      // "ﾃア" against "ÃA", NEC "ﾗⅠ" against Hebrew "ׇT": the katakana and the
+                      // numeral of two bytes win over letters of two bytes, one for one.
+                      TDetectCase{"Cp932KatakanaThatIsUtf8", "; \xC3\x83\x41", TEncoding::Cp932},
+                      TDetectCase{"Cp932NumeralThatIsUtf8", "; \xD7\x87\x54", TEncoding::Cp932},
+                      // Fewer double-byte characters than letters: "Größe" is "Grﾃｶﾃ" and a kanji.
+                      TDetectCase{"Utf8LettersOverOneKanji",
+                                  "Gr\xC3\xB6\xC3\x9F"
+                                  "e",
+                                  TEncoding::Utf8},
+                      TDetectCase{"Utf8LatinLetter", "caf\xC3\xA9", TEncoding::Utf8},
+                      // "€" in CP932 would be a kanji and "ｬ"; a three-byte character is UTF-8.
+                      TDetectCase{"Utf8ThreeByteSymbol", "; \xE2\x82\xAC", TEncoding::Utf8},
+                      // "Å": its CP932 reading ends inside a double-byte character.
+                      TDetectCase{"Utf8ThatIsNoCp932", "\xC3\x85", TEncoding::Utf8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TDecodeCase {
@@ -185,6 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {"a=1", "x=47\x83\xCA\t\x81\x81 1", "\x8A\xBF\xB1"},
                     {"a=1", "x=47\u03BC\t\uFF1D 1", "\u6F22\uFF71"},
+                    TEncoding::Cp932},
+        TDecodeCase{"Cp932KatakanaThatIsUtf8Decides",
+                    {},
+                    {"a=1", "; \xC3\x83\x41"},
+                    {"a=1", "; \uFF83\u30A2"},
                     TEncoding::Cp932},
         TDecodeCase{"MarkOnTheFirstLine",
                     {},

@@ -412,10 +412,18 @@ TEST_F(FileSaveTest, TemporaryFilesOfAGoneSaveAreRemoved) {
   Put(".sheet.txt.tmp-" + alive + "-1", "a save that runs");
   Put(".sheet.txt.tmp-junk", "not ours");
   Put(".other.txt.tmp-" + dead + "-0", "another worksheet's");
-  EXPECT_EQ(RemoveStaleTempFiles(path), 2);
-  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{".other.txt.tmp-" + dead + "-0",
-                                                     ".sheet.txt.tmp-" + alive + "-1",
-                                                     ".sheet.txt.tmp-junk", "sheet.txt"}));
+  // No save makes these: they stay, and are named.
+  ASSERT_EQ(::mkfifo(PathOf(".sheet.txt.tmp-" + dead + "-2").c_str(), 0600), 0);
+  fs::create_directory(dir_ / (".sheet.txt.tmp-" + alive + "-3"));
+  std::vector<std::string> others;
+  EXPECT_EQ(RemoveStaleTempFiles(path, &others), 2);
+  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{
+                               ".other.txt.tmp-" + dead + "-0", ".sheet.txt.tmp-" + alive + "-1",
+                               ".sheet.txt.tmp-" + alive + "-3", ".sheet.txt.tmp-" + dead + "-2",
+                               ".sheet.txt.tmp-junk", "sheet.txt"}));
+  std::sort(others.begin(), others.end());
+  EXPECT_EQ(others, (std::vector<std::string>{PathOf(".sheet.txt.tmp-" + alive + "-3"),
+                                              PathOf(".sheet.txt.tmp-" + dead + "-2")}));
 }
 
 // A save in progress by another user's process (kill answers EPERM, not ESRCH) is not stale:

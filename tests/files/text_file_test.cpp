@@ -97,8 +97,38 @@ INSTANTIATE_TEST_SUITE_P(
                    "1+2\t\x81\x81 3\r\n;\x83\xCA\x8A\xBF\xB1\x81\x40\\",
                    {"1+2\t\uFF1D 3", ";\u03BC\u6F22\uFF71\u3000\\"},
                    TLineBreak::CrLf,
+                   true},
+        // Characters with two or three codes come back in the code they were read in: IBM
+        // "Ⅰ" (FA4A, iconv writes NEC 8754), "∵" as NEC, IBM and JIS, "纊" as NEC-selected IBM
+        // (ED40) and IBM (FA5C), "¬" as JIS, NEC-selected IBM and IBM.
+        TRoundTrip{"DoublyCodedCharacters",
+                   "; \xD7\xFA\x4A\n\xFA\x4A \x87\x54\n\x87\x9A\xFA\x5B\x81\xE6\n"
+                   "\xED\x40\xFA\x5C\n\x81\xCA\xEE\xF9\xFA\x54",
+                   {"; \uFF97\u2160", "\u2160 \u2160", "\u2235\u2235\u2235", "\u7E8A\u7E8A",
+                    "\uFFE2\uFFE2\uFFE2"},
+                   TLineBreak::Lf,
+                   true},
+        // A line in iconv's code beside one in the other, and the same text in both codes.
+        TRoundTrip{"CanonicalBesideOtherCode",
+                   "\xFA\x4A\n\x87\x54 x",
+                   {"\u2160", "\u2160 x"},
+                   TLineBreak::Lf,
+                   true},
+        TRoundTrip{"SameTextInBothCodes",
+                   "\xFA\x4A\n\x87\x54\n\xFA\x4A",
+                   {"\u2160", "\u2160", "\u2160"},
+                   TLineBreak::Lf,
                    true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A line edited since it was read keeps each character's other code as read; a line that is
+// the same text again gets the bytes it was read with, wherever it moved to.
+TEST_F(TextFileTest, EditedLinesKeepTheCodesTheFileUses) {
+  TWorksheet sheet = ReadWorksheetFile(Put("sheet.txt", "\xFA\x4A=1\n; \x87\x9A\n"));
+  sheet.Lines = {"; \u2235", "\u2160=1\t\uFF1D 1", "\u2235\u2160\u2160", "\u2170"};
+  EXPECT_EQ(EncodeWorksheet(sheet),
+            "; \x87\x9A\n\xFA\x4A=1\t\x81\x81 1\n\x87\x9A\xFA\x4A\xFA\x4A\n\xFA\x40");
+}
 
 TEST_F(TextFileTest, BadWorksheetIsRefusedAndLeftAlone) {
   const std::string bytes = "a=1\r\nb=\xFF";

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -168,6 +169,28 @@ TEST_F(WorksheetSaverTest, UnreadableWorksheetIsNeverOverwritten) {
   EXPECT_EQ(below.Result, TSaveResult::Recovered);
   EXPECT_EQ(ReadBytes(below.RecoveryPath), "\xEF\xBB\xBF\r\ntyped below");
   EXPECT_EQ(ReadBytes(sheet_), "\x81");
+}
+
+// Half-width "ﾃｽ" saved as Shift-JIS is also UTF-8 "ý": the next start reads what was saved,
+// and saves again in it; by its bytes alone the file would read as UTF-8.
+TEST_F(WorksheetSaverTest, SavedEncodingIsReadBack) {
+  TWorksheetSaver fresh(sheet_, recovery_);
+  ASSERT_EQ(fresh.Save({"; \uFF83\uFF7D"}).Result, TSaveResult::Saved);
+  ASSERT_EQ(ReadBytes(sheet_), "; \xC3\xBD");
+  if (::getxattr(sheet_.c_str(), "user.tallybook.encoding", nullptr, 0) <= 0) {
+    GTEST_SKIP() << "no extended attributes here";
+  }
+  EXPECT_EQ(DecodeWorksheet(ReadBytes(sheet_), sheet_).Encoding, TEncoding::Utf8);
+  const TWorksheet read = ReadWorksheetFile(sheet_);
+  EXPECT_EQ(read.Encoding, TEncoding::Cp932);
+  EXPECT_EQ(read.Lines, Lines{"; \uFF83\uFF7D"});
+  TWorksheetSaver again(sheet_, recovery_);
+  again.SetLoaded(read);
+  ASSERT_EQ(again.Save({"; \uFF83\uFF7D", "1\t\uFF1D 1"}).Result, TSaveResult::Saved);
+  EXPECT_EQ(ReadBytes(sheet_), "; \xC3\xBD\r\n1\t\x81\x81 1");
+  // Another program's change makes the record count for nothing, though CP932 could read it.
+  WriteBytes(sheet_, "; \xE2\x82\xAC");
+  EXPECT_EQ(ReadWorksheetFile(sheet_).Lines, Lines{"; \u20AC"});
 }
 
 // What another program does to the open worksheet.

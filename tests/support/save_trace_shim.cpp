@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // A shim over the calls a save makes: linked into a test or preloaded into the notebook, it
 // appends "open-write PATH", "fsync PATH", "ftruncate PATH" and "rename FROM TO" to the file
-// named by TALLYBOOK_SAVE_TRACE, and fails the call named by TALLYBOOK_SAVE_FAIL with EIO.
+// named by TALLYBOOK_SAVE_TRACE, and fails the call named by TALLYBOOK_SAVE_FAIL with EIO. As
+// another program would meanwhile, the first fsync of a file appends TALLYBOOK_SAVE_APPEND to
+// the file named by TALLYBOOK_SAVE_APPEND_TO; with TALLYBOOK_SAVE_APPEND_AT=rename, the append
+// goes through a descriptor opened just before the first rename and is written just after it.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,6 +73,25 @@ bool IsFolder(int fd) {
   return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The descriptor of the append at call ("fsync" unless TALLYBOOK_SAVE_APPEND_AT says
+// otherwise), once per process so that the test knows exactly what was appended; -1 when none.
+int OpenAppend(const char* call) {
+  static bool done = false;
+  const char* to = std::getenv("TALLYBOOK_SAVE_APPEND_TO");
+  const char* at = std::getenv("TALLYBOOK_SAVE_APPEND_AT");
+  if (done || to == nullptr || std::strcmp(at == nullptr ? "fsync" : at, call) != 0) return -1;
+  done = true;
+  static const TOpen realOpen = Next<TOpen>("open");
+  return realOpen(to, O_WRONLY | O_APPEND | O_CLOEXEC);
+}
+
+void WriteAppend(int fd) {
+  const char* text = std::getenv("TALLYBOOK_SAVE_APPEND");
+  if (fd < 0) return;
+  if (text != nullptr && ::write(fd, text, std::strlen(text)) < 0) std::perror("append");
+  ::close(fd);
+}
+
 }  // namespace
 
 extern "C" {
@@ -115,6 +137,7 @@ int openat(int folder, const char* path, int flags, ...) {
 int fsync(int fd) {
   static const auto next = Next<int (*)(int)>("fsync");
   // Folders are synced after the rename; only files can fail here.
+  if (!IsFolder(fd)) WriteAppend(OpenAppend("fsync"));
   if (!IsFolder(fd) && Fails("fsync")) return -1;
   Trace("fsync " + PathOfFd(fd));
   return next(fd);
@@ -131,7 +154,10 @@ int rename(const char* from, const char* to) {
   static const auto next = Next<int (*)(const char*, const char*)>("rename");
   if (Fails("rename")) return -1;
   Trace("rename " + Absolute(from) + " " + Absolute(to));
-  return next(from, to);
+  const int append = OpenAppend("rename");
+  const int result = next(from, to);
+  WriteAppend(append);
+  return result;
 }
 
 }  // extern "C"

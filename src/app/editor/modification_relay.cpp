@@ -26,11 +26,11 @@ constexpr int kEditFlags = kTextEdits | kPerformed | QsciScintillaBase::SC_MULTI
 }  // namespace
 
 TModificationRelay::TModificationRelay(QsciScintillaBase* editor)
-    : QObject(editor), FEditor(editor), FLate(new QTimer(this)) {
+    : QObject(editor), editor_(editor), late_(new QTimer(this)) {
   setObjectName(QStringLiteral("ModificationRelay"));
-  FLate->setSingleShot(true);
-  FLate->setInterval(0);
-  connect(FLate, &QTimer::timeout, this, &TModificationRelay::Flush);
+  late_->setSingleShot(true);
+  late_->setInterval(0);
+  connect(late_, &QTimer::timeout, this, &TModificationRelay::Flush);
   editor->SendScintilla(
       QsciScintillaBase::SCI_SETMODEVENTMASK,
       static_cast<unsigned long>(QsciScintillaBase::SC_MODEVENTMASKALL & ~kEditFlags));
@@ -50,45 +50,45 @@ void TModificationRelay::OnModified(int position, int modificationType, int leng
   Flush();
   const bool insert = (modificationType & QsciScintillaBase::SC_MOD_BEFOREINSERT) != 0;
   if (!insert && (modificationType & QsciScintillaBase::SC_MOD_BEFOREDELETE) == 0) return;
-  const long size = FEditor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  const long size = editor_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
   TPending pending{insert,
                    position,
                    length,
                    modificationType & kPerformed,
                    insert ? size + length : size - length,
-                   FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT),
+                   editor_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT),
                    std::string()};
   // QScintilla passes no text with the "before" notifications: a deletion's text is read now,
   // an insertion's once it is in.
   if (!insert) pending.Text = TextRange(position, length);
-  FPending = std::move(pending);
-  FLate->start();
+  pending_ = std::move(pending);
+  late_->start();
 }
 
 std::string TModificationRelay::TextRange(int position, int length) const {
   if (length <= 0) return std::string();
   std::string text(static_cast<std::size_t>(length) + 1, '\0');  // with room for Scintilla's NUL
-  FEditor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, static_cast<long>(position),
+  editor_->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, static_cast<long>(position),
                          static_cast<long>(position) + length, text.data());
   text.resize(static_cast<std::size_t>(length));
   return text;
 }
 
 void TModificationRelay::Flush() {
-  if (!FPending ||
-      FEditor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) != FPending->SizeAfter) {
+  if (!pending_ ||
+      editor_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) != pending_->SizeAfter) {
     return;
   }
-  TPending edit = std::move(*FPending);
-  FPending.reset();
+  TPending edit = std::move(*pending_);
+  pending_.reset();
   if (edit.Insert) edit.Text = TextRange(edit.Position, edit.Length);
   const long linesAdded =
-      FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - edit.LinesBefore;
+      editor_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - edit.LinesBefore;
   const int type =
       (edit.Insert ? QsciScintillaBase::SC_MOD_INSERTTEXT : QsciScintillaBase::SC_MOD_DELETETEXT) |
       edit.Performed;
-  emit FEditor->SCEN_CHANGE();
-  emit FEditor->SCN_MODIFIED(edit.Position, type, edit.Text.c_str(), edit.Length,
+  emit editor_->SCEN_CHANGE();
+  emit editor_->SCN_MODIFIED(edit.Position, type, edit.Text.c_str(), edit.Length,
                              static_cast<int>(linesAdded), 0, 0, 0, 0, 0);
 }
 

@@ -42,9 +42,9 @@ class TModificationRelay : public QObject {
   void OnModified(int position, int modificationType, int length);
   std::string TextRange(int position, int length) const;
 
-  QsciScintillaBase* FEditor;
-  std::optional<TPending> FPending;
-  QTimer* FLate;  // the event loop's flush of an edit made through QScintilla's own API
+  QsciScintillaBase* editor_;
+  std::optional<TPending> pending_;
+  QTimer* late_;  // the event loop's flush of an edit made through QScintilla's own API
 };
 
 }  // namespace tallybook

@@ -19,7 +19,7 @@ int FirstLineAfterGrowth(int firstLine, int lineCount, int oldVisible, int newVi
   return std::max(0, firstLine - (newVisible - oldVisible));
 }
 
-TScrollOnGrow::TScrollOnGrow(QsciScintilla* editor) : QObject(editor), FEditor(editor) {
+TScrollOnGrow::TScrollOnGrow(QsciScintilla* editor) : QObject(editor), editor_(editor) {
   setObjectName(QStringLiteral("ScrollOnGrow"));
   editor->viewport()->installEventFilter(this);
 }
@@ -27,17 +27,17 @@ TScrollOnGrow::TScrollOnGrow(QsciScintilla* editor) : QObject(editor), FEditor(e
 // Scintilla may learn the new size before or after this filter sees the viewport's resize, so
 // both line counts come from the event's sizes; the scroll waits until Scintilla has settled.
 bool TScrollOnGrow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize && watched == FEditor->viewport()) {
+  if (event->type() == QEvent::Resize && watched == editor_->viewport()) {
     const auto* resize = static_cast<const QResizeEvent*>(event);
     const int lineHeight =
-        static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+        static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
     if (lineHeight <= 0 || !resize->oldSize().isValid()) return false;
     const int oldVisible = resize->oldSize().height() / lineHeight;
     const int newVisible = resize->size().height() / lineHeight;
-    const int first = FEditor->firstVisibleLine();
-    const int target = FirstLineAfterGrowth(first, FEditor->lines(), oldVisible, newVisible);
+    const int first = editor_->firstVisibleLine();
+    const int target = FirstLineAfterGrowth(first, editor_->lines(), oldVisible, newVisible);
     if (target == first) return false;
-    QTimer::singleShot(0, this, [this, target] { FEditor->setFirstVisibleLine(target); });
+    QTimer::singleShot(0, this, [this, target] { editor_->setFirstVisibleLine(target); });
   }
   return QObject::eventFilter(watched, event);
 }

@@ -23,7 +23,7 @@ class TScrollOnGrow : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QsciScintilla* FEditor;
+  QsciScintilla* editor_;
 };
 
 }  // namespace tallybook

@@ -90,16 +90,16 @@ TAnswerSplit SplitTypedAnswer(const std::string& line, const std::vector<TByteRu
 }
 
 bool TTypedText::MarkerBefore(int position) const {
-  const long line = FEditor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position);
-  const long start = FEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+  const long line = editor_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position);
+  const long start = editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
   if (position - start < static_cast<long>(kMarker.size())) return false;
   std::string before(static_cast<std::size_t>(position - start) + 1, '\0');
-  FEditor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, position, before.data());
+  editor_->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, position, before.data());
   before.resize(static_cast<std::size_t>(position - start));
   return before.find(kMarker) != std::string::npos;
 }
 
-TTypedText::TTypedText(TWorksheetEditor* editor) : QObject(editor), FEditor(editor) {
+TTypedText::TTypedText(TWorksheetEditor* editor) : QObject(editor), editor_(editor) {
   setObjectName(QStringLiteral("TypedText"));
   editor->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, kTypedIndicator,
                         QsciScintillaBase::INDIC_HIDDEN);
@@ -113,9 +113,9 @@ std::vector<TByteRun> TTypedText::TypedIn(int position, int length) const {
   const int end = position + length;
   int at = position;
   while (at < end) {
-    const int value = static_cast<int>(FEditor->SendScintilla(
+    const int value = static_cast<int>(editor_->SendScintilla(
         QsciScintillaBase::SCI_INDICATORVALUEAT, kTypedIndicator, static_cast<long>(at)));
-    int runEnd = static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_INDICATOREND,
+    int runEnd = static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_INDICATOREND,
                                                          kTypedIndicator, static_cast<long>(at)));
     if (runEnd <= at || runEnd > end) runEnd = end;
     if (value != 0) runs.push_back({at - position, runEnd - at});
@@ -125,9 +125,9 @@ std::vector<TByteRun> TTypedText::TypedIn(int position, int length) const {
 }
 
 std::vector<TByteRun> TTypedText::TypedRuns(int line) const {
-  const long start = FEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+  const long start = editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
                                             static_cast<unsigned long>(line));
-  const long end = FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
+  const long end = editor_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
                                           static_cast<unsigned long>(line));
   if (start < 0 || end < start) return {};
   return TypedIn(static_cast<int>(start), static_cast<int>(end - start));
@@ -135,16 +135,16 @@ std::vector<TByteRun> TTypedText::TypedRuns(int line) const {
 
 std::vector<int> TTypedText::LinesWithTypedText() const {
   std::vector<int> lines;
-  const long length = FEditor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  const long length = editor_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
   for (long at = 0; at < length;) {
     const long value =
-        FEditor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, kTypedIndicator, at);
-    long runEnd = FEditor->SendScintilla(QsciScintillaBase::SCI_INDICATOREND, kTypedIndicator, at);
+        editor_->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, kTypedIndicator, at);
+    long runEnd = editor_->SendScintilla(QsciScintillaBase::SCI_INDICATOREND, kTypedIndicator, at);
     if (runEnd <= at || runEnd > length) runEnd = length;
     if (value != 0) {
-      const int first = static_cast<int>(FEditor->SendScintilla(
+      const int first = static_cast<int>(editor_->SendScintilla(
           QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(at)));
-      const int last = static_cast<int>(FEditor->SendScintilla(
+      const int last = static_cast<int>(editor_->SendScintilla(
           QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(runEnd - 1)));
       for (int line = lines.empty() ? first : std::max(first, lines.back() + 1); line <= last;
            ++line) {
@@ -157,11 +157,11 @@ std::vector<int> TTypedText::LinesWithTypedText() const {
 }
 
 void TTypedText::Mark(int position, int length, const std::vector<TByteRun>& typed) {
-  FEditor->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kTypedIndicator);
-  FEditor->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, position, length);
-  FEditor->SendScintilla(QsciScintillaBase::SCI_SETINDICATORVALUE, 1);
+  editor_->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kTypedIndicator);
+  editor_->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, position, length);
+  editor_->SendScintilla(QsciScintillaBase::SCI_SETINDICATORVALUE, 1);
   for (const TByteRun& run : typed) {
-    FEditor->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, position + run.Start,
+    editor_->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, position + run.Start,
                            run.Length);
   }
 }
@@ -175,14 +175,14 @@ void TTypedText::OnModified(int position, int modificationType, const char* text
     std::vector<TByteRun> typed = TypedIn(position, length);
     if (typed.empty()) return;
     std::string bytes(static_cast<std::size_t>(length) + 1, '\0');  // with Scintilla's NUL
-    FEditor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, position, position + length,
+    editor_->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, position, position + length,
                            bytes.data());
     bytes.resize(static_cast<std::size_t>(length));
-    FDeletedBytes += bytes.size();
-    FDeleted.emplace_back(std::move(bytes), std::move(typed));
-    while (FDeletedBytes > kDeletedBytesKept && FDeleted.size() > 1) {
-      FDeletedBytes -= FDeleted.front().first.size();
-      FDeleted.pop_front();
+    deletedBytes_ += bytes.size();
+    deleted_.emplace_back(std::move(bytes), std::move(typed));
+    while (deletedBytes_ > kDeletedBytesKept && deleted_.size() > 1) {
+      deletedBytes_ -= deleted_.front().first.size();
+      deleted_.pop_front();
     }
     return;
   }
@@ -191,12 +191,12 @@ void TTypedText::OnModified(int position, int modificationType, const char* text
                                              QsciScintillaBase::SC_PERFORMED_REDO)) != 0;
   if (restored) {
     const std::string_view inserted(text, static_cast<std::size_t>(length));
-    const auto earlier = std::find_if(FDeleted.rbegin(), FDeleted.rend(),
+    const auto earlier = std::find_if(deleted_.rbegin(), deleted_.rend(),
                                       [&](const auto& entry) { return entry.first == inserted; });
     Mark(position, length,
-         earlier != FDeleted.rend() ? earlier->second
+         earlier != deleted_.rend() ? earlier->second
                                     : TypedPartsOfRestored(inserted, MarkerBefore(position)));
-  } else if (FEditor->InProgrammaticEdit()) {
+  } else if (editor_->InProgrammaticEdit()) {
     Mark(position, length, {});
   } else {
     Mark(position, length,

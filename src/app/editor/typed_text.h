@@ -49,11 +49,11 @@ class TTypedText : public QObject {
   // Whether the line of position holds an answer marker before it.
   bool MarkerBefore(int position) const;
 
-  TWorksheetEditor* FEditor;
+  TWorksheetEditor* editor_;
   // Recently deleted text that held typed parts, with their marks, so undo and redo bring typed
   // text back as typed.
-  std::deque<std::pair<std::string, std::vector<TByteRun>>> FDeleted;
-  std::size_t FDeletedBytes = 0;  // held in FDeleted, kept to about a mebibyte
+  std::deque<std::pair<std::string, std::vector<TByteRun>>> deleted_;
+  std::size_t deletedBytes_ = 0;  // held in deleted_, kept to about a mebibyte
 };
 
 }  // namespace tallybook

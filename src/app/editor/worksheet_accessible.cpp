@@ -425,7 +425,9 @@ QString TWorksheetAccessible::attributes(int offset, int* startOffset, int* endO
   AddAttribute(result, "background-color", Rgb(editor.SendScintilla(Sci::SCI_STYLEGETBACK, style)));
   AddAttribute(result, "color", Rgb(editor.SendScintilla(Sci::SCI_STYLEGETFORE, style)));
   QByteArray family(256, '\0');
-  const long length = editor.SendScintilla(Sci::SCI_STYLEGETFONT, style, family.data());
+  // As const char*, the one overload for a buffer whatever the width of unsigned long.
+  const long length =
+      editor.SendScintilla(Sci::SCI_STYLEGETFONT, style, static_cast<const char*>(family.data()));
   AddAttribute(result, "font-family",
                QLatin1Char('"') + QString::fromUtf8(family.constData(), length) + QLatin1Char('"'));
   AddAttribute(result, "font-size",

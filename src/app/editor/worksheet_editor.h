@@ -34,6 +34,12 @@ class TWorksheetEditor : public QsciScintilla {
     FlushEdits();
     return result;
   }
+  // A buffer the message fills goes as const char*, which picks the same overload where
+  // unsigned long is 32 bits wide (Windows) as where it is as wide as a pointer.
+  template <class TParam>
+  long SendScintilla(unsigned int message, TParam&& param, char* buffer) const {
+    return SendScintilla(message, std::forward<TParam>(param), static_cast<const char*>(buffer));
+  }
 
   // QScintilla's editing slots, each with its edits reported before it returns.
   void append(const QString& text) override;

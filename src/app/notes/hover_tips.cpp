@@ -57,37 +57,37 @@ bool IsParameter(const std::string& line, const std::vector<TWorksheetLexer::TSp
 THoverTips::THoverTips(TWorksheetEditor* editor, const TEvaluator& evaluator,
                        const TUnreadMarks& unread, const TStaleMarks& stale, TTablesIdle idle)
     : QObject(editor),
-      FEditor(editor),
-      FEvaluator(evaluator),
-      FUnread(unread),
-      FStale(stale),
-      FIdle(std::move(idle)) {
+      editor_(editor),
+      evaluator_(evaluator),
+      unread_(unread),
+      stale_(stale),
+      idle_(std::move(idle)) {
   setObjectName(QStringLiteral("HoverTips"));
   editor->viewport()->installEventFilter(this);
 }
 
 QString THoverTips::StaleTip(int line) const {
-  if (!FStale.IsStale(line)) return QString();
-  if (FStale.ChangedNames(line).isEmpty()) return tr("古い答え: 今計算すると答えが変わります");
+  if (!stale_.IsStale(line)) return QString();
+  if (stale_.ChangedNames(line).isEmpty()) return tr("古い答え: 今計算すると答えが変わります");
   return tr("古い答え: %1 が変わった後、まだ計算していません")
-      .arg(FStale.ChangedNames(line).join(QStringLiteral(", ")));
+      .arg(stale_.ChangedNames(line).join(QStringLiteral(", ")));
 }
 
 QString THoverTips::TipAtPosition(int position) const {
-  if (FUnread.IsUnreadAt(position)) return tr("この部分は読まれていません");
-  const int line = static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+  if (unread_.IsUnreadAt(position)) return tr("この部分は読まれていません");
+  const int line = static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
                                                            static_cast<unsigned long>(position)));
-  const std::string text = FEditor->LineText(line);
+  const std::string text = editor_->LineText(line);
   const int offset =
-      position - static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+      position - static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
                                                          static_cast<unsigned long>(line)));
   if (offset < 0 || offset >= static_cast<int>(text.size())) return QString();
   // Only the question counts: comments and answers hold no names to look up.
   const std::size_t question = std::min(text.find(kAnswerMark), text.find(';'));
-  if (static_cast<std::size_t>(offset) >= question || !FIdle()) return QString();
+  if (static_cast<std::size_t>(offset) >= question || !idle_()) return QString();
 
   if (text[offset] == '@') {
-    const TVariable* at = FEvaluator.Variables().Find("@");
+    const TVariable* at = evaluator_.Variables().Find("@");
     return at == nullptr ? QString() : QString::fromStdString(VariableText(*at));
   }
   const std::vector<TWorksheetLexer::TSpan> spans =
@@ -98,45 +98,45 @@ QString THoverTips::TipAtPosition(int position) const {
   if (span == spans.end() || IsParameter(text, spans, *span)) return QString();
   const std::string name = text.substr(span->Start, span->Length);
   if (NextNonBlank(text, span->Start + span->Length) == '(') {
-    const TFunction* function = FEvaluator.Functions().Find(name);
+    const TFunction* function = evaluator_.Functions().Find(name);
     return function == nullptr ? QString() : QString::fromStdString(DefinitionText(*function));
   }
-  const TVariable* variable = FEvaluator.Variables().Find(name);
+  const TVariable* variable = evaluator_.Variables().Find(name);
   return variable == nullptr ? QString() : QString::fromStdString(VariableText(*variable));
 }
 
 QString THoverTips::TipAt(const QPoint& point) const {
   int margins = 0;
-  for (int m = 0; m < 5; ++m) margins += FEditor->marginWidth(m);
+  for (int m = 0; m < 5; ++m) margins += editor_->marginWidth(m);
   if (point.x() < margins) {
     const long position =
-        FEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT,
+        editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT,
                                static_cast<unsigned long>(margins), static_cast<long>(point.y()));
-    const int line = static_cast<int>(FEditor->SendScintilla(
+    const int line = static_cast<int>(editor_->SendScintilla(
         QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
     const long top =
-        FEditor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL,
-                               FEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+        editor_->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL,
+                               editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
                                                       static_cast<unsigned long>(line)));
     const long height =
-        FEditor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, static_cast<unsigned long>(line));
+        editor_->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, static_cast<unsigned long>(line));
     if (point.y() < top || point.y() >= top + height) return QString();
     return StaleTip(line);
   }
   const long position =
-      FEditor->SendScintilla(QsciScintillaBase::SCI_CHARPOSITIONFROMPOINTCLOSE,
+      editor_->SendScintilla(QsciScintillaBase::SCI_CHARPOSITIONFROMPOINTCLOSE,
                              static_cast<unsigned long>(point.x()), static_cast<long>(point.y()));
   return position < 0 ? QString() : TipAtPosition(static_cast<int>(position));
 }
 
 bool THoverTips::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != FEditor->viewport() || event->type() != QEvent::ToolTip) return false;
+  if (watched != editor_->viewport() || event->type() != QEvent::ToolTip) return false;
   auto* help = static_cast<QHelpEvent*>(event);
-  const QString tip = FEnabled ? TipAt(help->pos()) : QString();
+  const QString tip = enabled_ ? TipAt(help->pos()) : QString();
   if (tip.isEmpty()) {
     QToolTip::hideText();
   } else {
-    QToolTip::showText(help->globalPos(), Abridged(tip, kShownChars), FEditor->viewport());
+    QToolTip::showText(help->globalPos(), Abridged(tip, kShownChars), editor_->viewport());
   }
   return true;
 }

@@ -31,18 +31,18 @@ class THoverTips : public QObject {
   QString TipAtPosition(int position) const;
   QString StaleTip(int line) const;
   // Off, resting the mouse shows nothing.
-  void SetEnabled(bool on) { FEnabled = on; }
+  void SetEnabled(bool on) { enabled_ = on; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  TWorksheetEditor* FEditor;
-  const TEvaluator& FEvaluator;
-  const TUnreadMarks& FUnread;
-  const TStaleMarks& FStale;
-  TTablesIdle FIdle;
-  bool FEnabled = true;
+  TWorksheetEditor* editor_;
+  const TEvaluator& evaluator_;
+  const TUnreadMarks& unread_;
+  const TStaleMarks& stale_;
+  TTablesIdle idle_;
+  bool enabled_ = true;
 };
 
 }  // namespace tallybook

@@ -20,76 +20,76 @@ constexpr uint kStackBytes = 16u << 20;
 }  // namespace
 
 TCalcWorker::TCalcWorker(TLineCalculator& calculator, QObject* parent)
-    : QObject(parent), FCalculator(calculator) {
-  FCalculator.Evaluator().SetStopFlag(&FStop);
-  FThread.reset(QThread::create([this] { Run(); }));
-  FThread->setObjectName(QStringLiteral("TCalcWorker"));
-  FThread->setStackSize(kStackBytes);
-  FThread->start();
+    : QObject(parent), calculator_(calculator) {
+  calculator_.Evaluator().SetStopFlag(&stop_);
+  thread_.reset(QThread::create([this] { Run(); }));
+  thread_->setObjectName(QStringLiteral("TCalcWorker"));
+  thread_->setStackSize(kStackBytes);
+  thread_->start();
 }
 
 TCalcWorker::~TCalcWorker() {
   {
-    std::lock_guard<std::mutex> lock(FMutex);
-    FQuit = true;
-    FStop.store(true, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = true;
+    stop_.store(true, std::memory_order_relaxed);
   }
-  FWake.notify_all();
-  FThread->wait();
-  FCalculator.Evaluator().SetStopFlag(nullptr);
+  wake_.notify_all();
+  thread_->wait();
+  calculator_.Evaluator().SetStopFlag(nullptr);
 }
 
 void TCalcWorker::Start(std::vector<std::string> lines) {
   {
-    std::lock_guard<std::mutex> lock(FMutex);
-    FJob = std::move(lines);
-    FOutcome = {};
-    FProgress.store(0, std::memory_order_relaxed);
-    FStop.store(false, std::memory_order_relaxed);
-    FHasJob = true;
-    FRunning = true;
-    FNotify = false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    job_ = std::move(lines);
+    outcome_ = {};
+    progress_.store(0, std::memory_order_relaxed);
+    stop_.store(false, std::memory_order_relaxed);
+    hasJob_ = true;
+    running_ = true;
+    notify_ = false;
   }
-  FWake.notify_all();
+  wake_.notify_all();
 }
 
 bool TCalcWorker::Wait(std::chrono::milliseconds timeout) {
-  std::unique_lock<std::mutex> lock(FMutex);
-  if (FDone.wait_for(lock, timeout, [this] { return !FRunning; })) return true;
-  FNotify = true;  // under the lock, so the thread cannot have ended unseen in between
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (done_.wait_for(lock, timeout, [this] { return !running_; })) return true;
+  notify_ = true;  // under the lock, so the thread cannot have ended unseen in between
   return false;
 }
 
 void TCalcWorker::StopAndWait() {
   RequestStop();
-  std::unique_lock<std::mutex> lock(FMutex);
-  FDone.wait(lock, [this] { return !FRunning; });
+  std::unique_lock<std::mutex> lock(mutex_);
+  done_.wait(lock, [this] { return !running_; });
 }
 
 bool TCalcWorker::Running() const {
-  std::lock_guard<std::mutex> lock(FMutex);
-  return FRunning;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return running_;
 }
 
 TCalcOutcome TCalcWorker::TakeOutcome() {
-  std::lock_guard<std::mutex> lock(FMutex);
-  return std::move(FOutcome);
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::move(outcome_);
 }
 
 void TCalcWorker::Run() {
-  std::unique_lock<std::mutex> lock(FMutex);
+  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    FWake.wait(lock, [this] { return FQuit || FHasJob; });
-    if (FQuit) return;
-    FHasJob = false;
-    std::vector<std::string> lines = std::move(FJob);
+    wake_.wait(lock, [this] { return quit_ || hasJob_; });
+    if (quit_) return;
+    hasJob_ = false;
+    std::vector<std::string> lines = std::move(job_);
     lock.unlock();
     TCalcOutcome outcome = Calculate(std::move(lines));
     lock.lock();
-    FOutcome = std::move(outcome);
-    FRunning = false;
-    const bool notify = std::exchange(FNotify, false);
-    FDone.notify_all();
+    outcome_ = std::move(outcome);
+    running_ = false;
+    const bool notify = std::exchange(notify_, false);
+    done_.notify_all();
     if (notify) {
       lock.unlock();
       emit Finished();
@@ -103,12 +103,12 @@ TCalcOutcome TCalcWorker::Calculate(std::vector<std::string> lines) {
   outcome.Before = std::move(lines);
   outcome.Lines.reserve(outcome.Before.size());
   for (std::size_t i = 0; i < outcome.Before.size(); ++i) {
-    FProgress.store(i, std::memory_order_relaxed);
+    progress_.store(i, std::memory_order_relaxed);
     try {
       // Comments and empty lines read no factor: the flag is looked at before each line too.
-      if (FStop.load(std::memory_order_relaxed)) throw EStopped();
-      outcome.Lines.push_back(FCalculator.CalcLine(outcome.Before[i]));
-      if (FLineDone) FLineDone(i);
+      if (stop_.load(std::memory_order_relaxed)) throw EStopped();
+      outcome.Lines.push_back(calculator_.CalcLine(outcome.Before[i]));
+      if (lineDone_) lineDone_(i);
     } catch (const EStopped&) {
       outcome.Stopped = true;
       return outcome;

@@ -46,7 +46,7 @@ class TCalcWorker : public QObject {
   // Runs after each line a job calculated, on the worker's thread, while the calculator still
   // shows that line; given its index in the job. Set before the first job.
   void SetLineDone(std::function<void(std::size_t index)> lineDone) {
-    FLineDone = std::move(lineDone);
+    lineDone_ = std::move(lineDone);
   }
   // Calculates the lines in order, each as CalcLine does, on the worker's thread. Not while
   // Running().
@@ -55,12 +55,12 @@ class TCalcWorker : public QObject {
   // it ends.
   bool Wait(std::chrono::milliseconds timeout);
   // The running job ends at the engine's next check; returns at once.
-  void RequestStop() { FStop.store(true, std::memory_order_relaxed); }
+  void RequestStop() { stop_.store(true, std::memory_order_relaxed); }
   // RequestStop, then waits for the job to end: for the ways out of the program.
   void StopAndWait();
   bool Running() const;
   // The index of the line the running job calculates.
-  std::size_t Progress() const { return FProgress.load(std::memory_order_relaxed); }
+  std::size_t Progress() const { return progress_.load(std::memory_order_relaxed); }
   // The outcome of the job that ended last; taken once.
   TCalcOutcome TakeOutcome();
 
@@ -71,20 +71,20 @@ class TCalcWorker : public QObject {
   void Run();
   TCalcOutcome Calculate(std::vector<std::string> lines);
 
-  TLineCalculator& FCalculator;
-  std::function<void(std::size_t index)> FLineDone;
-  std::atomic<bool> FStop{false};
-  std::atomic<std::size_t> FProgress{0};
-  mutable std::mutex FMutex;
-  std::condition_variable FWake;  // a job or the end for the thread
-  std::condition_variable FDone;  // a job ended
-  std::vector<std::string> FJob;
-  TCalcOutcome FOutcome;
-  bool FHasJob = false;
-  bool FRunning = false;
-  bool FNotify = false;  // a Wait gave up: Finished is owed
-  bool FQuit = false;
-  std::unique_ptr<QThread> FThread;
+  TLineCalculator& calculator_;
+  std::function<void(std::size_t index)> lineDone_;
+  std::atomic<bool> stop_{false};
+  std::atomic<std::size_t> progress_{0};
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;  // a job or the end for the thread
+  std::condition_variable done_;  // a job ended
+  std::vector<std::string> job_;
+  TCalcOutcome outcome_;
+  bool hasJob_ = false;
+  bool running_ = false;
+  bool notify_ = false;  // a Wait gave up: Finished is owed
+  bool quit_ = false;
+  std::unique_ptr<QThread> thread_;
 };
 
 }  // namespace tallybook

@@ -7,6 +7,9 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
+#include <string_view>
+
+#include "files/encoding.h"
 
 namespace tallybook {
 
@@ -19,7 +22,13 @@ TFileDrop::TFileDrop(QWidget* window) : QObject(window) {
 QStringList TFileDrop::DroppedFiles(const QMimeData& data) {
   QStringList files;
   for (const QUrl& url : data.urls()) {
-    if (url.isLocalFile() && !QFileInfo(url.toLocalFile()).isDir()) files << url.toLocalFile();
+    // A name that is not UTF-8 would become another name (its bad bytes as U+FFFD).
+    const QByteArray name =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (url.isLocalFile() && !QFileInfo(url.toLocalFile()).isDir() &&
+        FindBadUtf8(std::string_view(name.constData(), name.size())) == std::string_view::npos) {
+      files << url.toLocalFile();
+    }
   }
   return files;
 }

@@ -2,11 +2,14 @@
 // The worksheet and predefinitions paths derived from the executable's path.
 #include "app/session/file_locations.h"
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include "platform/version_info.h"
 
@@ -35,6 +38,16 @@ TFileLocations ResolveFileLocations(const QString& exePath, const QString& dataF
 }
 
 TFileLocations DefaultFileLocations() {
+#ifdef _WIN32
+  const QString exePath = QDir::fromNativeSeparators(QString::fromStdString(ExecutablePath()));
+  // The user's roaming application data, which follows the user from machine to machine.
+  QString dataFolder = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+  dataFolder = dataFolder.isEmpty() ? QDir::homePath() : dataFolder + QStringLiteral("/Tallybook");
+  const QString exeFolder = QFileInfo(exePath).absolutePath();
+  // The folder's access rules, not its read-only flag, decide: a file made there tells.
+  QTemporaryFile probe(exeFolder + QStringLiteral("/.tallybook-probe-XXXXXX"));
+  const bool writable = probe.open();
+#else
   const QString exePath = QString::fromStdString(ExecutablePath());
   // "tallybook" rather than the application id, so the notebook and tallybook-calc --help
   // agree on ~/.local/share/tallybook whatever the application's name.
@@ -42,6 +55,7 @@ TFileLocations DefaultFileLocations() {
   dataFolder = dataFolder.isEmpty() ? QDir::homePath() : dataFolder + QStringLiteral("/tallybook");
   const QString exeFolder = QFileInfo(exePath).absolutePath();
   const bool writable = ::access(QFile::encodeName(exeFolder).constData(), W_OK) == 0;
+#endif
   // A link counts, dangling or not: it is the user's way to put the worksheet elsewhere.
   const auto besideExe = [&exePath](const char* extension) {
     const QFileInfo file(ReplaceExtension(exePath, QString::fromLatin1(extension)));

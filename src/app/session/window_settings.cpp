@@ -33,7 +33,7 @@ QRect FitInside(const QRect& frame, const QRect& available) {
 }
 
 TWindowSettings::TWindowSettings(QMainWindow* window, QSplitter* splitter, QTabWidget* tabs)
-    : QObject(window), FWindow(window), FSplitter(splitter), FTabs(tabs) {
+    : QObject(window), window_(window), splitter_(splitter), tabs_(tabs) {
   setObjectName(QStringLiteral("WindowSettings"));
   Restore();
   FitOnScreen();
@@ -53,70 +53,70 @@ void TWindowSettings::Restore() {
   const QPoint place = settings.value(QStringLiteral("Position")).toPoint();
   const QSize size = settings.value(QStringLiteral("Size")).toSize();
   if (settings.contains(QStringLiteral("Position")) && size.isValid()) {
-    FWindow->resize(size);
-    FWindow->move(place);
+    window_->resize(size);
+    window_->move(place);
   }
   if (settings.value(QStringLiteral("Maximized")).toBool()) {
-    FWindow->setWindowState(FWindow->windowState() | Qt::WindowMaximized);
+    window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
   }
-  FSplitterSizes.clear();
+  splitterSizes_.clear();
   for (const QVariant& value : settings.value(QStringLiteral("Splitter")).toList()) {
-    FSplitterSizes << value.toInt();
+    splitterSizes_ << value.toInt();
   }
-  if (FSplitterSizes.size() != FSplitter->count()) FSplitterSizes.clear();
+  if (splitterSizes_.size() != splitter_->count()) splitterSizes_.clear();
   // The open tab by its page's name, so a tab added later moves no saved choice; an older
   // version's index is read until the next save replaces it.
-  int tab = FTabs->currentIndex();
+  int tab = tabs_->currentIndex();
   const QString open = settings.value(QStringLiteral("OpenTab")).toString();
   if (!open.isEmpty()) {
-    for (int i = 0; i < FTabs->count(); ++i) {
-      if (FTabs->widget(i)->objectName() == open) tab = i;
+    for (int i = 0; i < tabs_->count(); ++i) {
+      if (tabs_->widget(i)->objectName() == open) tab = i;
     }
   } else {
     tab = settings.value(QStringLiteral("Tab"), tab).toInt();
   }
-  if (tab >= 0 && tab < FTabs->count()) FTabs->setCurrentIndex(tab);
+  if (tab >= 0 && tab < tabs_->count()) tabs_->setCurrentIndex(tab);
 }
 
 void TWindowSettings::Save() const {
   QSettings settings(FileName(), QSettings::IniFormat);
   settings.beginGroup(kGroup);
-  const bool maximized = (FWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+  const bool maximized = (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
   settings.setValue(QStringLiteral("Maximized"), maximized);
   // A maximised window keeps the place and size it goes back to.
   if (!maximized) {
-    settings.setValue(QStringLiteral("Position"), FWindow->pos());
-    settings.setValue(QStringLiteral("Size"), FWindow->size());
+    settings.setValue(QStringLiteral("Position"), window_->pos());
+    settings.setValue(QStringLiteral("Size"), window_->size());
   }
   QVariantList sizes;
-  for (int size : FSplitter->sizes()) sizes << size;
+  for (int size : splitter_->sizes()) sizes << size;
   settings.setValue(QStringLiteral("Splitter"), sizes);
-  if (QWidget* page = FTabs->currentWidget()) {
+  if (QWidget* page = tabs_->currentWidget()) {
     settings.setValue(QStringLiteral("OpenTab"), page->objectName());
   }
   settings.remove(QStringLiteral("Tab"));
 }
 
 void TWindowSettings::FitOnScreen() {
-  if (FWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
   // The frame is known once the window is shown; before that it is the client area alone.
-  const QRect frame(FWindow->pos(), FWindow->frameGeometry().size());
+  const QRect frame(window_->pos(), window_->frameGeometry().size());
   QScreen* screen = QGuiApplication::screenAt(frame.center());
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect fitted = FitInside(frame, screen->availableGeometry());
   if (fitted.size() != frame.size())
-    FWindow->resize(FWindow->size() - (frame.size() - fitted.size()));
-  if (fitted.topLeft() != frame.topLeft()) FWindow->move(fitted.topLeft());
+    window_->resize(window_->size() - (frame.size() - fitted.size()));
+  if (fitted.topLeft() != frame.topLeft()) window_->move(fitted.topLeft());
 }
 
 bool TWindowSettings::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FWindow) {
-    if (event->type() == QEvent::Show && !FShown) {
-      FShown = true;
+  if (watched == window_) {
+    if (event->type() == QEvent::Show && !shown_) {
+      shown_ = true;
       FitOnScreen();
       // Sizes in pixels mean something only once the window has its size and layout.
-      if (!FSplitterSizes.isEmpty()) FSplitter->setSizes(FSplitterSizes);
+      if (!splitterSizes_.isEmpty()) splitter_->setSizes(splitterSizes_);
     } else if (event->type() == QEvent::Close) {
       Save();
     }

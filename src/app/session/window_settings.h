@@ -39,11 +39,11 @@ class TWindowSettings : public QObject {
  private:
   void Restore();
 
-  QMainWindow* FWindow;
-  QSplitter* FSplitter;
-  QTabWidget* FTabs;
-  bool FShown = false;
-  QList<int> FSplitterSizes;  // restored, applied when the window is first shown
+  QMainWindow* window_;
+  QSplitter* splitter_;
+  QTabWidget* tabs_;
+  bool shown_ = false;
+  QList<int> splitterSizes_;  // restored, applied when the window is first shown
 };
 
 }  // namespace tallybook

@@ -2,9 +2,11 @@
 // The worksheet's lock and the "raise" hand-off between two starts on the same worksheet.
 #include "app/session/worksheet_owner.h"
 
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,7 +14,6 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QThread>
 
 #include "files/file_save.h"
@@ -26,6 +27,12 @@ constexpr QByteArrayView kRaise = "raise\n";
 constexpr QByteArrayView kDone = "ok\n";
 
 // A socket in a shared temporary folder could be anyone's: talk only to our own user.
+#ifdef _WIN32
+// A named pipe made with UserAccessOption admits only its creator's user.
+bool PeerIsThisUser(const QLocalSocket&) {
+  return true;
+}
+#else
 bool PeerIsThisUser(const QLocalSocket& socket) {
   ucred peer{};
   socklen_t size = sizeof peer;
@@ -33,6 +40,7 @@ bool PeerIsThisUser(const QLocalSocket& socket) {
                       &size) == 0 &&
          peer.uid == ::getuid();
 }
+#endif
 
 }  // namespace
 
@@ -49,11 +57,19 @@ QString WorksheetTarget(const QString& worksheetPath) {
 
 QString TWorksheetOwner::ServerName(const QString& worksheetPath) {
   const QString target = WorksheetTarget(worksheetPath);
+#ifdef _WIN32
+  // A pipe's name, one namespace for the machine: the user's name keeps users apart.
+  const QByteArray hash =
+      QCryptographicHash::hash(target.toLower().toUtf8(), QCryptographicHash::Sha256).toHex();
+  return QStringLiteral("tallybook-%1-%2").arg(qEnvironmentVariable("USERNAME")).arg(hash.left(16));
+#else
   QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::tempPath();
+  const QFileInfo runtime(folder);
+  if (folder.isEmpty() || !runtime.isDir() || !runtime.isWritable()) folder = QDir::tempPath();
   const QByteArray hash =
       QCryptographicHash::hash(QFile::encodeName(target), QCryptographicHash::Sha256).toHex();
   return QStringLiteral("%1/tallybook-%2-%3").arg(folder).arg(::getuid()).arg(hash.left(16));
+#endif
 }
 
 TWorksheetOwner::TClaim TWorksheetOwner::Claim() {
@@ -65,15 +81,13 @@ TWorksheetOwner::TClaim TWorksheetOwner::Claim() {
       // Taking the lock fails as well; the socket below still keeps one owner.
     }
   }
-  FLock =
-      std::make_unique<QLockFile>(QString::fromStdString(WorksheetLockPath(FTarget.toStdString())));
-  // Only a lock whose process is gone is stale, however old it is.
-  FLock->setStaleLockTime(0);
-  if (FLock->tryLock(0)) {
+  FLock = std::make_unique<TWorksheetLock>();
+  const TWorksheetLock::TState state = FLock->Take(FTarget.toStdString());
+  if (state == TWorksheetLock::TState::Taken) {
     Listen();
     return TClaim::Owner;
   }
-  if (FLock->error() == QLockFile::LockFailedError) {
+  if (state == TWorksheetLock::TState::Held) {
     // The owner may have taken the lock a moment ago and not be listening yet.
     for (int attempt = 0; attempt < 30; ++attempt) {
       QLocalSocket probe;
@@ -81,9 +95,15 @@ TWorksheetOwner::TClaim TWorksheetOwner::Claim() {
       if (probe.waitForConnected(200)) break;
       QThread::msleep(100);
     }
-    return AskOwnerToRaise() ? TClaim::HandedOff : TClaim::ReadOnly;
+    if (AskOwnerToRaise()) return TClaim::HandedOff;
+    FHolderPid = TWorksheetLock::Holder(FTarget.toStdString());
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(FHolderPid));
+    if (FHolderPid > 0 && comm.open(QIODevice::ReadOnly)) {
+      FHolderName = QString::fromUtf8(comm.readAll().trimmed());
+    }
+    return TClaim::ReadOnly;
   }
-  // No lock can be made beside the worksheet (a folder we may not write): the socket decides.
+  // The worksheet can be neither opened nor created here: the socket decides.
   FLock.reset();
   if (AskOwnerToRaise()) return TClaim::HandedOff;
   Listen();

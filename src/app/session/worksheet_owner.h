@@ -8,9 +8,10 @@
 #include <memory>
 
 class QLocalServer;
-class QLockFile;
 
 namespace tallybook {
+
+class TWorksheetLock;
 
 // The file a worksheet path stands for: links followed, absolute. Two paths open the same
 // worksheet when their targets are equal.
@@ -29,9 +30,14 @@ class TWorksheetOwner : public QObject {
   explicit TWorksheetOwner(const QString& worksheetPath, QObject* parent = nullptr);
   ~TWorksheetOwner() override;
 
-  // Takes the lock (a lock whose process is gone is taken over), or asks its holder to raise
-  // its window.
+  // Takes the worksheet's lock, which the kernel drops with its holder, or asks its holder to
+  // raise its window.
   TClaim Claim();
+
+  // After a read-only claim, the process that holds the lock and did not answer (0 when the
+  // kernel does not name it) and its command name.
+  qint64 HolderPid() const { return FHolderPid; }
+  const QString& HolderName() const { return FHolderName; }
 
   // The socket's path: per user, from the worksheet's real path, in the runtime folder.
   static QString ServerName(const QString& worksheetPath);
@@ -45,7 +51,9 @@ class TWorksheetOwner : public QObject {
   void Listen();
 
   QString FTarget;  // the worksheet with its links followed
-  std::unique_ptr<QLockFile> FLock;
+  qint64 FHolderPid = 0;
+  QString FHolderName;
+  std::unique_ptr<TWorksheetLock> FLock;
   QLocalServer* FServer = nullptr;
 };
 

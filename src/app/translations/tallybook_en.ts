@@ -591,6 +591,16 @@
         <translation>The worksheet %1, which could not be read at start-up, is not overwritten</translation>
     </message>
     <message>
+        <source>プロセス %1 (%2) がこのワークシートを開いていて応答しないため、読み取り専用で開いています</source>
+        <translation>Process %1 (%2) has this worksheet open and does not answer: it is open read-only here</translation>
+    </message>
+    <message>
+        <source>一時ファイルの名前に通常のファイルでないものがあり、消していません:
+%1</source>
+        <translation>Not regular files but at the names of temporary files, so not removed:
+%1</translation>
+    </message>
+    <message>
         <location filename="../window/main_form.cpp" line="318"/>
         <source>定義ファイルを作れませんでした: %1</source>
         <translation>Could not write the predefinitions file: %1</translation>

@@ -209,7 +209,7 @@ struct TInfoForm::TLabelRow {
 
 TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings,
                      const TFileLocations* locations)
-    : QDialog(parent), FSettings(settings) {
+    : QDialog(parent), settings_(settings) {
   setObjectName(QStringLiteral("InfoForm"));
   // A dialog owned by the main window gets no task-bar entry of its own.
   SetFixedDialogFrame(*this);
@@ -239,15 +239,15 @@ TInfoForm::TInfoForm(QWidget* parent, const TInfoSettings& settings,
       {&LblExeVersion, "LblExeVersion", 56, 48},
       {&LblEnvironment, "LblEnvironment", 56, 64},
       {&LblThanks, "LblThanks", 56, 80},
-      {&lblURL, "lblURL", 56, 112, FSettings.HomePage, windowFont, navy, kLink,
+      {&lblURL, "lblURL", 56, 112, settings_.HomePage, windowFont, navy, kLink,
        [this] { lblURLClick(); }},
-      {&LblCreditedName, "LblCreditedName", 224, 112, FSettings.CreditedName, windowFont, navy,
-       kLink, [this] { CreditedNameClick(); }, FSettings.CreditedSearch},
-      {&lblMail, "lblMail", 56, 128, FSettings.MailAddress, windowFont, navy, kLink,
+      {&LblCreditedName, "LblCreditedName", 224, 112, settings_.CreditedName, windowFont, navy,
+       kLink, [this] { CreditedNameClick(); }, settings_.CreditedSearch},
+      {&lblMail, "lblMail", 56, 128, settings_.MailAddress, windowFont, navy, kLink,
        [this] { lblMailClick(); }},
       {&LblOpenFolderIn, "LblOpenFolderIn", 56, 152, tr("Open Folder This Program Installed"),
        windowFont, maroon, kLink,
-       [this] { LblOpenStartupClick(ShellWorkingDirectory(ToStd(FExePath))); }},
+       [this] { LblOpenStartupClick(ShellWorkingDirectory(ToStd(exePath_))); }},
       {&LblLaunchOnDesktop, "LblLaunchOnDesktop", 56, 168, tr("Create Shortcut on \"Desktop\""),
        windowFont, maroon, kLink, [this] { LblLaunchOnStartupClick(GetDesktopFolder()); }},
       {&LblSystemHeading, "LblSystemHeading", 8, 192, tr("System Information"), heading, teal,
@@ -329,7 +329,7 @@ void TInfoForm::AddLabel(const TLabelRow& row) {
   const double scale = logicalDpiY() / 96.0;
   label->move(qRound(row.Left * scale), qRound(row.Top * scale));
   if (row.Font) label->setFont(*row.Font);
-  FInks.emplace(label, row.Color);
+  inks_.emplace(label, row.Color);
   if (row.Look & kUnderline) {
     QFont font = label->font();
     font.setUnderline(true);
@@ -340,7 +340,7 @@ void TInfoForm::AddLabel(const TLabelRow& row) {
   if (row.Look & kHidden) label->setVisible(false);
   if (!row.Hint.isEmpty()) label->setToolTip(row.Hint);
   if (row.OnClick) {
-    FLinks.emplace(label, row.OnClick);
+    links_.emplace(label, row.OnClick);
     label->setFocusPolicy(Qt::TabFocus);
   }
   *row.Field = label;
@@ -363,22 +363,22 @@ void TInfoForm::ApplyColours() {
   palette.setColor(QPalette::Window, colors.InfoPaper);
   palette.setColor(QPalette::WindowText, colors.InfoText);
   setPalette(palette);
-  for (const auto& [label, ink] : FInks) {
+  for (const auto& [label, ink] : inks_) {
     // A focused link shows in the selection colours, as the keyboard's place.
     const bool focused = label->hasFocus();
     PaintLabel(label, focused ? colors.SelectionText : InkColor(static_cast<TInk>(ink), colors),
                focused ? colors.Selection : colors.InfoPaper);
-    if (FLinks.count(label) != 0) label->setAutoFillBackground(focused);
+    if (links_.count(label) != 0) label->setAutoFillBackground(focused);
   }
 }
 
 void TInfoForm::FormCreate() {
-  FExePath = FromStd(ExecutablePath());
-  const std::string exe = ToStd(FExePath);
+  exePath_ = FromStd(ExecutablePath());
+  const std::string exe = ToStd(exePath_);
   const std::string version = GetVersionValue("FileVersion", exe);
   setWindowTitle(FromStd(FormCaption(exe, version, ToStd(objectName()))));
   LblFileDescription->setText(FromStd(GetVersionValue("FileDescription", exe)));
-  LblExeName->setText(FileNameOf(FExePath));
+  LblExeName->setText(FileNameOf(exePath_));
   const QIcon icon = QApplication::windowIcon();
   if (!icon.isNull()) AppIcon->setPixmap(icon.pixmap(32, 32));
   UpdateStatus();
@@ -419,7 +419,7 @@ void TInfoForm::UpdateStatus() {
   LblProcessTime->setText(tr("Kernel:%1; User:%2; Process:%3")
                               .arg(Duration(times.KernelSeconds), Duration(times.UserSeconds),
                                    Duration(times.RunningSeconds)));
-  ++FStatusUpdates;
+  ++statusUpdates_;
   if (PnlBack->isVisible()) AutoSize();
 }
 
@@ -467,15 +467,15 @@ void TInfoForm::CreditedNameClick() {
 }
 
 void TInfoForm::lblMailClick() {
-  ShellOpen(ToStd(MailLink(lblMail->text(), FileNameOf(FExePath))));
+  ShellOpen(ToStd(MailLink(lblMail->text(), FileNameOf(exePath_))));
 }
 
 void TInfoForm::LblExeNameClick() {
-  ShowFileProperties(ToStd(FExePath));
+  ShowFileProperties(ToStd(exePath_));
 }
 
 void TInfoForm::LblLaunchOnStartupClick(const std::string& folder) {
-  CreateShortcut(ToStd(FExePath), folder, ToStd(QFileInfo(FExePath).completeBaseName()));
+  CreateShortcut(ToStd(exePath_), folder, ToStd(QFileInfo(exePath_).completeBaseName()));
 }
 
 void TInfoForm::LblOpenStartupClick(const std::string& folder) {
@@ -484,7 +484,7 @@ void TInfoForm::LblOpenStartupClick(const std::string& folder) {
 
 bool TInfoForm::eventFilter(QObject* watched, QEvent* event) {
   if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
-      FLinks.count(watched) != 0) {
+      links_.count(watched) != 0) {
     ApplyColours();
     return false;
   }
@@ -495,8 +495,8 @@ bool TInfoForm::eventFilter(QObject* watched, QEvent* event) {
     if (widget && (widget == this || isAncestorOf(widget))) {
       const auto* key = static_cast<const QKeyEvent*>(event);
       if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) return false;
-      const auto link = FLinks.find(QApplication::focusWidget());
-      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && link != FLinks.end() &&
+      const auto link = links_.find(QApplication::focusWidget());
+      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && link != links_.end() &&
           (key->modifiers() & ~Qt::KeypadModifier) == 0) {
         RunLink(link->second);
         return true;
@@ -507,8 +507,8 @@ bool TInfoForm::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (event->type() != QEvent::MouseButtonRelease) return false;
-  const auto link = FLinks.find(watched);
-  if (link == FLinks.end()) return false;
+  const auto link = links_.find(watched);
+  if (link == links_.end()) return false;
   const auto* label = static_cast<const QWidget*>(watched);
   const auto* mouse = static_cast<const QMouseEvent*>(event);
   // A press dragged off the label before release is no click.

@@ -48,7 +48,7 @@ class TInfoForm : public QDialog {
 
   // Refreshes the nine figure labels from the system.
   void UpdateStatus();
-  int StatusUpdates() const { return FStatusUpdates; }
+  int StatusUpdates() const { return statusUpdates_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,11 +73,11 @@ class TInfoForm : public QDialog {
   void ApplyColours();
   void RunLink(const std::function<void()>& action);
 
-  TInfoSettings FSettings;
-  QString FExePath;
-  int FStatusUpdates = 0;
-  std::unordered_map<const QObject*, std::function<void()>> FLinks;  // label -> click action
-  std::unordered_map<QLabel*, int> FInks;  // label -> its colour (TInk in the source)
+  TInfoSettings settings_;
+  QString exePath_;
+  int statusUpdates_ = 0;
+  std::unordered_map<const QObject*, std::function<void()>> links_;  // label -> click action
+  std::unordered_map<QLabel*, int> inks_;  // label -> its colour (TInk in the source)
 
   // Each component's field name is also its Qt object name, by which tests look it up.
   QFrame* PnlBack = nullptr;  // white panel under every label and the icon, sized to fit them

@@ -355,7 +355,7 @@ void TMainMenu::SaveWorksheetAs() {
     return;
   }
   // A worksheet another window owns is that window's to write: it comes to the front instead.
-  if (IsWorksheetLockHeld(WorksheetLockPath(target.toStdString()))) {
+  if (IsWorksheetLockHeld(target.toStdString())) {
     host_.OpenWorksheets({path});
     host_.ShowStatus(tr("%1 は別の窓で開いています。保存しませんでした").arg(path));
     return;

@@ -41,7 +41,17 @@ bool LoadStartupFiles(const TFileLocations& locations, bool readOnly, TWorksheet
   const QString& defFileName = locations.DefFileName;
   const std::string textFile = textFileName.toStdString();
   // Temporary files of a save that was killed; an owner alone may judge them stale.
-  if (!readOnly) RemoveStaleTempFiles(textFile);
+  std::vector<std::string> others;
+  if (!readOnly) RemoveStaleTempFiles(textFile, &others);
+  if (!others.empty()) {
+    QStringList names;
+    for (const std::string& other : others) names << QString::fromStdString(other);
+    ShowErrorReport(
+        QCoreApplication::translate("tallybook::TMainForm",
+                                    "一時ファイルの名前に通常のファイルでないものがあり、"
+                                    "消していません:\n%1")
+            .arg(names.join(QLatin1Char('\n'))));
+  }
   try {
     // A FIFO or a device would block the start or never end; it is refused, never written.
     CheckRegularFile(textFile);

@@ -31,25 +31,25 @@ QShortcut* AddShortcut(QWidget* owner, const QKeySequence& keys, Qt::ShortcutCon
 TWindowKeys::TWindowKeys(QMainWindow* window, QWidget* editor, QLineEdit* search, QTabWidget* panes,
                          QMenu* menu, std::function<void()> findNext)
     : QObject(window),
-      FWindow(window),
-      FEditor(editor),
-      FSearch(search),
-      FPanes(panes),
-      FMenu(menu),
-      FFindNext(std::move(findNext)) {
+      window_(window),
+      editor_(editor),
+      search_(search),
+      panes_(panes),
+      menu_(menu),
+      findNext_(std::move(findNext)) {
   setObjectName(QStringLiteral("WindowKeys"));
   const Qt::ShortcutContext inWindow = Qt::WindowShortcut;
   AddShortcut(window, QKeySequence::Find, inWindow, [this] {
-    FSearch->setFocus(Qt::ShortcutFocusReason);
-    FSearch->selectAll();
+    search_->setFocus(Qt::ShortcutFocusReason);
+    search_->selectAll();
   });
   AddShortcut(window, QKeySequence::FindNext, inWindow, [this] {
-    FSearch->setFocus(Qt::ShortcutFocusReason);
-    if (!FSearch->text().isEmpty()) FFindNext();
+    search_->setFocus(Qt::ShortcutFocusReason);
+    if (!search_->text().isEmpty()) findNext_();
   });
   AddShortcut(search, Qt::Key_Escape, Qt::WidgetShortcut, [this] {
-    if (FSearchEscape) FSearchEscape();
-    FEditor->setFocus(Qt::ShortcutFocusReason);
+    if (searchEscape_) searchEscape_();
+    editor_->setFocus(Qt::ShortcutFocusReason);
   });
   AddShortcut(window, Qt::Key_F6, inWindow, [this] { Cycle(true); });
   AddShortcut(window, Qt::SHIFT | Qt::Key_F6, inWindow, [this] { Cycle(false); });
@@ -59,12 +59,12 @@ TWindowKeys::TWindowKeys(QMainWindow* window, QWidget* editor, QLineEdit* search
 }
 
 QWidget* TWindowKeys::NextStop(QWidget* from, bool forward) const {
-  QWidget* pane = FPanes->currentWidget();
+  QWidget* pane = panes_->currentWidget();
   if (pane) {
     // The pane's text view, not the page that holds it.
     if (auto* view = pane->findChild<QPlainTextEdit*>()) pane = view;
   }
-  const std::array<QWidget*, 3> stops{FEditor, FSearch, pane ? pane : FEditor};
+  const std::array<QWidget*, 3> stops{editor_, search_, pane ? pane : editor_};
   int at = 0;
   for (int i = 0; i < 3; ++i) {
     if (from && (from == stops[i] || stops[i]->isAncestorOf(from))) at = i;
@@ -78,14 +78,14 @@ void TWindowKeys::Cycle(bool forward) {
 
 void TWindowKeys::OpenMenu() {
   // Opened from the keyboard, the menu's first item is the active one, so Enter takes it.
-  FWindow->menuBar()->setActiveAction(FMenu->menuAction());
-  if (!FMenu->actions().isEmpty()) FMenu->setActiveAction(FMenu->actions().first());
+  window_->menuBar()->setActiveAction(menu_->menuAction());
+  if (!menu_->actions().isEmpty()) menu_->setActiveAction(menu_->actions().first());
 }
 
 // The menu bar takes a lone Alt tap as a request for its keyboard mode and then keeps the keys
 // that follow; the notebook's users hold Alt to read its hint, so the tap never reaches it.
 bool TWindowKeys::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FWindow && event->type() == QEvent::ShortcutOverride) {
+  if (watched == window_ && event->type() == QEvent::ShortcutOverride) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Alt || key->key() == Qt::Key_Meta) &&
         (key->modifiers() & ~(Qt::KeypadModifier | Qt::AltModifier | Qt::MetaModifier)) == 0) {

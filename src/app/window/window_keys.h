@@ -30,7 +30,7 @@ class TWindowKeys : public QObject {
 
   // Esc in the search box runs this besides going back to the editor: the search box's Esc
   // shadows the window's own, and a running calculation must still stop.
-  void SetSearchEscape(std::function<void()> escape) { FSearchEscape = std::move(escape); }
+  void SetSearchEscape(std::function<void()> escape) { searchEscape_ = std::move(escape); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,13 +39,13 @@ class TWindowKeys : public QObject {
   void Cycle(bool forward);
   void OpenMenu();
 
-  QMainWindow* FWindow;
-  QWidget* FEditor;
-  QLineEdit* FSearch;
-  QTabWidget* FPanes;
-  QMenu* FMenu;
-  std::function<void()> FFindNext;
-  std::function<void()> FSearchEscape;
+  QMainWindow* window_;
+  QWidget* editor_;
+  QLineEdit* search_;
+  QTabWidget* panes_;
+  QMenu* menu_;
+  std::function<void()> findNext_;
+  std::function<void()> searchEscape_;
 };
 
 }  // namespace tallybook

@@ -37,4 +37,12 @@ TFolderEnvironment CurrentFolderEnvironment() {
   return env;
 }
 
+std::string GetSpecialFolder(int csidl) {
+  try {
+    return SpecialFolderPath(csidl, CurrentFolderEnvironment());
+  } catch (...) {
+    return {};
+  }
+}
+
 }  // namespace tallybook

@@ -66,6 +66,10 @@ class TFileDropTest : public QObject {
     QTest::newRow("a file and a web address")
         << QStringList{"https://example.org/c.txt", "b.txt"} << all << true << int(Qt::CopyAction)
         << QStringList{"b.txt"} << false;
+    // Opened, it would be saved under another name (its 0xFF as U+FFFD).
+    QTest::newRow("a name that is not UTF-8 beside a file")
+        << QStringList{"bad%FF.txt", "b.txt"} << all << true << int(Qt::CopyAction)
+        << QStringList{"b.txt"} << false;
     QTest::newRow("a file that can only be linked")
         << QStringList{"a.txt"} << int(Qt::LinkAction) << true << int(Qt::LinkAction)
         << QStringList{"a.txt"} << false;
@@ -92,7 +96,11 @@ class TFileDropTest : public QObject {
     data.setText(QStringLiteral("1+2"));
     QList<QUrl> urls;
     for (const QString& item : items) {
-      urls << (item.contains(u':') ? QUrl(item) : QUrl::fromLocalFile(dir_.filePath(item)));
+      urls << (item.contains(u':') ? QUrl(item)
+               : item.contains(u'%')
+                   ? QUrl::fromEncoded(QUrl::fromLocalFile(dir_.path()).toEncoded() + "/" +
+                                       item.toLatin1())
+                   : QUrl::fromLocalFile(dir_.filePath(item)));
     }
     if (!urls.isEmpty()) data.setUrls(urls);
     const auto actions = Qt::DropActions::fromInt(possible);

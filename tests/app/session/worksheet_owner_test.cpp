@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,13 +67,15 @@ class TWorksheetOwnerTest : public QObject {
 
   QString Sheet() const { return dir_.filePath(QStringLiteral("tallybook.txt")); }
 
-  // A second start's claim, made off this thread so that this one can answer it.
-  TClaim ClaimElsewhere() {
+  // A second start's claim, made off this thread so that this one can answer it; holder
+  // receives the holder it names.
+  TClaim ClaimElsewhere(qint64* holder = nullptr) {
     std::atomic<bool> done{false};
     TClaim claim = TClaim::Owner;
     std::thread second([&] {
       TWorksheetOwner other(Sheet());
       claim = other.Claim();
+      if (holder != nullptr) *holder = other.HolderPid();
       done = true;
     });
     static_cast<void>(QTest::qWaitFor([&] { return done.load(); }, 30000));
@@ -99,9 +100,11 @@ class TWorksheetOwnerTest : public QObject {
   }
 
   void silentHolderMeansReadOnly() {
-    QLockFile held(QString::fromStdString(tallybook::WorksheetLockPath(Sheet().toStdString())));
-    QVERIFY(held.tryLock(0));  // held by a live process that runs no server
-    QCOMPARE(ClaimElsewhere(), TClaim::ReadOnly);
+    tallybook::TWorksheetLock held;  // held by a live process that runs no server
+    QCOMPARE(held.Take(Sheet().toStdString()), tallybook::TWorksheetLock::TState::Taken);
+    qint64 holder = 0;
+    QCOMPARE(ClaimElsewhere(&holder), TClaim::ReadOnly);
+    QCOMPARE(holder, qint64(::getpid()));  // the kernel names who holds it
   }
 
   void lockGoesWithItsOwner() {

@@ -1589,9 +1589,16 @@ class TMainFormTest : public QObject {
     const QString running = Path(QStringLiteral(".tallybook.txt.tmp-%1-0").arg(::getpid()));
     WriteBytes(stale, "half a save");
     WriteBytes(running, "a save going on");
+    // A FIFO at such a name is no save's: it stays, and the user is told.
+    const QString fifo = Path(QStringLiteral(".tallybook.txt.tmp-%1-1").arg(child));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     Open();
     QVERIFY(!QFile::exists(stale));
     QVERIFY(QFile::exists(running));
+    QVERIFY(QFileInfo::exists(fifo));
+    CheckReports(
+        {QStringLiteral("一時ファイルの名前に通常のファイルでないものがあり、消していません:\n") +
+         fifo + QLatin1Char('.')});
   }
 
   // What a screen reader is told: every part of the window, and each tab, has a name and a

@@ -9,7 +9,6 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFile>
-#include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
@@ -27,6 +26,7 @@
 #include "app/session/worksheet_launcher.h"
 #include "app/window/main_form.h"
 #include "files/starter_definitions.h"
+#include "files/worksheet_lock.h"
 #include "support/window_fixture.h"
 
 using tallybook::TMainForm;
@@ -331,8 +331,8 @@ class TMainMenuTest : public QObject {
   void saveAsOntoAnOwnedWorksheetRaisesItsWindow() {
     Open("x = 1");
     WriteBytes(Path("owned.txt"), "mine");
-    QLockFile lock(Path(".owned.txt.lock"));
-    QVERIFY(lock.tryLock());
+    tallybook::TWorksheetLock lock;
+    QCOMPARE(lock.Take(Path("owned.txt").toStdString()), tallybook::TWorksheetLock::TState::Taken);
     chosen_ = Path("owned.txt");
     Trigger("saveAsAction");
     QCOMPARE(ReadBytes(Path("owned.txt")), QByteArray("mine"));
