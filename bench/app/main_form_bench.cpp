@@ -371,6 +371,30 @@ BENCHMARK(BM_KeyOnLongLine)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The first character typed at the end of a single long line, in a window just opened on it:
+// the window, its first paint and the calculation after loading are not timed.
+void BM_FirstKeyOnLongLine(benchmark::State& state) {
+  const TSheetFiles files({LongLine(static_cast<int>(state.range(0)))});
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto window = std::make_unique<TWindow>(files.Locations());
+    window->StopAutosave();
+    window->editor->SetCaret(0, 1 << 30);
+    Settle();
+    state.ResumeTiming();
+    SendKey(*window->editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    Settle();
+    state.PauseTiming();
+    window.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstKeyOnLongLine)
+    ->Arg(1 << 20)
+    ->ArgName("chars")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The same on a line of numbers in no order.
 void BM_KeyOnScatteredLongLine(benchmark::State& state) {
   TWindow window({LongLine(static_cast<int>(state.range(0)), true)});
