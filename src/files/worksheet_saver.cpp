@@ -13,13 +13,13 @@
 namespace tallybook {
 
 TWorksheetSaver::TWorksheetSaver(std::string path, std::string recoveryFolder)
-    : FPath(std::move(path)), FRecoveryFolder(std::move(recoveryFolder)) {}
+    : path_(std::move(path)), recoveryFolder_(std::move(recoveryFolder)) {}
 
 TWorksheet TWorksheetSaver::Load() {
   std::string bytes;
-  const TDiskState state = ReadDiskState(FPath, &bytes);
-  if (!state.Exists) throw EFileError("Cannot open \"" + FPath + "\": No such file or directory");
-  const TWorksheet sheet = DecodeWorksheetFile(bytes, FPath);
+  const TDiskState state = ReadDiskState(path_, &bytes);
+  if (!state.Exists) throw EFileError("Cannot open \"" + path_ + "\": No such file or directory");
+  const TWorksheet sheet = DecodeWorksheetFile(bytes, path_);
   Adopt(sheet, state);
   return sheet;
 }
@@ -28,7 +28,7 @@ void TWorksheetSaver::SetLoaded(const TWorksheet& sheet) {
   TDiskState state;
   try {
     std::string bytes;
-    state = ReadDiskState(FPath, &bytes);
+    state = ReadDiskState(path_, &bytes);
   } catch (const EFileError&) {
     // Taken as missing: the first save then writes the text.
   }
@@ -36,34 +36,34 @@ void TWorksheetSaver::SetLoaded(const TWorksheet& sheet) {
 }
 
 void TWorksheetSaver::Adopt(const TWorksheet& sheet, const TDiskState& state) {
-  FLineBreak = sheet.LineBreak;
-  FEncoding = sheet.Encoding;
-  FForms = sheet.Forms;
+  lineBreak_ = sheet.LineBreak;
+  encoding_ = sheet.Encoding;
+  forms_ = sheet.Forms;
   // Encoded, not as read: a text whose mixed line breaks would be written as one style still
   // counts as unchanged, so the file keeps its bytes.
-  FSavedBytes = EncodeWorksheet(sheet);
-  FDisk = state;
+  savedBytes_ = EncodeWorksheet(sheet);
+  disk_ = state;
 }
 
 void TWorksheetSaver::SetUnreadable(std::string problem) {
-  FUnreadable = std::move(problem);
+  unreadable_ = std::move(problem);
 }
 
 void TWorksheetSaver::SetFormat(TEncoding encoding, TLineBreak lineBreak) {
-  FEncoding = encoding;
-  FLineBreak = lineBreak;
+  encoding_ = encoding;
+  lineBreak_ = lineBreak;
 }
 
 TSaveOutcome TWorksheetSaver::Save(const std::vector<std::string>& lines, bool mayReload) {
-  if (FUnreadable) {
+  if (unreadable_) {
     // An empty editor holds nothing the unread file could lose.
     if (lines.size() == 1 && lines[0].empty()) return {};
-    return Recover(lines, *FUnreadable);
+    return Recover(lines, *unreadable_);
   }
-  TEncoding written = FEncoding;
-  const std::string bytes = EncodeWorksheet({lines, FLineBreak, FEncoding, FForms}, &written);
-  const std::string conflict = "\"" + FPath + "\" was changed by another program";
-  if (FConflict) {
+  TEncoding written = encoding_;
+  const std::string bytes = EncodeWorksheet({lines, lineBreak_, encoding_, forms_}, &written);
+  const std::string conflict = "\"" + path_ + "\" was changed by another program";
+  if (conflict_) {
     TSaveOutcome outcome = Recover(lines, conflict);
     outcome.Result = TSaveResult::Conflict;
     return outcome;
@@ -71,34 +71,34 @@ TSaveOutcome TWorksheetSaver::Save(const std::vector<std::string>& lines, bool m
   std::string disk;
   TDiskState now;
   try {
-    now = ReadDiskState(FPath, &disk);
+    now = ReadDiskState(path_, &disk);
   } catch (const EFileError& e) {
     // What cannot be compared is not overwritten.
     return Recover(lines, e.what());
   }
-  if (FDisk.Exists && !now.Exists) return Write(bytes, written, true, lines);
-  if (now.Exists && (!FDisk.Exists || now.Hash != FDisk.Hash)) {
+  if (disk_.Exists && !now.Exists) return Write(bytes, written, true, lines);
+  if (now.Exists && (!disk_.Exists || now.Hash != disk_.Hash)) {
     // The editor's text is what the file held: the new file takes its place.
-    if (bytes == FSavedBytes.value_or(std::string())) {
+    if (bytes == savedBytes_.value_or(std::string())) {
       if (!mayReload) return {};
       TSaveOutcome outcome = TakeDiskText(disk, now);
       if (outcome.Result == TSaveResult::Reloaded) return outcome;
     }
-    FConflict = true;
+    conflict_ = true;
     TSaveOutcome outcome = Recover(lines, conflict);
     outcome.Result = TSaveResult::Conflict;
     return outcome;
   }
   // The same text, perhaps under a new identity (touched, or rewritten by a rename-save).
-  if (now.Exists) FDisk = now;
-  if (FSavedBytes == bytes) return {};
+  if (now.Exists) disk_ = now;
+  if (savedBytes_ == bytes) return {};
   return Write(bytes, written, false, lines);
 }
 
 TSaveOutcome TWorksheetSaver::Write(const std::string& bytes, TEncoding encoding, bool rewritten,
                                     const std::vector<std::string>& lines) {
   try {
-    const std::string target = ResolveSaveTarget(FPath);
+    const std::string target = ResolveSaveTarget(path_);
 #ifdef _WIN32
     const std::string folder = target.substr(0, target.find_last_of("\\/") + 1);
 #else
@@ -107,10 +107,10 @@ TSaveOutcome TWorksheetSaver::Write(const std::string& bytes, TEncoding encoding
     struct stat st;
     if (!folder.empty() && ::stat(folder.c_str(), &st) != 0) CreatePrivateFolders(folder);
     // An in-place save first puts the whole text beside the recovery copies.
-    WriteFileAtomically(FPath, bytes, FRecoveryFolder);
-    RecordWorksheetEncoding(FPath, encoding);
-    FSavedBytes = bytes;
-    FDisk = WrittenDiskState(FPath, bytes);
+    WriteFileAtomically(path_, bytes, recoveryFolder_);
+    RecordWorksheetEncoding(path_, encoding);
+    savedBytes_ = bytes;
+    disk_ = WrittenDiskState(path_, bytes);
     TSaveOutcome outcome;
     outcome.Result = TSaveResult::Saved;
     outcome.Rewritten = rewritten;
@@ -124,9 +124,9 @@ TSaveOutcome TWorksheetSaver::Write(const std::string& bytes, TEncoding encoding
 TSaveOutcome TWorksheetSaver::TakeDiskText(const std::string& bytes, const TDiskState& state) {
   TSaveOutcome outcome;
   try {
-    const TWorksheet sheet = DecodeWorksheetFile(bytes, FPath);
+    const TWorksheet sheet = DecodeWorksheetFile(bytes, path_);
     Adopt(sheet, state);
-    FConflict = false;
+    conflict_ = false;
     outcome.Result = TSaveResult::Reloaded;
     outcome.Lines = sheet.Lines.empty() ? std::vector<std::string>{std::string()} : sheet.Lines;
   } catch (const EFileError& e) {
@@ -140,7 +140,7 @@ TSaveOutcome TWorksheetSaver::Reload() {
   std::string bytes;
   TDiskState state;
   try {
-    state = ReadDiskState(FPath, &bytes);
+    state = ReadDiskState(path_, &bytes);
   } catch (const EFileError& e) {
     TSaveOutcome outcome;
     outcome.Result = TSaveResult::Failed;
@@ -150,35 +150,35 @@ TSaveOutcome TWorksheetSaver::Reload() {
   if (!state.Exists) {
     TSaveOutcome outcome;
     outcome.Result = TSaveResult::Failed;
-    outcome.Problem = "\"" + FPath + "\" is gone";
+    outcome.Problem = "\"" + path_ + "\" is gone";
     return outcome;
   }
   TSaveOutcome outcome = TakeDiskText(bytes, state);
   // The editor's text now lives in the copy alone: a later failure writes a copy of its own.
-  if (outcome.Result == TSaveResult::Reloaded) FRecoveryPath.clear();
+  if (outcome.Result == TSaveResult::Reloaded) recoveryPath_.clear();
   return outcome;
 }
 
 TSaveOutcome TWorksheetSaver::Overwrite(const std::vector<std::string>& lines) {
-  FConflict = false;
+  conflict_ = false;
   try {
     std::string bytes;
-    FDisk = ReadDiskState(FPath, &bytes);
+    disk_ = ReadDiskState(path_, &bytes);
   } catch (const EFileError& e) {
     return Recover(lines, e.what());
   }
-  FSavedBytes.reset();
+  savedBytes_.reset();
   return Save(lines);
 }
 
 void TWorksheetSaver::SaveCopyAs(const std::string& path,
                                  const std::vector<std::string>& lines) const {
-  WriteFileAtomically(path, EncodeWorksheet({lines, FLineBreak, FEncoding, FForms}));
+  WriteFileAtomically(path, EncodeWorksheet({lines, lineBreak_, encoding_, forms_}));
 }
 
 std::string TWorksheetSaver::EncodeCopy(const std::vector<std::string>& lines) const {
   // UTF-8 with a byte-order mark holds every character and reads back as a worksheet.
-  return EncodeWorksheet({lines, FLineBreak, TEncoding::Utf8Bom, {}});
+  return EncodeWorksheet({lines, lineBreak_, TEncoding::Utf8Bom, {}});
 }
 
 TSaveOutcome TWorksheetSaver::Recover(const std::vector<std::string>& lines, std::string problem) {
@@ -186,10 +186,10 @@ TSaveOutcome TWorksheetSaver::Recover(const std::vector<std::string>& lines, std
   outcome.Result = TSaveResult::Recovered;
   outcome.Problem = std::move(problem);
   const std::string bytes = EncodeCopy(lines);
-  bool written = !FRecoveryPath.empty() && bytes == FRecoveryBytes;
-  if (!written && !FRecoveryPath.empty()) {
+  bool written = !recoveryPath_.empty() && bytes == recoveryBytes_;
+  if (!written && !recoveryPath_.empty()) {
     try {
-      WriteFileAtomically(FRecoveryPath, bytes);
+      WriteFileAtomically(recoveryPath_, bytes);
       written = true;
     } catch (const EFileError&) {
       // The copy went or cannot be replaced: a new one follows.
@@ -197,35 +197,35 @@ TSaveOutcome TWorksheetSaver::Recover(const std::vector<std::string>& lines, std
   }
   if (!written) {
     try {
-      FRecoveryPath = WriteRecoveryCopy(FRecoveryFolder, bytes);
-      FRecoveryOutside = false;
-      FRecoveryProblem.clear();
+      recoveryPath_ = WriteRecoveryCopy(recoveryFolder_, bytes);
+      recoveryOutside_ = false;
+      recoveryProblem_.clear();
       written = true;
     } catch (const EFileError& e) {
-      FRecoveryProblem = e.what();
+      recoveryProblem_ = e.what();
     }
   }
-  for (std::size_t i = 0; !written && i < FFallbackFolders.size(); ++i) {
+  for (std::size_t i = 0; !written && i < fallbackFolders_.size(); ++i) {
     try {
-      FRecoveryPath = WriteRecoveryCopy(FFallbackFolders[i], bytes);
-      FRecoveryOutside = true;
+      recoveryPath_ = WriteRecoveryCopy(fallbackFolders_[i], bytes);
+      recoveryOutside_ = true;
       written = true;
     } catch (const EFileError&) {
       // The next folder, then standard error at the way out.
     }
   }
   if (!written) {
-    FRecoveryPath.clear();
-    FRecoveryBytes.clear();
+    recoveryPath_.clear();
+    recoveryBytes_.clear();
     outcome.Result = TSaveResult::Failed;
-    outcome.RecoveryProblem = FRecoveryProblem;
+    outcome.RecoveryProblem = recoveryProblem_;
     return outcome;
   }
-  FRecoveryBytes = bytes;
-  outcome.RecoveryPath = FRecoveryPath;
-  if (FRecoveryOutside) {
+  recoveryBytes_ = bytes;
+  outcome.RecoveryPath = recoveryPath_;
+  if (recoveryOutside_) {
     outcome.Result = TSaveResult::Failed;
-    outcome.RecoveryProblem = FRecoveryProblem;
+    outcome.RecoveryProblem = recoveryProblem_;
   }
   return outcome;
 }

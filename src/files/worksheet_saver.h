@@ -47,14 +47,14 @@ class TWorksheetSaver {
   void SetUnreadable(std::string problem);
   // Where a copy goes, in order, when not even the recovery folder takes it.
   void SetFallbackFolders(std::vector<std::string> folders) {
-    FFallbackFolders = std::move(folders);
+    fallbackFolders_ = std::move(folders);
   }
 
   // The encoding and line break of the saves from now on, as the user chose them: the next
   // save writes the text in that form even when it did not change.
   void SetFormat(TEncoding encoding, TLineBreak lineBreak);
-  TEncoding Encoding() const { return FEncoding; }
-  TLineBreak LineBreak() const { return FLineBreak; }
+  TEncoding Encoding() const { return encoding_; }
+  TLineBreak LineBreak() const { return lineBreak_; }
 
   // Lines are the editor's, UTF-8 without their breaks. The file is first compared with what
   // was last read or written: a change by another program is never overwritten. Without
@@ -65,12 +65,12 @@ class TWorksheetSaver {
   // reason). Overwrite: the editor's text replaces the file's.
   TSaveOutcome Reload();
   TSaveOutcome Overwrite(const std::vector<std::string>& lines);
-  bool InConflict() const { return FConflict; }
+  bool InConflict() const { return conflict_; }
   // Writes the text to another file in the worksheet's style; EFileError on failure.
   void SaveCopyAs(const std::string& path, const std::vector<std::string>& lines) const;
 
-  const std::string& Path() const { return FPath; }
-  const std::string& RecoveryFolder() const { return FRecoveryFolder; }
+  const std::string& Path() const { return path_; }
+  const std::string& RecoveryFolder() const { return recoveryFolder_; }
 
  private:
   // encoding is the one the bytes are in, recorded on the file.
@@ -82,20 +82,20 @@ class TWorksheetSaver {
   TSaveOutcome Recover(const std::vector<std::string>& lines, std::string problem);
   std::string EncodeCopy(const std::vector<std::string>& lines) const;
 
-  std::string FPath;
-  std::string FRecoveryFolder;
-  std::vector<std::string> FFallbackFolders;
-  TLineBreak FLineBreak = TLineBreak::CrLf;
-  TEncoding FEncoding = TEncoding::Cp932;
-  TCp932Forms FForms;
-  std::optional<std::string> FUnreadable;  // the reason the worksheet is never written
-  std::optional<std::string> FSavedBytes;  // what the file holds as far as this run knows
-  TDiskState FDisk;                        // the file when last read or written; none at first
-  bool FConflict = false;                  // the file changed under edits: it is not written
-  std::string FRecoveryPath;               // this run's copy, rewritten by later failures
-  std::string FRecoveryBytes;
-  std::string FRecoveryProblem;   // why the recovery folder last refused a copy
-  bool FRecoveryOutside = false;  // the copy is in a fallback folder, not the recovery folder
+  std::string path_;
+  std::string recoveryFolder_;
+  std::vector<std::string> fallbackFolders_;
+  TLineBreak lineBreak_ = TLineBreak::CrLf;
+  TEncoding encoding_ = TEncoding::Cp932;
+  TCp932Forms forms_;
+  std::optional<std::string> unreadable_;  // the reason the worksheet is never written
+  std::optional<std::string> savedBytes_;  // what the file holds as far as this run knows
+  TDiskState disk_;                        // the file when last read or written; none at first
+  bool conflict_ = false;                  // the file changed under edits: it is not written
+  std::string recoveryPath_;               // this run's copy, rewritten by later failures
+  std::string recoveryBytes_;
+  std::string recoveryProblem_;   // why the recovery folder last refused a copy
+  bool recoveryOutside_ = false;  // the copy is in a fallback folder, not the recovery folder
 };
 
 // The folders a copy falls back to: the worksheet's own, XDG_RUNTIME_DIR, TMPDIR (else /tmp)

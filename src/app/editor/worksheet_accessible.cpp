@@ -126,7 +126,7 @@ void InstallWorksheetAccessibleFactory(const QMetaObject& editorClass) {
 
 // ---- TAccessibleNotifier ----
 
-TAccessibleNotifier::TAccessibleNotifier(Sci* editor) : QObject(editor), FEditor(editor) {
+TAccessibleNotifier::TAccessibleNotifier(Sci* editor) : QObject(editor), editor_(editor) {
   setObjectName(QStringLiteral("AccessibleNotifier"));
   connect(editor, &Sci::SCN_MODIFIED, this,
           [this](int position, int modificationType, const char* text, int length, int, int, int,
@@ -139,26 +139,26 @@ void TAccessibleNotifier::OnModified(int position, int modificationType, const c
   const bool insert = (modificationType & Sci::SC_MOD_INSERTTEXT) != 0;
   if (!insert && (modificationType & Sci::SC_MOD_DELETETEXT) == 0) return;
   if (!AccessibilityActive() || text == nullptr) return;
-  const int offset = OffsetFromPosition(*FEditor, position);
+  const int offset = OffsetFromPosition(*editor_, position);
   const QString changed = QString::fromUtf8(text, length);
   if (insert) {
-    QAccessibleTextInsertEvent event(FEditor, offset, changed);
+    QAccessibleTextInsertEvent event(editor_, offset, changed);
     Send(event);
   } else {
-    QAccessibleTextRemoveEvent event(FEditor, offset, changed);
+    QAccessibleTextRemoveEvent event(editor_, offset, changed);
     Send(event);
   }
 }
 
 void TAccessibleNotifier::OnUpdated() {
   if (!AccessibilityActive()) {
-    FCaretOffset = -1;  // told afresh once a client listens
+    caretOffset_ = -1;  // told afresh once a client listens
     return;
   }
-  const int offset = OffsetFromPosition(*FEditor, FEditor->SendScintilla(Sci::SCI_GETCURRENTPOS));
-  if (offset == FCaretOffset) return;
-  FCaretOffset = offset;
-  QAccessibleTextCursorEvent event(FEditor, offset);
+  const int offset = OffsetFromPosition(*editor_, editor_->SendScintilla(Sci::SCI_GETCURRENTPOS));
+  if (offset == caretOffset_) return;
+  caretOffset_ = offset;
+  QAccessibleTextCursorEvent event(editor_, offset);
   Send(event);
 }
 

@@ -43,8 +43,8 @@ class TAccessibleNotifier : public QObject {
   void OnModified(int position, int modificationType, const char* text, int length);
   void OnUpdated();
 
-  QsciScintillaBase* FEditor;
-  int FCaretOffset = -1;  // the caret offset last sent
+  QsciScintillaBase* editor_;
+  int caretOffset_ = -1;  // the caret offset last sent
 };
 
 class TWorksheetAccessible : public QAccessibleWidget,

@@ -61,9 +61,9 @@ std::string BlanksBetween(long fromColumn, long toColumn, long tabWidth) {
 class TWorksheetEditor::TProgrammaticEdit {
  public:
   explicit TProgrammaticEdit(TWorksheetEditor& editor) : editor_(editor) {
-    ++editor_.FProgrammaticEdits;
+    ++editor_.programmaticEdits_;
   }
-  ~TProgrammaticEdit() { --editor_.FProgrammaticEdits; }
+  ~TProgrammaticEdit() { --editor_.programmaticEdits_; }
   TProgrammaticEdit(const TProgrammaticEdit&) = delete;
   TProgrammaticEdit& operator=(const TProgrammaticEdit&) = delete;
 
@@ -72,14 +72,14 @@ class TWorksheetEditor::TProgrammaticEdit {
 };
 
 TWorksheetEditor::TWorksheetEditor(QWidget* parent)
-    : QsciScintilla(parent), FLexer(new TWorksheetLexer(this)) {
-  // Adding the relay as a child sends this editor an event, which looks at FRelay.
-  FRelay = new TModificationRelay(this);
+    : QsciScintilla(parent), lexer_(new TWorksheetLexer(this)) {
+  // Adding the relay as a child sends this editor an event, which looks at relay_.
+  relay_ = new TModificationRelay(this);
   InstallWorksheetAccessibleFactory(staticMetaObject);
   new TAccessibleNotifier(this);
   setUtf8(true);
   setEolMode(EolUnix);
-  setLexer(FLexer);
+  setLexer(lexer_);
 
   setCaretLineVisible(true);
   setCaretLineBackgroundColor(Qt::yellow);
@@ -129,8 +129,8 @@ TWorksheetEditor::TWorksheetEditor(QWidget* parent)
   if (disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)))) {
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
       const int position = CaretPosition();
-      if (position == FUpdatedCaret) return;
-      FUpdatedCaret = position;
+      if (position == updatedCaret_) return;
+      updatedCaret_ = position;
       const int line = CaretLine();
       OnCaretMoved(line);
       emit CaretMoved(line);
@@ -148,12 +148,12 @@ TWorksheetEditor::TWorksheetEditor(QWidget* parent)
 
 TWorksheetEditor::~TWorksheetEditor() {
   // Scintilla goes on notifying while QScintilla's destructors run, past this class.
-  delete FRelay;
-  FRelay = nullptr;
+  delete relay_;
+  relay_ = nullptr;
 }
 
 void TWorksheetEditor::FlushEdits() const {
-  if (FRelay != nullptr) FRelay->Flush();
+  if (relay_ != nullptr) relay_->Flush();
 }
 
 bool TWorksheetEditor::event(QEvent* event) {
@@ -222,23 +222,23 @@ void TWorksheetEditor::ApplyFont(const QFont& windowFont) {
   QFont font = windowFont;
   if (font.pixelSize() > 0) font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
   setFont(font);
-  FLexer->setDefaultFont(font);
+  lexer_->setDefaultFont(font);
   for (int style = 0; style < 2 * TWorksheetLexer::kStyleCount; ++style) {
     QFont styleFont = font;
     styleFont.setItalic(false);
     styleFont.setBold(TWorksheetLexer::Look(style) == TWorksheetLexer::Keyword);
-    FLexer->setFont(styleFont, style);
+    lexer_->setFont(styleFont, style);
   }
   setMarginsFont(font);
-  FGutterDigits = 0;
+  gutterDigits_ = 0;
   UpdateGutterWidth();
 }
 
 void TWorksheetEditor::UpdateGutterWidth() {
   int digits = 3;
   for (int count = LineCount(); count >= 1000; count /= 10) ++digits;
-  if (digits == FGutterDigits) return;
-  FGutterDigits = digits;
+  if (digits == gutterDigits_) return;
+  gutterDigits_ = digits;
   // Five pixels left of the digits; on the right Scintilla's 3 and margin 1's 2.
   const QByteArray nines(digits, '9');
   const long digitsWidth =
@@ -262,8 +262,8 @@ std::string TWorksheetEditor::LineText(int line) const {
 
 std::vector<std::string> TWorksheetEditor::Lines() const {
   const QByteArray bytes = TextBytes();
-  // The caret's empty lines are the last FCaretLines line breaks.
-  const qsizetype size = bytes.size() - FCaretLines;
+  // The caret's empty lines are the last caretLines_ line breaks.
+  const qsizetype size = bytes.size() - caretLines_;
   std::vector<std::string> lines;
   qsizetype from = 0;
   for (;;) {
@@ -288,8 +288,8 @@ void TWorksheetEditor::SetLines(const std::vector<std::string>& lines) {
   SendScintilla(SCI_CLEARALL);
   SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
   SendScintilla(SCI_EMPTYUNDOBUFFER);
-  FEditedLine = -1;
-  FCaretLines = 0;
+  editedLine_ = -1;
+  caretLines_ = 0;
 }
 
 void TWorksheetEditor::ReplaceLine(int line, const std::string& text) {
@@ -303,7 +303,7 @@ void TWorksheetEditor::ReplaceLine(int line, const std::string& text) {
   SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(start + static_cast<long>(same)));
   SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(end));
   SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size() - same), text.data() + same);
-  if (FEditedLine == line) FEditedLine = -1;
+  if (editedLine_ == line) editedLine_ = -1;
 }
 
 void TWorksheetEditor::ReplaceLines(const std::vector<std::string>& current,
@@ -325,8 +325,8 @@ void TWorksheetEditor::ReplaceLines(const std::vector<std::string>& current,
   SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(start));
   SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(end));
   SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.data());
-  if (FEditedLine >= static_cast<int>(first) && FEditedLine <= static_cast<int>(last)) {
-    FEditedLine = -1;
+  if (editedLine_ >= static_cast<int>(first) && editedLine_ <= static_cast<int>(last)) {
+    editedLine_ = -1;
   }
 }
 
@@ -436,61 +436,61 @@ void TWorksheetEditor::AddCaretLines(int line) {
   // collection would drop the undo group a calculation keeps open meanwhile.
   if (isReadOnly()) return;
   const int last = LineCount() - 1;
-  const int lastWritten = last - FCaretLines;
+  const int lastWritten = last - caretLines_;
   line = std::min(line, lastWritten + static_cast<int>(SendScintilla(SCI_LINESONSCREEN)) - 1);
   if (line <= last) return;
   TProgrammaticEdit guard(*this);
   // Outside the undo history and the modified state: nothing is written until the user writes.
-  FMovingCaretLines = true;
+  movingCaretLines_ = true;
   SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
   const std::string breaks(static_cast<std::size_t>(line - last), '\n');
   SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(breaks.size()), breaks.data());
   SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
-  FMovingCaretLines = false;
-  FCaretLines += line - last;
+  movingCaretLines_ = false;
+  caretLines_ += line - last;
 }
 
 void TWorksheetEditor::DropCaretLines(int line) {
   if (isReadOnly()) return;  // as in AddCaretLines: the breaks stay the caret's
-  const int lastWritten = LineCount() - 1 - FCaretLines;
-  if (FCaretLines == 0 || line > lastWritten) return;
+  const int lastWritten = LineCount() - 1 - caretLines_;
+  if (caretLines_ == 0 || line > lastWritten) return;
   TProgrammaticEdit guard(*this);
-  FMovingCaretLines = true;
+  movingCaretLines_ = true;
   SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
   const long end = SendScintilla(SCI_GETLENGTH);
-  SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(end - FCaretLines),
-                static_cast<long>(FCaretLines));
+  SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(end - caretLines_),
+                static_cast<long>(caretLines_));
   SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
-  FMovingCaretLines = false;
-  FCaretLines = 0;
+  movingCaretLines_ = false;
+  caretLines_ = 0;
 }
 
 void TWorksheetEditor::OnModified(int position, int modificationType, int length, int linesAdded) {
-  if (FCaretLines > 0 && !FMovingCaretLines &&
+  if (caretLines_ > 0 && !movingCaretLines_ &&
       (modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) != 0) {
     // An edit that reaches into the caret's lines makes them part of the worksheet, since the
     // undo history must find them there.
     const long written = SendScintilla(SCI_GETLINEENDPOSITION,
-                                       static_cast<unsigned long>(LineCount() - 1 - FCaretLines));
+                                       static_cast<unsigned long>(LineCount() - 1 - caretLines_));
     const long reach = (modificationType & SC_MOD_BEFOREDELETE) != 0 ? position + length : position;
-    if (reach > written) FCaretLines = 0;
+    if (reach > written) caretLines_ = 0;
     return;
   }
   if ((modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) == 0) return;
   if (linesAdded != 0) UpdateGutterWidth();
-  if (FMovingCaretLines) return;
+  if (movingCaretLines_) return;
   const int line =
       static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
-  if (FEditedLine > line && linesAdded != 0) FEditedLine = std::max(line, FEditedLine + linesAdded);
-  if (FProgrammaticEdits > 0) return;
-  FEditedLine = (modificationType & SC_MOD_INSERTTEXT) != 0 ? line + std::max(linesAdded, 0) : line;
+  if (editedLine_ > line && linesAdded != 0) editedLine_ = std::max(line, editedLine_ + linesAdded);
+  if (programmaticEdits_ > 0) return;
+  editedLine_ = (modificationType & SC_MOD_INSERTTEXT) != 0 ? line + std::max(linesAdded, 0) : line;
 }
 
 void TWorksheetEditor::OnCaretMoved(int line) {
-  if (FProgrammaticEdits > 0) return;
+  if (programmaticEdits_ > 0) return;
   DropCaretLines(line);
-  if (FEditedLine < 0 || line == FEditedLine) return;
-  const int edited = std::exchange(FEditedLine, -1);
+  if (editedLine_ < 0 || line == editedLine_) return;
+  const int edited = std::exchange(editedLine_, -1);
   TrimTrailingBlanks(edited);
 }
 
@@ -534,7 +534,7 @@ bool TWorksheetEditor::HandleEndKey(QKeyEvent* event) {
 
 bool TWorksheetEditor::HandleDocumentEndKey(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = StateKeys(*event);
-  if (event->key() != Qt::Key_End || FCaretLines == 0 ||
+  if (event->key() != Qt::Key_End || caretLines_ == 0 ||
       (mods != Qt::ControlModifier && mods != (Qt::ControlModifier | Qt::ShiftModifier))) {
     return false;
   }

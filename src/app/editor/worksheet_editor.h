@@ -57,7 +57,7 @@ class TWorksheetEditor : public QsciScintilla {
 
   // Applies the window's font to the text, the lexer's styles and the line numbers.
   void ApplyFont(const QFont& windowFont);
-  TWorksheetLexer& Lexer() { return *FLexer; }
+  TWorksheetLexer& Lexer() { return *lexer_; }
 
   // Lines are UTF-8 without their line break; the editor always holds at least one line.
   // LineCount includes the empty lines the caret went to below the last line; Lines, the
@@ -66,7 +66,7 @@ class TWorksheetEditor : public QsciScintilla {
   std::string LineText(int line) const;
   std::vector<std::string> Lines() const;
   // The lines Lines() gives, without the empty ones only the caret has visited.
-  int WrittenLineCount() const { return LineCount() - FCaretLines; }
+  int WrittenLineCount() const { return LineCount() - caretLines_; }
   void SetLines(const std::vector<std::string>& lines);
   // Rewrites one line in place (no-op when unchanged); the caret is not moved on purpose.
   void ReplaceLine(int line, const std::string& text);
@@ -91,7 +91,7 @@ class TWorksheetEditor : public QsciScintilla {
   void SelectBytes(int anchor, int caret);
 
   // True while the program itself edits the text, false for the user's edits.
-  bool InProgrammaticEdit() const { return FProgrammaticEdits > 0; }
+  bool InProgrammaticEdit() const { return programmaticEdits_ > 0; }
 
   // The text of the vertical scrolling hint.
   QString ScrollHintText() const;
@@ -130,15 +130,15 @@ class TWorksheetEditor : public QsciScintilla {
   void UpdateGutterWidth();
   void ShowScrollHint();
 
-  TModificationRelay* FRelay =
+  TModificationRelay* relay_ =
       nullptr;  // first of the editor's listeners, see modification_relay.h
-  TWorksheetLexer* FLexer;
-  int FProgrammaticEdits = 0;  // open TProgrammaticEdit scopes; above 0 an edit is the program's
-  int FEditedLine = -1;        // a line the user changed and the caret has not left yet
-  int FCaretLines = 0;         // empty lines at the end that only the caret has visited
-  bool FMovingCaretLines = false;  // adding or dropping those lines, outside the undo history
-  int FGutterDigits = 0;
-  int FUpdatedCaret = -1;  // the caret's position at the last SCN_UPDATEUI
+  TWorksheetLexer* lexer_;
+  int programmaticEdits_ = 0;  // open TProgrammaticEdit scopes; above 0 an edit is the program's
+  int editedLine_ = -1;        // a line the user changed and the caret has not left yet
+  int caretLines_ = 0;         // empty lines at the end that only the caret has visited
+  bool movingCaretLines_ = false;  // adding or dropping those lines, outside the undo history
+  int gutterDigits_ = 0;
+  int updatedCaret_ = -1;  // the caret's position at the last SCN_UPDATEUI
 };
 
 }  // namespace tallybook

@@ -79,14 +79,14 @@ int CharBytes(char c) {
 TWorksheetLexer::TWorksheetLexer(QObject* parent) : QsciLexerCustom(parent) {}
 
 void TWorksheetLexer::SetKeywords(const QStringList& keywords) {
-  FKeywords = keywords;
-  FUpperKeywords.clear();
-  for (const QString& word : keywords) FUpperKeywords.insert(word.toUpper().toUtf8());
+  keywords_ = keywords;
+  upperKeywords_.clear();
+  for (const QString& word : keywords) upperKeywords_.insert(word.toUpper().toUtf8());
   if (editor() != nullptr) editor()->recolor();
 }
 
 bool TWorksheetLexer::IsKeyword(const QByteArray& identifier) const {
-  return FUpperKeywords.contains(identifier.toUpper());
+  return upperKeywords_.contains(identifier.toUpper());
 }
 
 namespace {

@@ -43,7 +43,7 @@ class TWorksheetLexer : public QsciLexerCustom {
 
   // Replaces the list; matching ignores letter case.
   void SetKeywords(const QStringList& keywords);
-  const QStringList& Keywords() const { return FKeywords; }
+  const QStringList& Keywords() const { return keywords_; }
   bool IsKeyword(const QByteArray& identifier) const;
 
   // The styles of a stretch of text that begins at a line start, as runs covering every byte.
@@ -71,8 +71,8 @@ class TWorksheetLexer : public QsciLexerCustom {
   void styleText(int start, int end) override;
 
  private:
-  QStringList FKeywords;            // as given
-  QSet<QByteArray> FUpperKeywords;  // the same in upper case, for matching in any case
+  QStringList keywords_;            // as given
+  QSet<QByteArray> upperKeywords_;  // the same in upper case, for matching in any case
 };
 
 }  // namespace tallybook

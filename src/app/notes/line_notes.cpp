@@ -17,17 +17,17 @@ namespace tallybook {
 TLineNotes::TLineNotes(TWorksheetEditor* editor, TEvaluator& evaluator, const TLineCalculator& calc,
                        TCalcWorker& worker, QLabel* statusPart)
     : QObject(editor),
-      FEvaluator(evaluator),
-      FCalc(calc),
-      FWorker(worker),
-      FPreview(new TLivePreview(editor, evaluator, statusPart, IdleTables(worker))),
-      FUnread(new TUnreadMarks(editor)),
-      FStale(new TStaleMarks(editor)),
-      FCompletion(new TCompletion(editor, evaluator, IdleTables(worker))),
-      FHoverTips(new THoverTips(editor, evaluator, *FUnread, *FStale, IdleTables(worker))),
-      FEditor(editor) {
+      evaluator_(evaluator),
+      calc_(calc),
+      worker_(worker),
+      preview_(new TLivePreview(editor, evaluator, statusPart, IdleTables(worker))),
+      unread_(new TUnreadMarks(editor)),
+      stale_(new TStaleMarks(editor)),
+      completion_(new TCompletion(editor, evaluator, IdleTables(worker))),
+      hoverTips_(new THoverTips(editor, evaluator, *unread_, *stale_, IdleTables(worker))),
+      editor_(editor) {
   setObjectName(QStringLiteral("LineNotes"));
-  evaluator.SetRecorder(&FRecorder);
+  evaluator.SetRecorder(&recorder_);
   // The marks set a marker, a line state and an indicator on every calculated line; nothing
   // listens to those changes, so Scintilla is told not to announce them.
   editor->SendScintilla(
@@ -36,33 +36,33 @@ TLineNotes::TLineNotes(TWorksheetEditor* editor, TEvaluator& evaluator, const TL
                                  ~(QsciScintillaBase::SC_MOD_CHANGEMARKER |
                                    QsciScintillaBase::SC_MOD_CHANGELINESTATE |
                                    QsciScintillaBase::SC_MOD_CHANGEINDICATOR)));
-  worker.SetLineDone([this](std::size_t) { FJobFacts.push_back(Capture()); });
+  worker.SetLineDone([this](std::size_t) { jobFacts_.push_back(Capture()); });
 }
 
 void TLineNotes::SetPreviewOn(bool on) {
-  FPreview->SetEnabled(on);
+  preview_->SetEnabled(on);
 }
 
 bool TLineNotes::PreviewOn() const {
-  return FPreview->Enabled();
+  return preview_->Enabled();
 }
 
 void TLineNotes::SetCompletionOn(bool on) {
-  FCompletionOn = on;
-  if (!on) FEditor->cancelList();
-  FEditor->setAutoCompletionSource(on ? QsciScintilla::AcsAPIs : QsciScintilla::AcsNone);
-  FEditor->setCallTipsStyle(on ? QsciScintilla::CallTipsNoContext : QsciScintilla::CallTipsNone);
+  completionOn_ = on;
+  if (!on) editor_->cancelList();
+  editor_->setAutoCompletionSource(on ? QsciScintilla::AcsAPIs : QsciScintilla::AcsNone);
+  editor_->setCallTipsStyle(on ? QsciScintilla::CallTipsNoContext : QsciScintilla::CallTipsNone);
 }
 
 void TLineNotes::SetMarksOn(bool on) {
-  FMarksOn = on;
-  FEditor->SendScintilla(
-      QsciScintillaBase::SCI_INDICSETSTYLE, static_cast<unsigned long>(FUnread->Indicator()),
+  marksOn_ = on;
+  editor_->SendScintilla(
+      QsciScintillaBase::SCI_INDICSETSTYLE, static_cast<unsigned long>(unread_->Indicator()),
       static_cast<long>(on ? QsciScintillaBase::INDIC_SQUIGGLE : QsciScintillaBase::INDIC_HIDDEN));
-  const int stale = 1 << FStale->Marker();
-  const int mask = FEditor->marginMarkerMask(0);
-  FEditor->setMarginMarkerMask(0, on ? (mask | stale) : (mask & ~stale));
-  FHoverTips->SetEnabled(on);
+  const int stale = 1 << stale_->Marker();
+  const int mask = editor_->marginMarkerMask(0);
+  editor_->setMarginMarkerMask(0, on ? (mask | stale) : (mask & ~stale));
+  hoverTips_->SetEnabled(on);
 }
 
 TTablesIdle TLineNotes::IdleTables(const TCalcWorker& worker) {
@@ -70,37 +70,37 @@ TTablesIdle TLineNotes::IdleTables(const TCalcWorker& worker) {
 }
 
 TLineFacts TLineNotes::Capture() const {
-  return CaptureLineFacts(FCalc, FEvaluator, FRecorder);
+  return CaptureLineFacts(calc_, evaluator_, recorder_);
 }
 
 void TLineNotes::CalculationStarting(std::size_t lines) {
-  FPreview->Cancel();
-  FJobFacts.clear();
-  FJobFacts.reserve(lines);
+  preview_->Cancel();
+  jobFacts_.clear();
+  jobFacts_.reserve(lines);
 }
 
 std::vector<TLineFacts> TLineNotes::TakeJobFacts() {
-  return std::exchange(FJobFacts, {});
+  return std::exchange(jobFacts_, {});
 }
 
 void TLineNotes::Calculated(int line, const TLineFacts& facts) {
-  FPreview->Cancel();
-  FUnread->Mark(line, facts);
-  FStale->Calculated(line, facts);
+  preview_->Cancel();
+  unread_->Mark(line, facts);
+  stale_->Calculated(line, facts);
 }
 
 void TLineNotes::Recalculated(std::vector<TLineFacts>&& facts,
                               const std::vector<std::string>& lines) {
-  FPreview->Cancel();
-  FUnread->MarkAll(facts);
-  FStale->Recalculated(std::move(facts), lines);
+  preview_->Cancel();
+  unread_->MarkAll(facts);
+  stale_->Recalculated(std::move(facts), lines);
 }
 
 void TLineNotes::Restored(std::vector<TLineFacts>&& facts, const std::vector<std::string>& written,
                           const std::vector<std::string>& fresh) {
-  FPreview->Cancel();
-  FUnread->MarkAll(facts);
-  FStale->Restored(std::move(facts), written, fresh);
+  preview_->Cancel();
+  unread_->MarkAll(facts);
+  stale_->Restored(std::move(facts), written, fresh);
 }
 
 }  // namespace tallybook

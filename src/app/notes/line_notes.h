@@ -57,31 +57,31 @@ class TLineNotes : public QObject {
   void SetCompletionOn(bool on);
   void SetMarksOn(bool on);
   bool PreviewOn() const;
-  bool CompletionOn() const { return FCompletionOn; }
-  bool MarksOn() const { return FMarksOn; }
+  bool CompletionOn() const { return completionOn_; }
+  bool MarksOn() const { return marksOn_; }
 
-  TLivePreview& Preview() { return *FPreview; }
-  TUnreadMarks& Unread() { return *FUnread; }
-  TStaleMarks& Stale() { return *FStale; }
-  TCompletion& Completion() { return *FCompletion; }
-  THoverTips& HoverTips() { return *FHoverTips; }
+  TLivePreview& Preview() { return *preview_; }
+  TUnreadMarks& Unread() { return *unread_; }
+  TStaleMarks& Stale() { return *stale_; }
+  TCompletion& Completion() { return *completion_; }
+  THoverTips& HoverTips() { return *hoverTips_; }
 
  private:
   static TTablesIdle IdleTables(const TCalcWorker& worker);
 
-  TEvaluator& FEvaluator;
-  const TLineCalculator& FCalc;
-  TCalcWorker& FWorker;
-  TNameRecorder FRecorder;
-  std::vector<TLineFacts> FJobFacts;  // the worker's while a job runs
-  TLivePreview* FPreview;
-  TUnreadMarks* FUnread;
-  TStaleMarks* FStale;
-  TCompletion* FCompletion;
-  THoverTips* FHoverTips;
-  TWorksheetEditor* FEditor;
-  bool FCompletionOn = true;
-  bool FMarksOn = true;
+  TEvaluator& evaluator_;
+  const TLineCalculator& calc_;
+  TCalcWorker& worker_;
+  TNameRecorder recorder_;
+  std::vector<TLineFacts> jobFacts_;  // the worker's while a job runs
+  TLivePreview* preview_;
+  TUnreadMarks* unread_;
+  TStaleMarks* stale_;
+  TCompletion* completion_;
+  THoverTips* hoverTips_;
+  TWorksheetEditor* editor_;
+  bool completionOn_ = true;
+  bool marksOn_ = true;
 };
 
 }  // namespace tallybook

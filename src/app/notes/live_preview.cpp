@@ -212,32 +212,32 @@ class TPreviewText : public QWidget {
 TLivePreview::TLivePreview(TWorksheetEditor* editor, const TEvaluator& evaluator,
                            QLabel* statusPart, TTablesIdle idle)
     : QObject(editor),
-      FEditor(editor),
-      FEvaluator(evaluator),
-      FIdle(std::move(idle)),
-      FStatusPart(statusPart),
-      FLineEnd(new TPreviewText(editor)),
-      FTimer(new QTimer(this)),
-      FWorker(std::make_shared<TWorker>(this)) {
+      editor_(editor),
+      evaluator_(evaluator),
+      idle_(std::move(idle)),
+      statusPart_(statusPart),
+      lineEnd_(new TPreviewText(editor)),
+      timer_(new QTimer(this)),
+      worker_(std::make_shared<TWorker>(this)) {
   setObjectName(QStringLiteral("LivePreview"));
-  FLineEnd->setAccessibleName(tr("答えの予告"));
-  FLineEnd->setAccessibleDescription(tr("編集中の行で ENTER を押すと書かれる答え"));
-  FStatusPart->setAccessibleName(tr("答えの予告"));
-  FStatusPart->setAccessibleDescription(tr("編集中の行で ENTER を押すと書かれる答え"));
-  FTimer->setObjectName(QStringLiteral("TimerPreview"));
-  FTimer->setSingleShot(true);
-  FTimer->setInterval(ReadPreference(kPreviewDelay));
-  connect(FTimer, &QTimer::timeout, this, &TLivePreview::Start);
+  lineEnd_->setAccessibleName(tr("答えの予告"));
+  lineEnd_->setAccessibleDescription(tr("編集中の行で ENTER を押すと書かれる答え"));
+  statusPart_->setAccessibleName(tr("答えの予告"));
+  statusPart_->setAccessibleDescription(tr("編集中の行で ENTER を押すと書かれる答え"));
+  timer_->setObjectName(QStringLiteral("TimerPreview"));
+  timer_->setSingleShot(true);
+  timer_->setInterval(ReadPreference(kPreviewDelay));
+  connect(timer_, &QTimer::timeout, this, &TLivePreview::Start);
   connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
           [this](int position, int modificationType, const char*, int, int, int, int, int, int,
                  int) { OnModified(position, modificationType); });
   connect(editor, &TWorksheetEditor::CaretMoved, this, [this](int line) { OnCaretMoved(line); });
-  FollowPalette(editor, [this] { Show(FLine, FText, FFailed); });
-  FWorker->Launch();
+  FollowPalette(editor, [this] { Show(line_, text_, failed_); });
+  worker_->Launch();
 }
 
 TLivePreview::~TLivePreview() {
-  FWorker->Stop();
+  worker_->Stop();
 }
 
 void TLivePreview::OnModified(int position, int modificationType) {
@@ -245,53 +245,53 @@ void TLivePreview::OnModified(int position, int modificationType) {
        (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) == 0) {
     return;
   }
-  if (FEditor->InProgrammaticEdit()) {
+  if (editor_->InProgrammaticEdit()) {
     Cancel();
     return;
   }
-  ++FGeneration;
-  FWorker->Post(nullptr);  // the calculation for the text before this edit is no use now
-  FEditedLine = static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+  ++generation_;
+  worker_->Post(nullptr);  // the calculation for the text before this edit is no use now
+  editedLine_ = static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
                                                         static_cast<unsigned long>(position)));
-  FTimer->start();
+  timer_->start();
 }
 
 void TLivePreview::OnCaretMoved(int line) {
-  if (line != FEditedLine) Cancel();
+  if (line != editedLine_) Cancel();
 }
 
 void TLivePreview::Cancel() {
-  ++FGeneration;
-  FWorker->Post(nullptr);
-  FEditedLine = -1;
-  FTimer->stop();
-  if (FLine >= 0 || !FText.isEmpty()) Show(-1, QString(), false);
+  ++generation_;
+  worker_->Post(nullptr);
+  editedLine_ = -1;
+  timer_->stop();
+  if (line_ >= 0 || !text_.isEmpty()) Show(-1, QString(), false);
 }
 
 std::uint64_t TLivePreview::Stopped() const {
-  return FWorker->Stopped();
+  return worker_->Stopped();
 }
 
 void TLivePreview::SetEnabled(bool on) {
-  FEnabled = on;
+  enabled_ = on;
   if (!on) Cancel();
 }
 
 void TLivePreview::Start() {
   // While the worker calculates it writes the tables: no mirror can be taken of them then.
-  if (!FEnabled || FEditedLine < 0 || FEditedLine != FEditor->CaretLine() || !FIdle()) return;
+  if (!enabled_ || editedLine_ < 0 || editedLine_ != editor_->CaretLine() || !idle_()) return;
   auto job = std::make_unique<TJob>();
-  job->Generation = FGeneration;
-  job->Line = FEditedLine;
-  job->Text = FEditor->LineText(FEditedLine);
-  job->Evaluator.Variables().MirrorFrom(FEvaluator.Variables());
-  job->Evaluator.Functions().MirrorFrom(FEvaluator.Functions());
-  ++FStarted;
-  FWorker->Post(std::move(job));
+  job->Generation = generation_;
+  job->Line = editedLine_;
+  job->Text = editor_->LineText(editedLine_);
+  job->Evaluator.Variables().MirrorFrom(evaluator_.Variables());
+  job->Evaluator.Functions().MirrorFrom(evaluator_.Functions());
+  ++started_;
+  worker_->Post(std::move(job));
 }
 
 void TLivePreview::Finished(std::unique_ptr<TJob> job) {
-  if (job->Generation != FGeneration || job->Line != FEditor->CaretLine()) return;
+  if (job->Generation != generation_ || job->Line != editor_->CaretLine()) return;
   if (!job->Calculated) {
     Show(-1, QString(), false);
   } else {
@@ -300,17 +300,17 @@ void TLivePreview::Finished(std::unique_ptr<TJob> job) {
 }
 
 void TLivePreview::Show(int line, const QString& text, bool failed) {
-  FLine = line;
-  FText = text;
-  FFailed = failed;
+  line_ = line;
+  text_ = text;
+  failed_ = failed;
   const TThemeColors colors = ThemeColors(QApplication::palette());
   const QColor color = failed ? colors.PreviewFailure : colors.Preview;
   const QString shown = Abridged(text, kShownChars);
-  FLineEnd->Set(line, shown.isEmpty() ? QString() : tr("→ %1").arg(shown), color);
+  lineEnd_->Set(line, shown.isEmpty() ? QString() : tr("→ %1").arg(shown), color);
   const QString status = shown.isEmpty() ? QString() : tr("ENTERで ＝ %1").arg(shown);
-  FStatusPart->setToolTip(status);
-  FStatusPart->setText(
-      QFontMetrics(FStatusPart->font()).elidedText(status, Qt::ElideRight, FEditor->width() / 2));
+  statusPart_->setToolTip(status);
+  statusPart_->setText(
+      QFontMetrics(statusPart_->font()).elidedText(status, Qt::ElideRight, editor_->width() / 2));
   emit Changed();
 }
 

@@ -33,16 +33,16 @@ class TLivePreview : public QObject {
   ~TLivePreview() override;
 
   // The answer shown ("→ 4", or a failure's text) and its line; empty and -1 when none.
-  QString Text() const { return FText; }
-  int Line() const { return FLine; }
-  bool Failed() const { return FFailed; }
+  QString Text() const { return text_; }
+  int Line() const { return line_; }
+  bool Failed() const { return failed_; }
   // Forgets the preview, the one on show and any on its way (an Enter wrote the line).
   void Cancel();
   // Off, no line is calculated for a preview until it is switched on again.
   void SetEnabled(bool on);
-  bool Enabled() const { return FEnabled; }
+  bool Enabled() const { return enabled_; }
   // Calculations started so far, finished or dropped; those stopped before their end.
-  std::uint64_t Started() const { return FStarted; }
+  std::uint64_t Started() const { return started_; }
   std::uint64_t Stopped() const;
 
  signals:
@@ -59,20 +59,20 @@ class TLivePreview : public QObject {
   void Finished(std::unique_ptr<TJob> job);
   void Show(int line, const QString& text, bool failed);
 
-  TWorksheetEditor* FEditor;
-  const TEvaluator& FEvaluator;
-  TTablesIdle FIdle;
-  QLabel* FStatusPart;
-  TPreviewText* FLineEnd;
-  QTimer* FTimer;
-  std::shared_ptr<TWorker> FWorker;
-  std::uint64_t FGeneration = 0;  // grows with every edit; a job of an older one is dropped
-  std::uint64_t FStarted = 0;
-  int FEditedLine = -1;  // the line the pending calculation is for
-  int FLine = -1;
-  QString FText;
-  bool FFailed = false;
-  bool FEnabled = true;
+  TWorksheetEditor* editor_;
+  const TEvaluator& evaluator_;
+  TTablesIdle idle_;
+  QLabel* statusPart_;
+  TPreviewText* lineEnd_;
+  QTimer* timer_;
+  std::shared_ptr<TWorker> worker_;
+  std::uint64_t generation_ = 0;  // grows with every edit; a job of an older one is dropped
+  std::uint64_t started_ = 0;
+  int editedLine_ = -1;  // the line the pending calculation is for
+  int line_ = -1;
+  QString text_;
+  bool failed_ = false;
+  bool enabled_ = true;
 };
 
 }  // namespace tallybook

@@ -12,13 +12,13 @@ namespace tallybook {
 
 TUnreadMarks::TUnreadMarks(TWorksheetEditor* editor)
     : QObject(editor),
-      FEditor(editor),
-      FIndicator(editor->indicatorDefine(QsciScintilla::SquiggleIndicator)) {
+      editor_(editor),
+      indicator_(editor->indicatorDefine(QsciScintilla::SquiggleIndicator)) {
   setObjectName(QStringLiteral("UnreadMarks"));
   // Drawn under the text, so the squiggle never hides a descender.
-  editor->SendScintilla(QsciScintillaBase::SCI_INDICSETUNDER, FIndicator, 1L);
+  editor->SendScintilla(QsciScintillaBase::SCI_INDICSETUNDER, indicator_, 1L);
   FollowPalette(editor, [this] {
-    FEditor->setIndicatorForegroundColor(ThemeColors(QApplication::palette()).Unread, FIndicator);
+    editor_->setIndicatorForegroundColor(ThemeColors(QApplication::palette()).Unread, indicator_);
   });
   connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
           [this](int position, int modificationType, const char*, int, int, int, int, int, int,
@@ -26,17 +26,17 @@ TUnreadMarks::TUnreadMarks(TWorksheetEditor* editor)
 }
 
 void TUnreadMarks::ClearLine(int line) {
-  const long start = FEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+  const long start = editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
                                             static_cast<unsigned long>(line));
-  const long end = FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
+  const long end = editor_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
                                           static_cast<unsigned long>(line));
   if (start < 0 || end <= start) return;
-  FEditor->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, FIndicator);
-  FEditor->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, start, end - start);
+  editor_->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator_);
+  editor_->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, start, end - start);
 }
 
 void TUnreadMarks::Mark(int line, const TLineFacts& facts) {
-  if (line < 0 || line >= FEditor->LineCount()) return;
+  if (line < 0 || line >= editor_->LineCount()) return;
   ClearLine(line);
   Fill(line, facts);
 }
@@ -44,34 +44,34 @@ void TUnreadMarks::Mark(int line, const TLineFacts& facts) {
 void TUnreadMarks::Fill(int line, const TLineFacts& facts) {
   // A line read whole, as most are, has no Rest: its text is not even looked at.
   if (!facts.Calculated || facts.Rest.empty()) return;
-  const TByteRun run = UnreadRun(FEditor->LineText(line), facts.Rest);
+  const TByteRun run = UnreadRun(editor_->LineText(line), facts.Rest);
   if (run.Length <= 0) return;
-  const long start = FEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+  const long start = editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
                                             static_cast<unsigned long>(line));
-  FEditor->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, FIndicator);
-  FEditor->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, start + run.Start,
+  editor_->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator_);
+  editor_->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, start + run.Start,
                          static_cast<long>(run.Length));
 }
 
 void TUnreadMarks::MarkAll(const std::vector<TLineFacts>& facts) {
-  const int lines = std::min(static_cast<int>(facts.size()), FEditor->LineCount());
+  const int lines = std::min(static_cast<int>(facts.size()), editor_->LineCount());
   if (lines <= 0) return;
   // The earlier marks of all those lines go at once.
-  const long end = FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
+  const long end = editor_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
                                           static_cast<unsigned long>(lines - 1));
-  FEditor->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, FIndicator);
-  FEditor->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL, end);
+  editor_->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator_);
+  editor_->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL, end);
   for (int line = 0; line < lines; ++line) Fill(line, facts[static_cast<std::size_t>(line)]);
 }
 
 std::vector<TByteRun> TUnreadMarks::Runs(int line) const {
   std::vector<TByteRun> runs;
-  const long start = FEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+  const long start = editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
                                             static_cast<unsigned long>(line));
-  const long end = FEditor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
+  const long end = editor_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
                                           static_cast<unsigned long>(line));
   for (long at = start; at < end;) {
-    long runEnd = FEditor->SendScintilla(QsciScintillaBase::SCI_INDICATOREND, FIndicator, at);
+    long runEnd = editor_->SendScintilla(QsciScintillaBase::SCI_INDICATOREND, indicator_, at);
     if (runEnd <= at || runEnd > end) runEnd = end;
     if (IsUnreadAt(static_cast<int>(at))) {
       runs.push_back({static_cast<int>(at - start), static_cast<int>(runEnd - at)});
@@ -82,18 +82,18 @@ std::vector<TByteRun> TUnreadMarks::Runs(int line) const {
 }
 
 bool TUnreadMarks::IsUnreadAt(int position) const {
-  return position >= 0 && FEditor->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
-                                                 FIndicator, static_cast<long>(position)) != 0;
+  return position >= 0 && editor_->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
+                                                 indicator_, static_cast<long>(position)) != 0;
 }
 
 // The user's edit of a line leaves its mark behind: the text it was about may be gone.
 void TUnreadMarks::OnModified(int position, int modificationType) {
   if ((modificationType &
        (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) == 0 ||
-      FEditor->InProgrammaticEdit()) {
+      editor_->InProgrammaticEdit()) {
     return;
   }
-  ClearLine(static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+  ClearLine(static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
                                                     static_cast<unsigned long>(position))));
 }
 

@@ -27,7 +27,7 @@ class TUnreadMarks : public QObject {
   // The marked runs of line, relative to its start.
   std::vector<TByteRun> Runs(int line) const;
   bool IsUnreadAt(int position) const;
-  int Indicator() const { return FIndicator; }
+  int Indicator() const { return indicator_; }
 
  private:
   void ClearLine(int line);
@@ -35,8 +35,8 @@ class TUnreadMarks : public QObject {
   void Fill(int line, const TLineFacts& facts);
   void OnModified(int position, int modificationType);
 
-  TWorksheetEditor* FEditor;
-  int FIndicator;
+  TWorksheetEditor* editor_;
+  int indicator_;
 };
 
 }  // namespace tallybook

@@ -46,7 +46,7 @@ bool PeerIsThisUser(const QLocalSocket& socket) {
 
 TWorksheetOwner::TWorksheetOwner(const QString& worksheetPath, QObject* parent)
     : QObject(parent),
-      FTarget(QString::fromStdString(ResolveSaveTarget(worksheetPath.toStdString()))) {}
+      target_(QString::fromStdString(ResolveSaveTarget(worksheetPath.toStdString()))) {}
 
 TWorksheetOwner::~TWorksheetOwner() = default;
 
@@ -73,7 +73,7 @@ QString TWorksheetOwner::ServerName(const QString& worksheetPath) {
 }
 
 TWorksheetOwner::TClaim TWorksheetOwner::Claim() {
-  const QString folder = QFileInfo(FTarget).absolutePath();
+  const QString folder = QFileInfo(target_).absolutePath();
   if (!QFileInfo(folder).exists()) {
     try {
       CreatePrivateFolders(folder.toStdString());
@@ -81,8 +81,8 @@ TWorksheetOwner::TClaim TWorksheetOwner::Claim() {
       // Taking the lock fails as well; the socket below still keeps one owner.
     }
   }
-  FLock = std::make_unique<TWorksheetLock>();
-  const TWorksheetLock::TState state = FLock->Take(FTarget.toStdString());
+  lock_ = std::make_unique<TWorksheetLock>();
+  const TWorksheetLock::TState state = lock_->Take(target_.toStdString());
   if (state == TWorksheetLock::TState::Taken) {
     Listen();
     return TClaim::Owner;
@@ -91,20 +91,20 @@ TWorksheetOwner::TClaim TWorksheetOwner::Claim() {
     // The owner may have taken the lock a moment ago and not be listening yet.
     for (int attempt = 0; attempt < 30; ++attempt) {
       QLocalSocket probe;
-      probe.connectToServer(ServerName(FTarget));
+      probe.connectToServer(ServerName(target_));
       if (probe.waitForConnected(200)) break;
       QThread::msleep(100);
     }
     if (AskOwnerToRaise()) return TClaim::HandedOff;
-    FHolderPid = TWorksheetLock::Holder(FTarget.toStdString());
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(FHolderPid));
-    if (FHolderPid > 0 && comm.open(QIODevice::ReadOnly)) {
-      FHolderName = QString::fromUtf8(comm.readAll().trimmed());
+    holderPid_ = TWorksheetLock::Holder(target_.toStdString());
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(holderPid_));
+    if (holderPid_ > 0 && comm.open(QIODevice::ReadOnly)) {
+      holderName_ = QString::fromUtf8(comm.readAll().trimmed());
     }
     return TClaim::ReadOnly;
   }
   // The worksheet can be neither opened nor created here: the socket decides.
-  FLock.reset();
+  lock_.reset();
   if (AskOwnerToRaise()) return TClaim::HandedOff;
   Listen();
   return TClaim::Owner;
@@ -112,7 +112,7 @@ TWorksheetOwner::TClaim TWorksheetOwner::Claim() {
 
 bool TWorksheetOwner::AskOwnerToRaise() {
   QLocalSocket socket;
-  socket.connectToServer(ServerName(FTarget));
+  socket.connectToServer(ServerName(target_));
   if (!socket.waitForConnected(1000) || !PeerIsThisUser(socket)) return false;
   socket.write(kRaise.data(), kRaise.size());
   if (!socket.waitForBytesWritten(1000)) return false;
@@ -122,14 +122,14 @@ bool TWorksheetOwner::AskOwnerToRaise() {
 }
 
 void TWorksheetOwner::Listen() {
-  const QString name = ServerName(FTarget);
+  const QString name = ServerName(target_);
   // We hold the lock, so a socket left there belongs to an owner that is gone.
   QLocalServer::removeServer(name);
-  FServer = new QLocalServer(this);
-  FServer->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!FServer->listen(name)) return;
-  connect(FServer, &QLocalServer::newConnection, this, [this] {
-    while (QLocalSocket* socket = FServer->nextPendingConnection()) {
+  server_ = new QLocalServer(this);
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server_->listen(name)) return;
+  connect(server_, &QLocalServer::newConnection, this, [this] {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
       connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
       connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
         if (!socket->canReadLine()) return;

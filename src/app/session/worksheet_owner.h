@@ -36,8 +36,8 @@ class TWorksheetOwner : public QObject {
 
   // After a read-only claim, the process that holds the lock and did not answer (0 when the
   // kernel does not name it) and its command name.
-  qint64 HolderPid() const { return FHolderPid; }
-  const QString& HolderName() const { return FHolderName; }
+  qint64 HolderPid() const { return holderPid_; }
+  const QString& HolderName() const { return holderName_; }
 
   // The socket's path: per user, from the worksheet's real path, in the runtime folder.
   static QString ServerName(const QString& worksheetPath);
@@ -50,11 +50,11 @@ class TWorksheetOwner : public QObject {
   bool AskOwnerToRaise();
   void Listen();
 
-  QString FTarget;  // the worksheet with its links followed
-  qint64 FHolderPid = 0;
-  QString FHolderName;
-  std::unique_ptr<TWorksheetLock> FLock;
-  QLocalServer* FServer = nullptr;
+  QString target_;  // the worksheet with its links followed
+  qint64 holderPid_ = 0;
+  QString holderName_;
+  std::unique_ptr<TWorksheetLock> lock_;
+  QLocalServer* server_ = nullptr;
 };
 
 }  // namespace tallybook
