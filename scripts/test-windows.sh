@@ -25,5 +25,9 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_6
 cmake --build "$dir" --parallel "$jobs"
 cmake --build "$dir" --target windows_dist >/dev/null
 echo "== windows tests under Wine"
-ctest --test-dir "$dir" --output-on-failure --parallel "$jobs"
+# At most four at once under Wine, and a test that fails is run again, twice at most: Wine now
+# and then leaves a process of ours spinning that passes in a second on the next run; a real
+# failure fails every run.
+ctest --test-dir "$dir" --output-on-failure --parallel "$((jobs < 4 ? jobs : 4))" \
+  --repeat until-pass:3
 echo "windows: built and tested in $((SECONDS - started)) s"

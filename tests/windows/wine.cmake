@@ -26,6 +26,7 @@ set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 # One ctest entry per test executable, run by Wine (the toolchain's emulator).
 function(tallybook_add_wine_test name)
   add_test(NAME ${name} COMMAND ${name} ${ARGN})
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600
+  # Each runs in seconds: a hang fails in two minutes, and the test command runs it again.
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120
     ENVIRONMENT "${TALLYBOOK_WINE_ENVIRONMENT}")
 endfunction()
