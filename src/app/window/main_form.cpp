@@ -310,7 +310,8 @@ void TMainForm::LoadAtStart() {
   // Only a first start gets the starter: under a worksheet already written, new protected
   // names would change what its lines answer.
   const QFileInfo worksheet(locations_.TextFileName);
-  if (locations_.CreateStarter && !IsReadOnly() && !worksheet.exists() && !worksheet.isSymLink()) {
+  newWorksheet_ = !worksheet.exists();
+  if (locations_.CreateStarter && !IsReadOnly() && newWorksheet_ && !worksheet.isSymLink()) {
     try {
       CreateStarterDefinitions(locations_.DefFileName.toStdString());
     } catch (const std::exception& e) {
@@ -318,7 +319,6 @@ void TMainForm::LoadAtStart() {
           tr("定義ファイルを作れませんでした: %1").arg(QString::fromStdString(e.what())));
     }
   }
-  newWorksheet_ = !QFileInfo::exists(locations_.TextFileName);
   TDefinitions definitions;
   if (!LoadStartupFiles(locations_, IsReadOnly(), *editor_, saver_, definitions)) return;
 
