@@ -38,6 +38,8 @@ TLineFacts CaptureLineFacts(const TLineCalculator& calc, const TEvaluator& evalu
   // A definition keeps its body unread: what it leaves is no text left over.
   if (!evaluator.WasDefinition()) facts.Rest = evaluator.GetRest();
   facts.Access = recorder.Access();
+  // "@", which every expression sets, marks no line: what it holds is not kept.
+  if (facts.Access.Assigned == "@") return facts;
   if (!facts.Access.Assigned.empty()) {
     // The answer of a line that assigned is the text of the value it stored: no second ToText.
     if (const TVariable* variable = evaluator.Variables().Find(facts.Access.Assigned)) {

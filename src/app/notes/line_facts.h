@@ -22,7 +22,8 @@ struct TLineFacts {
   bool Calculated = false;  // false for comments and empty lines, which get no answer
   std::string Rest;         // the results pane's Rest
   TNameAccess Access;
-  std::string Written;  // the assigned variable or defined function as its pane lists it
+  // The assigned variable or defined function as its pane lists it; empty for "@"
+  std::string Written;
 };
 
 // The facts of the line calc has just calculated, taken before the next one starts.

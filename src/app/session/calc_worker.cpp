@@ -3,6 +3,10 @@
 // the stop flag reaches the evaluator, which checks it at every factor and call.
 #include "app/session/calc_worker.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QThread>
 #include <exception>
 #include <utility>
@@ -16,6 +20,9 @@ namespace {
 // The main thread's usual stack, twice over: the engine bounds its recursion, not its frames,
 // and sanitizer builds have larger ones.
 constexpr uint kStackBytes = 16u << 20;
+
+// Room for the answer mark and an answer of common length behind each line of a job.
+constexpr std::size_t kAnswerReserve = 24;
 
 }  // namespace
 
@@ -76,11 +83,30 @@ TCalcOutcome TCalcWorker::TakeOutcome() {
   return std::move(outcome_);
 }
 
+void TCalcWorker::Discard(std::shared_ptr<void> garbage, bool release) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    garbage_.push_back(std::move(garbage));
+    release_ = release_ || release;
+  }
+  wake_.notify_all();
+}
+
 void TCalcWorker::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return quit_ || hasJob_; });
+    wake_.wait(lock, [this] { return quit_ || hasJob_ || !garbage_.empty(); });
     if (quit_) return;
+    if (!garbage_.empty()) {
+      std::vector<std::shared_ptr<void>> garbage = std::move(garbage_);
+      garbage_.clear();
+      const bool release = std::exchange(release_, false);
+      lock.unlock();
+      garbage.clear();
+      if (release) ReleaseFreedMemory();
+      lock.lock();
+      continue;
+    }
     hasJob_ = false;
     std::vector<std::string> lines = std::move(job_);
     lock.unlock();
@@ -101,24 +127,47 @@ void TCalcWorker::Run() {
 TCalcOutcome TCalcWorker::Calculate(std::vector<std::string> lines) {
   TCalcOutcome outcome;
   outcome.Before = std::move(lines);
-  outcome.Lines.reserve(outcome.Before.size());
-  for (std::size_t i = 0; i < outcome.Before.size(); ++i) {
-    progress_.store(i, std::memory_order_relaxed);
-    try {
+  // The new lines go into one buffer and become strings only once the job ends: made one by one,
+  // they would lie between the facts the notes keep of each line, which outlive them, and leave
+  // holes that the process never gives back.
+  std::string text;
+  std::vector<std::size_t> ends;
+  std::size_t size = 0;
+  for (const std::string& line : outcome.Before) size += line.size() + kAnswerReserve;
+  text.reserve(size);
+  ends.reserve(outcome.Before.size());
+  try {
+    for (std::size_t i = 0; i < outcome.Before.size(); ++i) {
+      progress_.store(i, std::memory_order_relaxed);
       // Comments and empty lines read no factor: the flag is looked at before each line too.
       if (stop_.load(std::memory_order_relaxed)) throw EStopped();
-      outcome.Lines.push_back(calculator_.CalcLine(outcome.Before[i]));
+      const std::string& line = outcome.Before[i];
+      text.append(line, 0, calculator_.CalcQuestion(line));
+      if (calculator_.LastOutcome() != TLineOutcome::NotCalculated) {
+        text.append(kAnswerMark).append(calculator_.LastAnswer());
+      }
+      ends.push_back(text.size());
       if (lineDone_) lineDone_(i);
-    } catch (const EStopped&) {
-      outcome.Stopped = true;
-      return outcome;
-    } catch (const std::exception& e) {
-      outcome.Error = e.what();
-      return outcome;
+      outcome.Done = i + 1;
     }
-    outcome.Done = i + 1;
+  } catch (const EStopped&) {
+    outcome.Stopped = true;
+  } catch (const std::exception& e) {
+    outcome.Error = e.what();
+  }
+  outcome.Lines.reserve(ends.size());
+  std::size_t start = 0;
+  for (const std::size_t end : ends) {
+    outcome.Lines.emplace_back(text, start, end - start);
+    start = end;
   }
   return outcome;
+}
+
+void ReleaseFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace tallybook

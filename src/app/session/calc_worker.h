@@ -63,6 +63,10 @@ class TCalcWorker : public QObject {
   std::size_t Progress() const { return progress_.load(std::memory_order_relaxed); }
   // The outcome of the job that ended last; taken once.
   TCalcOutcome TakeOutcome();
+  // Frees garbage on the worker's thread, before the next job starts, then with release gives
+  // the freed memory back (ReleaseFreedMemory): a large job's lines and facts take milliseconds
+  // to free, which the window need not wait for.
+  void Discard(std::shared_ptr<void> garbage, bool release);
 
  signals:
   void Finished();
@@ -76,15 +80,25 @@ class TCalcWorker : public QObject {
   std::atomic<bool> stop_{false};
   std::atomic<std::size_t> progress_{0};
   mutable std::mutex mutex_;
-  std::condition_variable wake_;  // a job or the end for the thread
+  std::condition_variable wake_;  // a job, garbage or the end for the thread
   std::condition_variable done_;  // a job ended
   std::vector<std::string> job_;
   TCalcOutcome outcome_;
+  std::vector<std::shared_ptr<void>> garbage_;
+  bool release_ = false;  // the garbage freed, the memory is given back
   bool hasJob_ = false;
   bool running_ = false;
   bool notify_ = false;  // a Wait gave up: Finished is owed
   bool quit_ = false;
   std::unique_ptr<QThread> thread_;
 };
+
+// Gives back to the system the pages that freed memory left wholly unused, which the C library
+// would otherwise keep: after a calculation or a load of a large worksheet most of the memory it
+// used lies free in the middle of the heap.
+void ReleaseFreedMemory();
+// From this many lines on, a job or a loaded worksheet leaves enough freed memory to be worth
+// giving back, which takes some milliseconds at 100,000 lines.
+inline constexpr std::size_t kReleaseMemoryLines = 10000;
 
 }  // namespace tallybook

@@ -49,6 +49,12 @@ class TRepaintSuspension {
   std::vector<QWidget*> widgets_;
 };
 
+// What a job leaves once its answers are written back, freed on the worker's thread.
+struct TJobRemains {
+  TCalcOutcome Outcome;
+  std::vector<TLineFacts> Facts;
+};
+
 class TUndoGroup {
  public:
   explicit TUndoGroup(QsciScintilla& editor) : editor_(editor) { editor_.beginUndoAction(); }
@@ -275,6 +281,8 @@ void TEnterCommand::Finish(bool reportErrors) {
   // is told when Enter reaches that line.
   if (reportErrors && !outcome.Error.empty() && !command.AtStart)
     ShowErrorReport(QString::fromStdString(outcome.Error));
+  const bool release = outcome.Before.size() >= kReleaseMemoryLines;
+  worker_.Discard(std::make_shared<TJobRemains>(std::move(outcome), std::move(facts)), release);
   typeAhead_->Release();
 }
 

@@ -56,8 +56,8 @@ class TLineFactsTest : public QObject {
                                 << "x=42";
     QTest::newRow("definition") << "f(a, b)=a*b" << true << ""
                                 << "f(a,b)=a*b";
-    QTest::newRow("expression writes @") << "2,5" << true << ",5"
-                                         << "@=2";
+    QTest::newRow("an expression keeps nothing of @, which marks no line") << "2,5" << true << ",5"
+                                                                           << "";
     QTest::newRow("failure writes nothing") << "q+1" << true << "+1"
                                             << "";
     QTest::newRow("comment") << "; x=1" << false << ""

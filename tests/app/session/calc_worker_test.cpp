@@ -5,9 +5,11 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/errors.h"
@@ -126,6 +128,23 @@ class TCalcWorkerTest : public QObject {
     QCOMPARE(outcome.Lines, TLines{Answered("a=1", "1")});
     QVERIFY(!outcome.Stopped);
     QVERIFY(evaluator_->Variables().Find("b") == nullptr);
+  }
+
+  // A job's remains are freed on the worker's thread, and before the next job's first line.
+  void discardedGarbageIsFreedOnTheWorkerBeforeTheNextJob() {
+    struct TGarbage {
+      std::atomic<std::thread::id>* FreedOn;
+      ~TGarbage() { FreedOn->store(std::this_thread::get_id()); }
+    };
+    std::atomic<std::thread::id> freedOn{};
+    std::thread::id freedBeforeLine{};
+    worker_->SetLineDone([&](std::size_t) { freedBeforeLine = freedOn.load(); });
+    worker_->Discard(std::make_shared<TGarbage>(&freedOn), true);
+    worker_->Start({"a=1"});
+    QVERIFY(worker_->Wait(kForever));
+    QVERIFY(freedBeforeLine != std::thread::id{});
+    QVERIFY(freedBeforeLine != std::this_thread::get_id());
+    QCOMPARE(worker_->TakeOutcome().Lines, TLines{Answered("a=1", "1")});
   }
 
   // The ways out of the program: neither may wait for the line to end by itself.
