@@ -94,11 +94,11 @@ class TCalcWorker : public QObject {
 };
 
 // Gives back to the system the pages that freed memory left wholly unused, which the C library
-// would otherwise keep: after a calculation or a load of a large worksheet most of the memory it
-// used lies free in the middle of the heap.
+// would otherwise keep: after the calculation of a large worksheet most of the memory it used
+// lies free in the middle of the heap.
 void ReleaseFreedMemory();
-// From this many lines on, a job or a loaded worksheet leaves enough freed memory to be worth
-// giving back, which takes some milliseconds at 100,000 lines.
+// From this many lines on, a job leaves enough freed memory to be worth giving back, which takes
+// some milliseconds at 100,000 lines.
 inline constexpr std::size_t kReleaseMemoryLines = 10000;
 
 }  // namespace tallybook

@@ -281,7 +281,10 @@ void TEnterCommand::Finish(bool reportErrors) {
   // is told when Enter reaches that line.
   if (reportErrors && !outcome.Error.empty() && !command.AtStart)
     ShowErrorReport(QString::fromStdString(outcome.Error));
-  const bool release = outcome.Before.size() >= kReleaseMemoryLines;
+  // Given back after the calculation at start-up only, which follows the loading: the memory a
+  // later job frees is what the next one takes again, and pages given back would have to be
+  // faulted in anew, some 25 ms at 100,000 lines.
+  const bool release = command.AtStart && outcome.Before.size() >= kReleaseMemoryLines;
   worker_.Discard(std::make_shared<TJobRemains>(std::move(outcome), std::move(facts)), release);
   typeAhead_->Release();
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/editor/worksheet_editor.h"
-#include "app/session/calc_worker.h"
 #include "app/session/error_report.h"
 #include "files/file_save.h"
 #include "files/worksheet_saver.h"
@@ -62,8 +61,6 @@ bool LoadStartupFiles(const TFileLocations& locations, bool readOnly, TWorksheet
       editor.SetLines(sheet.Lines.empty() ? std::vector<std::string>{std::string()} : sheet.Lines);
       editor.setModified(false);
     }
-    // The file's bytes and lines are freed now that the editor holds the text.
-    if (static_cast<std::size_t>(editor.LineCount()) >= kReleaseMemoryLines) ReleaseFreedMemory();
   } catch (const std::exception& e) {
     saver.SetUnreadable(
         QCoreApplication::translate("tallybook::TMainForm",
