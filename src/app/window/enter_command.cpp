@@ -33,6 +33,11 @@ namespace {
 constexpr Qt::KeyboardModifiers kStateKeys =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 
+// The memory a large job freed goes back to the system once no other came for this long: a job
+// soon after takes the same memory again, where pages given back would be faulted in anew (some
+// 25 ms at 100,000 lines).
+constexpr int kReleaseDelayMs = 5000;
+
 // Panes do not repaint while a command runs, and always repaint again afterwards.
 class TRepaintSuspension {
  public:
@@ -115,6 +120,7 @@ TEnterCommand::TEnterCommand(TWorksheetEditor& editor, TCalcWorker& worker, TLin
       status_(status),
       readOnly_(readOnly),
       progressTimer_(new QTimer(this)),
+      releaseTimer_(new QTimer(this)),
       stopAction_(new QAction(this)),
       typeAhead_(new TTypeAhead(
           &editor, [this] { return Running(); }, &waiting)) {
@@ -122,6 +128,13 @@ TEnterCommand::TEnterCommand(TWorksheetEditor& editor, TCalcWorker& worker, TLin
   connect(&worker_, &TCalcWorker::Finished, this, [this] { Finish(); });
   progressTimer_->setObjectName(QStringLiteral("progressTimer"));
   connect(progressTimer_, &QTimer::timeout, this, [this] { ShowProgress(); });
+  releaseTimer_->setObjectName(QStringLiteral("releaseTimer"));
+  releaseTimer_->setSingleShot(true);
+  releaseTimer_->setInterval(kReleaseDelayMs);
+  // On the worker's thread, after the job it may run by then.
+  connect(releaseTimer_, &QTimer::timeout, this, [this] { worker_.Discard(nullptr, true); });
+  // The loading of a large worksheet left as much freed as a job.
+  if (static_cast<std::size_t>(editor_.LineCount()) >= kReleaseMemoryLines) releaseTimer_->start();
   // The editor takes its own keys, Esc among them (see KeyDown), and the search box's Esc stops
   // too (see TWindowKeys); this serves the panes. Bound to the panes only, so it never shadows
   // the search box's Esc.
@@ -281,11 +294,8 @@ void TEnterCommand::Finish(bool reportErrors) {
   // is told when Enter reaches that line.
   if (reportErrors && !outcome.Error.empty() && !command.AtStart)
     ShowErrorReport(QString::fromStdString(outcome.Error));
-  // Given back after the calculation at start-up only, which follows the loading: the memory a
-  // later job frees is what the next one takes again, and pages given back would have to be
-  // faulted in anew, some 25 ms at 100,000 lines.
-  const bool release = command.AtStart && outcome.Before.size() >= kReleaseMemoryLines;
-  worker_.Discard(std::make_shared<TJobRemains>(std::move(outcome), std::move(facts)), release);
+  if (outcome.Before.size() >= kReleaseMemoryLines) releaseTimer_->start();
+  worker_.Discard(std::make_shared<TJobRemains>(std::move(outcome), std::move(facts)), false);
   typeAhead_->Release();
 }
 

@@ -93,6 +93,7 @@ class TEnterCommand : public QObject {
   QLabel& status_;
   bool readOnly_;
   QTimer* progressTimer_;  // shows and renews the progress of a long calculation
+  QTimer* releaseTimer_;   // gives back the memory a large job freed
   QAction* stopAction_;    // Esc in the panes: stops the calculation
   TTypeAhead* typeAhead_;  // what is typed meanwhile, applied when the calculation ends
 

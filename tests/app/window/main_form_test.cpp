@@ -40,6 +40,7 @@
 #include "app/editor/worksheet_lexer.h"
 #include "app/notes/hover_tips.h"
 #include "app/notes/stale_marks.h"
+#include "app/session/calc_worker.h"
 #include "app/session/error_report.h"
 #include "app/session/save_conflict.h"
 #include "app/session/window_settings.h"
@@ -672,6 +673,41 @@ class TMainFormTest : public QObject {
                                        Answered("z=3", "3"), Answered("x*5", "10"), ""}));
     QVERIFY(form.Evaluator().Variables().Find("z") == nullptr);
     CheckReports({});
+  }
+
+  // Only the loading or a job of many lines leaves enough freed memory to give back a while
+  // later.
+  void largeJobGivesBackItsMemoryLater_data() {
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<bool>("release");
+    const int enough = static_cast<int>(tallybook::kReleaseMemoryLines);
+    QTest::newRow("one line short") << enough - 1 << true << false;
+    QTest::newRow("enough lines") << enough << true << true;
+    QTest::newRow("one line short, loaded only") << enough - 1 << false << false;
+    QTest::newRow("enough lines, loaded only") << enough << false << true;
+  }
+  void largeJobGivesBackItsMemoryLater() {
+    QFETCH(int, lines);
+    QFETCH(bool, atStart);
+    QFETCH(bool, release);
+    if (!atStart) {
+      QVERIFY(QDir().mkpath(Path("config/tallybook")));
+      WriteBytes(Path("config/tallybook/tallybook.conf"), "[Preferences]\nCalculateAtStart=0\n");
+    }
+    QByteArray file = "1";
+    for (int i = 1; i < lines; ++i) file += "\n1";
+    WriteBytes(Path("tallybook.txt"), file);
+    TMainForm& form = OpenShown();
+    QTRY_VERIFY(!form.IsCalculating());
+    QCOMPARE(Editor().LineCount(), lines);
+    auto* timer = form.findChild<QTimer*>(QStringLiteral("releaseTimer"));
+    QVERIFY(timer != nullptr);
+    QCOMPARE(timer->isActive(), release);
+    timer->stop();
+    QTest::keyClick(&Editor(), Qt::Key_Return, Qt::AltModifier);
+    QTRY_VERIFY(!form.IsCalculating());
+    QCOMPARE(timer->isActive(), release);
   }
 
   // The setting gives the classic start: nothing is calculated until Enter.
