@@ -28,6 +28,11 @@ std::size_t WithoutTrailingBlanks(std::string_view text) {
   }
 }
 
+// The length of what a Rest leaves unread: up to a ";" comment, trailing blanks left out.
+std::size_t UnreadLength(std::string_view rest) {
+  return WithoutTrailingBlanks(rest.substr(0, rest.find(';')));
+}
+
 }  // namespace
 
 TLineFacts CaptureLineFacts(const TLineCalculator& calc, const TEvaluator& evaluator,
@@ -36,7 +41,11 @@ TLineFacts CaptureLineFacts(const TLineCalculator& calc, const TEvaluator& evalu
   facts.Calculated = calc.LastOutcome() != TLineOutcome::NotCalculated;
   if (!facts.Calculated) return facts;
   // A definition keeps its body unread: what it leaves is no text left over.
-  if (!evaluator.WasDefinition()) facts.Rest = evaluator.GetRest();
+  if (!evaluator.WasDefinition()) {
+    facts.Rest = evaluator.GetRest();
+    // A Rest of blanks and a comment marks nothing: the line's text need not be looked at.
+    if (UnreadLength(facts.Rest) == 0) facts.Rest.clear();
+  }
   facts.Access = recorder.Access();
   // "@", which every expression sets, marks no line: what it holds is not kept.
   if (facts.Access.Assigned == "@") return facts;
@@ -80,9 +89,7 @@ TByteRun UnreadRun(std::string_view line, std::string_view rest) {
     return {0, 0};
   }
   const std::size_t start = question - rest.size();
-  const std::size_t comment = rest.find(';');
-  const std::string_view unread = rest.substr(0, comment);
-  return {static_cast<int>(start), static_cast<int>(WithoutTrailingBlanks(unread))};
+  return {static_cast<int>(start), static_cast<int>(UnreadLength(rest))};
 }
 
 }  // namespace tallybook

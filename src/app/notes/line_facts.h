@@ -20,7 +20,7 @@ using TTablesIdle = std::function<bool()>;
 
 struct TLineFacts {
   bool Calculated = false;  // false for comments and empty lines, which get no answer
-  std::string Rest;         // the results pane's Rest
+  std::string Rest;         // the results pane's Rest, when it leaves more than a comment
   TNameAccess Access;
   // The assigned variable or defined function as its pane lists it; empty for "@"
   std::string Written;

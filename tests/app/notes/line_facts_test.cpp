@@ -60,6 +60,10 @@ class TLineFactsTest : public QObject {
                                                                            << "";
     QTest::newRow("failure writes nothing") << "q+1" << true << "+1"
                                             << "";
+    QTest::newRow("a comment leaves nothing unread") << "1+2 \xE3\x80\x80; note" << true << ""
+                                                     << "";
+    QTest::newRow("text before a comment is unread") << "2,5 ; note" << true << ",5 ; note"
+                                                     << "";
     QTest::newRow("comment") << "; x=1" << false << ""
                              << "";
   }
