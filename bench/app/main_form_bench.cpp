@@ -4,6 +4,7 @@
 // long line, the search, the start-up, and the idle load of a long line. Each timed step ends
 // when the events it caused, the repaint included, are processed.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -22,6 +23,8 @@
 #include <vector>
 
 #include "app/editor/worksheet_editor.h"
+#include "app/notes/line_facts.h"
+#include "app/notes/stale_marks.h"
 #include "app/session/error_report.h"
 #include "app/window/main_form.h"
 #include "support/window_fixture.h"
@@ -462,6 +465,48 @@ void BM_FindNextIn1000000Lines(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FindNextIn1000000Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The stale marks' share of Alt+Enter alone: the records of every calculated line replaced, as
+// after a calculation of the whole worksheet; heap_bytes is what the records keep.
+void BM_StaleMarksRecalculated(benchmark::State& state) {
+  std::vector<std::string> lines = Worksheet(static_cast<int>(state.range(0)));
+  tallybook::TEvaluator evaluator;
+  tallybook::TNameRecorder recorder;
+  evaluator.SetRecorder(&recorder);
+  tallybook::TLineCalculator calc(evaluator);
+  std::vector<tallybook::TLineFacts> facts;
+  calc.CalcLines(lines, [&](std::size_t) {
+    facts.push_back(tallybook::CaptureLineFacts(calc, evaluator, recorder));
+  });
+  TWorksheetEditor editor;
+  editor.SetLines(lines);
+  // As the window has it: nobody is told of marker and line state changes.
+  editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                       static_cast<unsigned long>(
+                           editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK) &
+                           ~(QsciScintillaBase::SC_MOD_CHANGEMARKER |
+                             QsciScintillaBase::SC_MOD_CHANGELINESTATE)));
+  const std::size_t before = mallinfo2().uordblks;
+  auto* marks = new tallybook::TStaleMarks(&editor);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<tallybook::TLineFacts> copy = facts;
+    state.ResumeTiming();
+    marks->Recalculated(std::move(copy), lines);
+    state.PauseTiming();
+    copy = {};
+    state.ResumeTiming();
+  }
+  state.counters["heap_bytes"] = static_cast<double>(mallinfo2().uordblks - before);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  delete marks;
+}
+BENCHMARK(BM_StaleMarksRecalculated)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ArgName("lines")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_StartUp1000Definitions(benchmark::State& state) {
   const TSheetFiles files({}, Worksheet(1000));
