@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Stale answers: a record's id lies in its line's state beside an invisible marker, both of
-// which move with the line; the mark is a bar at the left of the line-number margin. A record
-// holds ids from a table of names, and of its answer and of what a name held, hashes.
+// Stale answers: a record's id lies in its line's state, which moves with the line; the mark is a
+// bar at the left of the line-number margin. A record holds ids from a table of names, and of its
+// answer and of what a name held, hashes.
 #include "app/notes/stale_marks.h"
 
 #include <QApplication>
@@ -75,7 +75,6 @@ void TNameTable::Place(std::uint32_t id) {
 TStaleMarks::TStaleMarks(TWorksheetEditor* editor, int lastId)
     : QObject(editor),
       editor_(editor),
-      recordMarker_(editor->markerDefine(QsciScintilla::Invisible)),
       staleMarker_(editor->markerDefine(QsciScintilla::LeftRectangle)),
       lastId_(lastId) {
   setObjectName(QStringLiteral("StaleMarks"));
@@ -100,8 +99,18 @@ std::uint64_t TStaleMarks::AnswerHashOf(std::string_view text) {
   return mark == std::string_view::npos ? 0 : TextHash(text.substr(mark));
 }
 
+// Read in place: no copy of the line.
 std::uint64_t TStaleMarks::AnswerHash(int line) const {
-  return AnswerHashOf(editor_->LineText(line));
+  const long start = editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                            static_cast<unsigned long>(line));
+  const long end = editor_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
+                                          static_cast<unsigned long>(line));
+  if (start < 0 || end <= start) return 0;
+  const auto* text = reinterpret_cast<const char*>(editor_->SendScintilla(
+      QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+  return text == nullptr
+             ? 0
+             : AnswerHashOf(std::string_view(text, static_cast<std::size_t>(end - start)));
 }
 
 std::uint32_t TStaleMarks::Intern(std::string_view name) {
@@ -121,10 +130,16 @@ void TStaleMarks::DeleteMarkers(int line, int marker) {
   while ((editor_->markersAtLine(line) & (1u << marker)) != 0) editor_->markerDelete(line, marker);
 }
 
-int TStaleMarks::NextRecordLine(int line) const {
-  return static_cast<int>(editor_->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT,
-                                                 static_cast<unsigned long>(line),
-                                                 static_cast<long>(1u << recordMarker_)));
+template <class TVisit>
+void TStaleMarks::ForEachRecordLine(int from, TVisit&& visit) const {
+  const int count = editor_->LineCount();
+  if (live_ == 0 || from >= count) return;
+  int id = IdAt(from);
+  for (int line = from; line < count; ++line) {
+    const int next = line + 1 < count ? IdAt(line + 1) : 0;
+    if (id != next && ById(id) != nullptr) visit(line, id);
+    id = next;
+  }
 }
 
 int TStaleMarks::IdAt(int line) const {
@@ -143,8 +158,11 @@ TStaleMarks::TRecord* TStaleMarks::ById(std::int64_t id) {
 }
 
 const TStaleMarks::TRecord* TStaleMarks::RecordAt(int line) const {
-  if (line < 0 || (editor_->markersAtLine(line) & (1u << recordMarker_)) == 0) return nullptr;
-  return ById(IdAt(line));
+  if (line < 0 || line >= editor_->LineCount()) return nullptr;
+  const int id = IdAt(line);
+  const TRecord* record = ById(id);
+  return record == nullptr || (line + 1 < editor_->LineCount() && IdAt(line + 1) == id) ? nullptr
+                                                                                        : record;
 }
 
 TStaleMarks::TRecord* TStaleMarks::RecordAt(int line) {
@@ -178,28 +196,28 @@ void TStaleMarks::ClearAll() {
   live_ = 0;
   liveReads_ = 0;
   firstId_ = nextId_;
-  editor_->markerDeleteAll(recordMarker_);
   editor_->markerDeleteAll(staleMarker_);
 }
 
 void TStaleMarks::Forget(int line) {
   if (line < 0 || line >= editor_->LineCount()) return;
-  if ((editor_->markersAtLine(line) & (1u << recordMarker_)) != 0) Drop(IdAt(line));
-  DeleteMarkers(line, recordMarker_);
+  if (RecordAt(line) != nullptr) Drop(IdAt(line));
   DeleteMarkers(line, staleMarker_);
 }
 
 TStaleMarks::TRecord* TStaleMarks::Remember(int line, const TNameAccess& access,
-                                            std::uint64_t answer) {
+                                            std::uint64_t answer, bool cleared) {
   if (nextId_ > lastId_) Compact(true);
-  editor_->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(line),
-                         static_cast<long>(nextId_));
-  // Scintilla's own message: QScintilla's markerAdd checks again what is known here.
-  if (editor_->SendScintilla(QsciScintillaBase::SCI_MARKERADD, static_cast<unsigned long>(line),
-                             static_cast<long>(recordMarker_)) < 0) {
-    return nullptr;
+  // A copy of a record's id on line, which takes another, would leave the copies above it last
+  // in their row: they lose theirs.
+  if (const int copied = cleared ? 0 : IdAt(line); ById(copied) != nullptr) {
+    for (int above = line - 1; above >= 0 && IdAt(above) == copied; --above) {
+      editor_->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(above),
+                             0L);
+    }
   }
-  ++nextId_;
+  editor_->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(line),
+                         static_cast<long>(nextId_++));
   TRecord record;
   record.Reads = static_cast<std::uint32_t>(reads_.size());
   for (const std::string& name : access.Variables) {
@@ -250,31 +268,26 @@ void TStaleMarks::MarkReaders(std::uint32_t name, bool function, int except, int
   while (!pending.empty()) {
     const TChange change = pending.back();
     pending.pop_back();
-    // Alt+Enter through the last line leaves no answered line below to mark.
-    const int first = NextRecordLine(std::max(change.From, 0));
-    if (first < 0) continue;
     // Most names are read by few lines: the lines are looked at only when a record reads it.
     const std::uint32_t fold = names_.Fold(change.Name);
     if ((change.Function ? functionReaders_ : variableReaders_)[fold] == 0) continue;
-    for (int line = first; line >= 0; line = NextRecordLine(line + 1)) {
-      const int id = IdAt(line);
-      const TRecord* record = ById(id);
-      if (record == nullptr || line == change.Except || !Reads(*record, fold, change.Function)) {
-        continue;
-      }
+    // Alt+Enter through the last line leaves no answered line below to mark.
+    ForEachRecordLine(std::max(change.From, 0), [&](int line, int id) {
+      const TRecord& record = *ById(id);
+      if (line == change.Except || !Reads(record, fold, change.Function)) return;
       // A line whose answer was replaced since, by hand or by a paste, is no longer that answer.
-      if (AnswerHash(line) != record->Answer) continue;
+      if (AnswerHash(line) != record.Answer) return;
       std::vector<std::uint32_t>& changed = changed_[id];
       if (std::find(changed.begin(), changed.end(), change.Name) == changed.end()) {
         changed.push_back(change.Name);
       }
-      if (IsStale(line)) continue;
+      if (IsStale(line)) return;
       editor_->markerAdd(line, staleMarker_);
       // Calculated again, a stale line may give its own name something new.
-      if (record->Writes != kNoName) {
-        pending.push_back({record->Writes, record->Defines, line, line + 1});
+      if (record.Writes != kNoName) {
+        pending.push_back({record.Writes, record.Defines, line, line + 1});
       }
-    }
+    });
   }
 }
 
@@ -323,7 +336,8 @@ void TStaleMarks::Recalculated(std::vector<TLineFacts>&& facts,
     // The readers of a change are looked for among the records made before this line's.
     MarkChange(line, done.Access, done.Written, reached);
     if (CanGoStale(done.Access)) {
-      Remember(line, done.Access, AnswerHashOf(lines[static_cast<std::size_t>(line)]));
+      Remember(line, done.Access, AnswerHashOf(lines[static_cast<std::size_t>(line)]),
+               reached == editor_->LineCount());
     }
   }
   Compact();
@@ -378,17 +392,13 @@ void TStaleMarks::Validate() {
   // where its line still holds its answer, once; the others go.
   editor_->markerDeleteAll(staleMarker_);
   std::vector<bool> kept(records_.size(), false);
-  for (int line = NextRecordLine(0); line >= 0; line = NextRecordLine(line + 1)) {
-    const int id = IdAt(line);
-    const TRecord* record = ById(id);
-    if (record == nullptr || kept[static_cast<std::size_t>(id - firstId_)] ||
-        AnswerHash(line) != record->Answer) {
-      DeleteMarkers(line, recordMarker_);
-      continue;
-    }
-    kept[static_cast<std::size_t>(id - firstId_)] = true;
-    if (changed_.count(id) != 0 || record->Differs) editor_->markerAdd(line, staleMarker_);
-  }
+  ForEachRecordLine(0, [&](int line, int id) {
+    const TRecord& record = *ById(id);
+    const auto index = static_cast<std::size_t>(id - firstId_);
+    if (kept[index] || AnswerHash(line) != record.Answer) return;
+    kept[index] = true;
+    if (changed_.count(id) != 0 || record.Differs) editor_->markerAdd(line, staleMarker_);
+  });
   for (std::size_t i = 0; i < records_.size(); ++i) {
     if (!kept[i]) Drop(firstId_ + static_cast<std::int64_t>(i));
   }
@@ -401,9 +411,7 @@ void TStaleMarks::Compact(bool always) {
   }
   std::vector<std::pair<int, int>> owners;  // line, id
   owners.reserve(live_);
-  for (int line = NextRecordLine(0); line >= 0; line = NextRecordLine(line + 1)) {
-    owners.emplace_back(line, IdAt(line));
-  }
+  ForEachRecordLine(0, [&owners](int line, int id) { owners.emplace_back(line, id); });
   // Ids start again from 1 where the new ones would leave none free; old ones must then go from
   // every line, or they would name new records.
   if (nextId_ + static_cast<std::int64_t>(live_) > lastId_) {
@@ -438,7 +446,7 @@ void TStaleMarks::Compact(bool always) {
     editor_->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(line),
                            static_cast<long>(to));
   }
-  // A live record whose line went without a deletion to say so.
+  // A live record no line holds, its line gone without a deletion to say so.
   for (std::size_t i = 0; i < records_.size(); ++i) {
     if (renamed[i] == 0) Drop(firstId_ + static_cast<std::int64_t>(i));
   }

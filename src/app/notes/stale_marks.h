@@ -84,17 +84,20 @@ class TStaleMarks : public QObject {
     bool Differs = false;  // calculated without being written, it answered otherwise
   };
 
-  // The record of line: the line carries the record marker and its line state holds the
-  // record's id. Both move with the line through edits, so finding a line's record costs no
-  // search. Ids are never given twice until they start again, so an old id left in a line's
-  // state names no record.
+  // The record of line: the line's state holds the record's id, and moves with the line
+  // through edits, so finding a line's record costs no search. A line inserted takes a copy of a
+  // neighbour's state and comes before the line whose state it copied: of lines in a row with one
+  // id, the last holds the record. Ids are never given twice until they start again, so an old id
+  // left in a line's state names no record.
   TRecord* RecordAt(int line);
   const TRecord* RecordAt(int line) const;
   int IdAt(int line) const;
   const TRecord* ById(std::int64_t id) const;
   TRecord* ById(std::int64_t id);
   void Forget(int line);
-  TRecord* Remember(int line, const TNameAccess& access, std::uint64_t answer);
+  // With cleared set, no line holds a record, so none above line holds a copy of one.
+  TRecord* Remember(int line, const TNameAccess& access, std::uint64_t answer,
+                    bool cleared = false);
   void Drop(std::int64_t id);
   void ClearAll();
   // Marks the readers of what the line's facts say it assigned or defined, if that changed.
@@ -113,14 +116,14 @@ class TStaleMarks : public QObject {
   // outnumber them.
   void Compact(bool always = false);
   void DeleteMarkers(int line, int marker);
-  // The next line from line on that carries the record marker; -1 when none.
-  int NextRecordLine(int line) const;
+  // The lines from line from on that hold a record, in order, with its id; -1 when none.
+  template <class TVisit>
+  void ForEachRecordLine(int from, TVisit&& visit) const;
   std::uint64_t AnswerHash(int line) const;
   static std::uint64_t AnswerHashOf(std::string_view text);
   std::uint32_t Intern(std::string_view name);
 
   TWorksheetEditor* editor_;
-  int recordMarker_;  // invisible: says that the line's state names a record
   int staleMarker_;
   std::int64_t lastId_;
   std::int64_t firstId_ = 1;  // the id of records_[0]

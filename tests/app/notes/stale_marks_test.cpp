@@ -125,40 +125,48 @@ class TStaleMarksTest : public QObject {
   void recordsFollowTheirLines_data() {
     QTest::addColumn<TEdit>("edit");
     QTest::addColumn<TLines>("expected");  // the lines after the edit
+    QTest::addColumn<int>("again");        // a line calculated again after the edit, -1 for none
     QTest::addColumn<QList<int>>("stale");
     const std::string x = "x=2" + kMark + "2";
     const std::string reader = "x*3" + kMark + "6";
     const std::string seven = "7" + kMark + "7";
     const std::string last = "x*4" + kMark + "8";
     QTest::newRow("a new line above a reader")
-        << TEdit::NewLineAbove << TLines{x, "", reader, reader, seven, last} << QList<int>{2, 3, 5};
+        << TEdit::NewLineAbove << TLines{x, "", reader, reader, seven, last} << -1
+        << QList<int>{2, 3, 5};
     QTest::newRow("a new line below a reader")
-        << TEdit::NewLineBelow << TLines{x, reader, "", reader, seven, last} << QList<int>{1, 3, 5};
+        << TEdit::NewLineBelow << TLines{x, reader, "", reader, seven, last} << -1
+        << QList<int>{1, 3, 5};
     QTest::newRow("a reader cut before its answer")
-        << TEdit::SplitBeforeAnswer << TLines{x, "x*", "3" + kMark + "6", reader, seven, last}
+        << TEdit::SplitBeforeAnswer << TLines{x, "x*", "3" + kMark + "6", reader, seven, last} << -1
         << QList<int>{3, 5};
     QTest::newRow("readers' copies pasted above a reader")
-        << TEdit::PasteAtStart << TLines{x, reader, reader, reader, reader, seven, last}
+        << TEdit::PasteAtStart << TLines{x, reader, reader, reader, reader, seven, last} << -1
         << QList<int>{3, 4, 6};
+    QTest::newRow("the lower of two pasted copies calculated")
+        << TEdit::PasteAtStart << TLines{x, reader, reader, reader, reader, seven, last} << 2
+        << QList<int>{2, 3, 4, 6};
     QTest::newRow("a reader's copy pasted into a reader")
-        << TEdit::PasteInside << TLines{x, reader, reader, reader, seven, last}
+        << TEdit::PasteInside << TLines{x, reader, reader, reader, seven, last} << -1
         << QList<int>{1, 3, 5};
     // The line that moves up takes the deleted line's record, which its answer matches.
     QTest::newRow("a reader's line deleted")
-        << TEdit::DeleteLine << TLines{x, reader, seven, last} << QList<int>{1, 3};
+        << TEdit::DeleteLine << TLines{x, reader, seven, last} << -1 << QList<int>{1, 3};
     QTest::newRow("a reader joined with the line below")
-        << TEdit::JoinBelow << TLines{x, reader, reader + "7" + kMark + "7", last}
+        << TEdit::JoinBelow << TLines{x, reader, reader + "7" + kMark + "7", last} << -1
         << QList<int>{1, 3};
     QTest::newRow("a reader's line deleted and back")
-        << TEdit::DeleteUndone << TLines{x, reader, reader, seven, last} << QList<int>{2, 4};
+        << TEdit::DeleteUndone << TLines{x, reader, reader, seven, last} << -1 << QList<int>{2, 4};
   }
   void recordsFollowTheirLines() {
     QFETCH(TEdit, edit);
     QFETCH(TLines, expected);
+    QFETCH(int, again);
     QFETCH(QList<int>, stale);
     Open({"x=2", "x*3", "x*3", "7", "x*4"});
     Apply(edit);
     QCOMPARE(editor_->Lines(), expected);
+    if (again >= 0) Calculate(again, editor_->LineText(again));
     QCOMPARE(StaleLines(), QList<int>{});
     Calculate(0, "x=5");
     QCOMPARE(StaleLines(), stale);
