@@ -481,11 +481,11 @@ void BM_StaleMarksRecalculated(benchmark::State& state) {
   TWorksheetEditor editor;
   editor.SetLines(lines);
   // As the window has it: nobody is told of marker and line state changes.
-  editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
-                       static_cast<unsigned long>(
-                           editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK) &
-                           ~(QsciScintillaBase::SC_MOD_CHANGEMARKER |
-                             QsciScintillaBase::SC_MOD_CHANGELINESTATE)));
+  editor.SendScintilla(
+      QsciScintillaBase::SCI_SETMODEVENTMASK,
+      static_cast<unsigned long>(
+          editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK) &
+          ~(QsciScintillaBase::SC_MOD_CHANGEMARKER | QsciScintillaBase::SC_MOD_CHANGELINESTATE)));
   const std::size_t before = mallinfo2().uordblks;
   auto* marks = new tallybook::TStaleMarks(&editor);
   for (auto _ : state) {
@@ -503,6 +503,38 @@ void BM_StaleMarksRecalculated(benchmark::State& state) {
 }
 BENCHMARK(BM_StaleMarksRecalculated)
     ->Arg(100000)
+    ->Arg(1000000)
+    ->ArgName("lines")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A line break deleted in a calculated worksheet, which makes the stale marks look over every
+// record; put back untimed.
+void BM_StaleMarksLineJoined(benchmark::State& state) {
+  std::vector<std::string> lines = Worksheet(static_cast<int>(state.range(0)));
+  tallybook::TEvaluator evaluator;
+  tallybook::TNameRecorder recorder;
+  evaluator.SetRecorder(&recorder);
+  tallybook::TLineCalculator calc(evaluator);
+  std::vector<tallybook::TLineFacts> facts;
+  calc.CalcLines(lines, [&](std::size_t) {
+    facts.push_back(tallybook::CaptureLineFacts(calc, evaluator, recorder));
+  });
+  TWorksheetEditor editor;
+  editor.SetLines(lines);
+  auto* marks = new tallybook::TStaleMarks(&editor);
+  marks->Recalculated(std::move(facts), lines);
+  const unsigned long middle = static_cast<unsigned long>(
+      editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 1000UL));
+  for (auto _ : state) {
+    editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, middle, 1L);
+    state.PauseTiming();
+    editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, middle, "\n");
+    state.ResumeTiming();
+  }
+  delete marks;
+}
+BENCHMARK(BM_StaleMarksLineJoined)
     ->Arg(1000000)
     ->ArgName("lines")
     ->Unit(benchmark::kMillisecond)

@@ -39,6 +39,24 @@ bool CanGoStale(const TNameAccess& access) {
                      [](const std::string& name) { return name != "@"; });
 }
 
+// Scintilla asks for a repaint of the whole editor at every line state it is given; over many
+// lines the asking costs more than the repaint, which the text's change brings anyway.
+class TRepaintsHeld {
+ public:
+  explicit TRepaintsHeld(QWidget* widget) : widget_(widget), held_(widget->updatesEnabled()) {
+    if (held_) widget_->setUpdatesEnabled(false);
+  }
+  ~TRepaintsHeld() {
+    if (held_) widget_->setUpdatesEnabled(true);
+  }
+  TRepaintsHeld(const TRepaintsHeld&) = delete;
+  TRepaintsHeld& operator=(const TRepaintsHeld&) = delete;
+
+ private:
+  QWidget* widget_;
+  bool held_;
+};
+
 }  // namespace
 
 std::uint32_t TNameTable::Intern(std::string_view name) {
@@ -315,6 +333,7 @@ void TStaleMarks::Recalculated(std::vector<TLineFacts>&& facts,
   // keep their records and marks, and are marked for what the run changed.
   const int reached = std::min(
       {static_cast<int>(facts.size()), static_cast<int>(lines.size()), editor_->LineCount()});
+  const TRepaintsHeld held(editor_->viewport());
   if (reached == editor_->LineCount()) {
     ClearAll();
   } else {
@@ -347,6 +366,7 @@ void TStaleMarks::Restored(std::vector<TLineFacts>&& facts, const std::vector<st
                            const std::vector<std::string>& fresh) {
   const int reached = std::min({static_cast<int>(facts.size()), static_cast<int>(written.size()),
                                 static_cast<int>(fresh.size()), editor_->LineCount()});
+  const TRepaintsHeld held(editor_->viewport());
   for (int line = 0; line < reached; ++line) Forget(line);
   for (int line = 0; line < reached; ++line) {
     const TLineFacts& done = facts[static_cast<std::size_t>(line)];
@@ -409,6 +429,7 @@ void TStaleMarks::Compact(bool always) {
   if (!always && records_.size() - live_ <= live_ && reads_.size() - liveReads_ <= liveReads_) {
     return;
   }
+  const TRepaintsHeld held(editor_->viewport());
   std::vector<std::pair<int, int>> owners;  // line, id
   owners.reserve(live_);
   ForEachRecordLine(0, [&owners](int line, int id) { owners.emplace_back(line, id); });
