@@ -466,33 +466,42 @@ void BM_FindNextIn1000000Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_FindNextIn1000000Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The worksheet of count lines calculated by the engine alone, each line with the facts the
+// window keeps of it, in an editor of its own as the window has it: nobody is told of marker and
+// line state changes.
+struct TCalculatedSheet {
+  std::vector<std::string> Lines;
+  std::vector<tallybook::TLineFacts> Facts;
+  TWorksheetEditor Editor;
+
+  explicit TCalculatedSheet(int count) : Lines(Worksheet(count)) {
+    tallybook::TEvaluator evaluator;
+    tallybook::TNameRecorder recorder;
+    evaluator.SetRecorder(&recorder);
+    tallybook::TLineCalculator calc(evaluator);
+    calc.CalcLines(Lines, [&](std::size_t) {
+      Facts.push_back(tallybook::CaptureLineFacts(calc, evaluator, recorder));
+    });
+    Editor.SetLines(Lines);
+    Editor.SendScintilla(
+        QsciScintillaBase::SCI_SETMODEVENTMASK,
+        static_cast<unsigned long>(
+            Editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK) &
+            ~(QsciScintillaBase::SC_MOD_CHANGEMARKER | QsciScintillaBase::SC_MOD_CHANGELINESTATE)));
+  }
+};
+
 // The stale marks' share of Alt+Enter alone: the records of every calculated line replaced, as
 // after a calculation of the whole worksheet; heap_bytes is what the records keep.
 void BM_StaleMarksRecalculated(benchmark::State& state) {
-  std::vector<std::string> lines = Worksheet(static_cast<int>(state.range(0)));
-  tallybook::TEvaluator evaluator;
-  tallybook::TNameRecorder recorder;
-  evaluator.SetRecorder(&recorder);
-  tallybook::TLineCalculator calc(evaluator);
-  std::vector<tallybook::TLineFacts> facts;
-  calc.CalcLines(lines, [&](std::size_t) {
-    facts.push_back(tallybook::CaptureLineFacts(calc, evaluator, recorder));
-  });
-  TWorksheetEditor editor;
-  editor.SetLines(lines);
-  // As the window has it: nobody is told of marker and line state changes.
-  editor.SendScintilla(
-      QsciScintillaBase::SCI_SETMODEVENTMASK,
-      static_cast<unsigned long>(
-          editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK) &
-          ~(QsciScintillaBase::SC_MOD_CHANGEMARKER | QsciScintillaBase::SC_MOD_CHANGELINESTATE)));
+  TCalculatedSheet sheet(static_cast<int>(state.range(0)));
   const std::size_t before = mallinfo2().uordblks;
-  auto* marks = new tallybook::TStaleMarks(&editor);
+  auto* marks = new tallybook::TStaleMarks(&sheet.Editor);
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<tallybook::TLineFacts> copy = facts;
+    std::vector<tallybook::TLineFacts> copy = sheet.Facts;
     state.ResumeTiming();
-    marks->Recalculated(std::move(copy), lines);
+    marks->Recalculated(std::move(copy), sheet.Lines);
     state.PauseTiming();
     copy = {};
     state.ResumeTiming();
@@ -511,25 +520,15 @@ BENCHMARK(BM_StaleMarksRecalculated)
 // A line break deleted in a calculated worksheet, which makes the stale marks look over every
 // record; put back untimed.
 void BM_StaleMarksLineJoined(benchmark::State& state) {
-  std::vector<std::string> lines = Worksheet(static_cast<int>(state.range(0)));
-  tallybook::TEvaluator evaluator;
-  tallybook::TNameRecorder recorder;
-  evaluator.SetRecorder(&recorder);
-  tallybook::TLineCalculator calc(evaluator);
-  std::vector<tallybook::TLineFacts> facts;
-  calc.CalcLines(lines, [&](std::size_t) {
-    facts.push_back(tallybook::CaptureLineFacts(calc, evaluator, recorder));
-  });
-  TWorksheetEditor editor;
-  editor.SetLines(lines);
-  auto* marks = new tallybook::TStaleMarks(&editor);
-  marks->Recalculated(std::move(facts), lines);
-  const unsigned long middle = static_cast<unsigned long>(
-      editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 1000UL));
+  TCalculatedSheet sheet(static_cast<int>(state.range(0)));
+  auto* marks = new tallybook::TStaleMarks(&sheet.Editor);
+  marks->Recalculated(std::move(sheet.Facts), sheet.Lines);
+  const auto middle = static_cast<unsigned long>(
+      sheet.Editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 1000UL));
   for (auto _ : state) {
-    editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, middle, 1L);
+    sheet.Editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, middle, 1L);
     state.PauseTiming();
-    editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, middle, "\n");
+    sheet.Editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, middle, "\n");
     state.ResumeTiming();
   }
   delete marks;
