@@ -205,6 +205,19 @@ void TStaleMarks::Drop(std::int64_t id) {
   changed_.erase(static_cast<int>(id));
 }
 
+void TStaleMarks::Reserve(const std::vector<TLineFacts>& facts, int reached) {
+  std::size_t records = 0;
+  std::size_t reads = 0;
+  for (int line = 0; line < reached; ++line) {
+    const TLineFacts& done = facts[static_cast<std::size_t>(line)];
+    if (!done.Calculated || !CanGoStale(done.Access)) continue;
+    ++records;
+    reads += done.Access.Variables.size() + done.Access.Functions.size();
+  }
+  records_.reserve(records_.size() + records);
+  reads_.reserve(reads_.size() + reads);
+}
+
 void TStaleMarks::ClearAll() {
   records_.clear();
   reads_.clear();
@@ -261,6 +274,8 @@ TStaleMarks::TRecord* TStaleMarks::Remember(int line, const TNameAccess& access,
   record.Live = true;
   ++live_;
   liveReads_ += record.Variables + record.Functions;
+  // A record more after a whole worksheet's: an eighth more room, not twice the room.
+  if (records_.size() == records_.capacity()) records_.reserve(records_.size() * 9 / 8 + 16);
   records_.push_back(record);
   return &records_.back();
 }
@@ -339,16 +354,7 @@ void TStaleMarks::Recalculated(std::vector<TLineFacts>&& facts,
   } else {
     for (int line = 0; line < reached; ++line) Forget(line);
   }
-  std::size_t records = 0;
-  std::size_t reads = 0;
-  for (int line = 0; line < reached; ++line) {
-    const TLineFacts& done = facts[static_cast<std::size_t>(line)];
-    if (!done.Calculated || !CanGoStale(done.Access)) continue;
-    ++records;
-    reads += done.Access.Variables.size() + done.Access.Functions.size();
-  }
-  records_.reserve(records_.size() + records);
-  reads_.reserve(reads_.size() + reads);
+  Reserve(facts, reached);
   for (int line = 0; line < reached; ++line) {
     const TLineFacts& done = facts[static_cast<std::size_t>(line)];
     if (!done.Calculated) continue;
@@ -368,6 +374,7 @@ void TStaleMarks::Restored(std::vector<TLineFacts>&& facts, const std::vector<st
                                 static_cast<int>(fresh.size()), editor_->LineCount()});
   const TRepaintsHeld held(editor_->viewport());
   for (int line = 0; line < reached; ++line) Forget(line);
+  Reserve(facts, reached);
   for (int line = 0; line < reached; ++line) {
     const TLineFacts& done = facts[static_cast<std::size_t>(line)];
     if (!done.Calculated) continue;

@@ -74,14 +74,14 @@ class TStaleMarks : public QObject {
   static constexpr std::uint32_t kNoName = UINT32_MAX;
 
   struct TRecord {
-    std::uint32_t Reads = 0;  // where its names read start in reads_: variables, then functions
+    std::uint64_t Answer = 0;  // hash of the line from its answer mark on, as written
+    std::uint32_t Reads = 0;   // where its names read start in reads_: variables, then functions
     std::uint32_t Variables = 0;
-    std::uint32_t Functions = 0;
     std::uint32_t Writes = kNoName;  // the variable it sets ("@" left out) or function it defines
-    std::uint64_t Answer = 0;        // hash of the line from its answer mark on, as written
-    bool Defines = false;            // Writes names a function
-    bool Live = false;
-    bool Differs = false;  // calculated without being written, it answered otherwise
+    std::uint32_t Functions : 29 = 0;
+    bool Defines : 1 = false;  // Writes names a function
+    bool Live : 1 = false;
+    bool Differs : 1 = false;  // calculated without being written, it answered otherwise
   };
 
   // The record of line: the line's state holds the record's id, and moves with the line
@@ -99,6 +99,8 @@ class TStaleMarks : public QObject {
   TRecord* Remember(int line, const TNameAccess& access, std::uint64_t answer,
                     bool cleared = false);
   void Drop(std::int64_t id);
+  // Room for the records of the calculated lines of the first reached facts.
+  void Reserve(const std::vector<TLineFacts>& facts, int reached);
   void ClearAll();
   // Marks the readers of what the line's facts say it assigned or defined, if that changed.
   void MarkChange(int line, const TNameAccess& access, const std::string& written, int from);

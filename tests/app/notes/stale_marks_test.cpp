@@ -223,9 +223,14 @@ class TStaleMarksTest : public QObject {
     QCOMPARE(table.FoldCount(), 1000U);
     QCOMPARE(table.Size(), std::size_t{2000});
     // Only ASCII letters fold; a wide name is its own.
-    const std::uint32_t wide = table.Intern("\xE5\x80\xA4A");
-    QCOMPARE(table.Spelling(wide), "\xE5\x80\xA4A");
-    QCOMPARE(table.Fold(wide), table.Fold(table.Intern("\xE5\x80\xA4a")));
+    const std::uint32_t wide = table.Intern(
+        "\xE5\x80\xA4"
+        "A");
+    QCOMPARE(table.Spelling(wide),
+             "\xE5\x80\xA4"
+             "A");
+    QCOMPARE(table.Fold(wide), table.Fold(table.Intern("\xE5\x80\xA4"
+                                                       "a")));
     QVERIFY(table.Fold(table.Intern("n1")) != table.Fold(table.Intern("n10")));
     QCOMPARE(table.FoldCount(), 1001U);
   }
