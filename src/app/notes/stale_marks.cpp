@@ -117,18 +117,16 @@ std::uint64_t TStaleMarks::AnswerHashOf(std::string_view text) {
   return mark == std::string_view::npos ? 0 : TextHash(text.substr(mark));
 }
 
-// Read in place: no copy of the line.
+// Read into one buffer kept from line to line: no string made per line.
 std::uint64_t TStaleMarks::AnswerHash(int line) const {
   const long start = editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
                                             static_cast<unsigned long>(line));
   const long end = editor_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
                                           static_cast<unsigned long>(line));
   if (start < 0 || end <= start) return 0;
-  const auto* text = reinterpret_cast<const char*>(editor_->SendScintilla(
-      QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
-  return text == nullptr
-             ? 0
-             : AnswerHashOf(std::string_view(text, static_cast<std::size_t>(end - start)));
+  lineBuffer_.resize(static_cast<std::size_t>(end - start) + 1);
+  editor_->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, end, lineBuffer_.data());
+  return AnswerHashOf(std::string_view(lineBuffer_.data(), static_cast<std::size_t>(end - start)));
 }
 
 std::uint32_t TStaleMarks::Intern(std::string_view name) {

@@ -139,6 +139,7 @@ class TStaleMarks : public QObject {
   // what was last seen written to it (0 for never).
   std::vector<std::uint32_t> variableReaders_, functionReaders_;
   std::vector<std::uint64_t> variableWritten_, functionWritten_;
+  mutable std::string lineBuffer_;
   // By record id, only for marked lines: the spelling ids of the changes that marked it.
   std::unordered_map<int, std::vector<std::uint32_t>> changed_;
 };
