@@ -115,10 +115,10 @@ class TStaleMarks : public QObject {
   // a deleted line's markers pass to the line that takes its place.
   void Validate();
   // Gives the live records new ids in line order and packs them, once the dropped ones
-  // outnumber them.
+  // outnumber them or, with always, when the ids have run out.
   void Compact(bool always = false);
   void DeleteMarkers(int line, int marker);
-  // The lines from line from on that hold a record, in order, with its id; -1 when none.
+  // Calls visit(line, id) for each line from line from on that holds a record, in order.
   template <class TVisit>
   void ForEachRecordLine(int from, TVisit&& visit) const;
   std::uint64_t AnswerHash(int line) const;
