@@ -206,6 +206,22 @@ class TStaleMarksTest : public QObject {
     QCOMPARE(marks_->ChangedNames(1), (QStringList{"Rate", "rATE"}));
   }
 
+  // Repaints are held back while the lines get their records, and afterwards as they were.
+  void repaintsAsTheyWere_data() {
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("repaints on") << true;
+    QTest::newRow("repaints held back by the caller") << false;
+  }
+  void repaintsAsTheyWere() {
+    QFETCH(bool, enabled);
+    Open({"x=2", "x*3"});
+    editor_->viewport()->setUpdatesEnabled(enabled);
+    CalculateAll();
+    QCOMPARE(editor_->viewport()->updatesEnabled(), enabled);
+    Calculate(0, "x=4");
+    QCOMPARE(StaleLines(), QList<int>{1});
+  }
+
   void nameTable() {
     tallybook::TNameTable table;
     std::vector<std::uint32_t> ids;
