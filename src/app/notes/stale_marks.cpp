@@ -12,6 +12,7 @@
 #include "app/editor/theme.h"
 #include "app/editor/worksheet_editor.h"
 #include "engine/errors.h"
+#include "engine/tables.h"
 
 namespace tallybook {
 
