@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The statement kinds, the recursive descent over the tokenizer, and calls of user functions
-// through child evaluators working on copies of the tables.
+// through child evaluators that read the caller's tables behind a frame of parameters.
 #include "engine/evaluator.h"
 
 #include <exception>
@@ -138,7 +138,7 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
     if (InCharSet(tokenizer_.PeekByte(), "$*/\\^")) tokenizer_.PushBack("@");
     const Variant value = ReadExpression();
     answer = value;
-    variables_.SetValue(target, value);
+    if (callDepth_ == 0) variables_.SetValue(target, value);
     if (recorder_ != nullptr) recorder_->Assigned(target);
     return true;
   } catch (const EStopped&) {
@@ -202,7 +202,7 @@ bool TEvaluator::TryDefinition(std::string_view text, const std::string& name, V
     answer = FromText(tokenizer_.Taken() + " " + BracketedFailure(name, kWriteProtected));
     return false;
   }
-  functions_.Define(name, params, body);
+  if (callDepth_ == 0) functions_.Define(name, params, body);
   if (recorder_ != nullptr) recorder_->Defined(name);
   answer = FromText(kDefinitionAnswer);
   return true;
@@ -268,7 +268,7 @@ Variant TEvaluator::ReadFactor() {
   if (c == '@') {
     tokenizer_.TakeChar();
     if (recorder_ != nullptr) recorder_->ReadVariable("@");
-    variables_.GetValue("@", result);
+    GetVariable("@", result);
   } else if (c == '(') {
     tokenizer_.TakeChar();
     result = ReadExpression();
@@ -286,7 +286,7 @@ Variant TEvaluator::ReadFactor() {
       result = ReadCall(std::string(name));
     } else {
       if (recorder_ != nullptr) recorder_->ReadVariable(name);
-      variables_.GetValue(name, result);
+      GetVariable(name, result);
     }
   } else {
     RaiseError(tokenizer_.PeekChar(), kUnsupported);
@@ -379,33 +379,25 @@ Variant TEvaluator::ReadCall(const std::string& name) {
 Variant TEvaluator::CallUserFunction(const std::string& name, std::span<const Variant> args) {
   CheckStop();
   if (recorder_ != nullptr) recorder_->ReadFunction(name);
-  const TFunction* function = functions_.Find(name);
+  const TFunction* function = readFunctions_->Find(name);
   if (function == nullptr) RaiseError(name, kFunctionUndefined);
   if (function->Params.size() != args.size()) RaiseError(name, kArgumentCount);
   if (callDepth_ >= kMaxCallDepth) throw EDepthError(name, kRecursionTooDeep);
 
-  // One child serves every call this evaluator makes, one after the other. It is emptied when
-  // the call ends: while it shares this evaluator's tables, their next write would copy them.
-  // On the heap, so that a deep chain of calls costs the stack only its frames.
+  // One child serves every call this evaluator makes, one after the other. It reads the tables
+  // this one reads, behind the parameters; on the heap, so that a deep chain of calls costs the
+  // stack only its frames.
   if (!child_) child_ = std::make_unique<TEvaluator>();
   TEvaluator& child = *child_;
-  struct TEmpty {
-    TEvaluator& child;
-    ~TEmpty() {
-      child.variables_.Clear();
-      child.functions_.Clear();
-    }
-  } empty{child};
   child.nesting_ = nesting_;
   child.callDepth_ = callDepth_ + 1;
   child.stop_ = stop_;
   child.recorder_ = recorder_;
-  child.variables_.CopyFrom(variables_);
-  child.functions_.CopyFrom(functions_);
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    child.variables_.SetValue(function->Params[i], args[i]);
-  }
-  // The body stays in place while the child runs: this evaluator's tables do not change then.
+  child.readVariables_ = readVariables_;
+  child.readFunctions_ = readFunctions_;
+  const TFrame frame{function->Params, args, frame_};
+  child.frame_ = &frame;
+  // The body stays in place while the child runs: no table changes then.
   const TRecordedCall recorded(recorder_, function->Params);
   Variant answer;
   if (!child.Execute(function->Body, answer)) {
@@ -415,6 +407,19 @@ Variant TEvaluator::CallUserFunction(const std::string& name, std::span<const Va
     RaiseError(name, ToText(failure));
   }
   return answer;
+}
+
+// A parameter of a running call hides a variable of that name; of two alike, the later.
+void TEvaluator::GetVariable(std::string_view name, Variant& value) const {
+  for (const TFrame* frame = frame_; frame != nullptr; frame = frame->Outer) {
+    for (std::size_t i = frame->Names.size(); i-- > 0;) {
+      if (SameName(frame->Names[i], name)) {
+        value = frame->Values[i];
+        return;
+      }
+    }
+  }
+  readVariables_->GetValue(name, value);
 }
 
 }  // namespace tallybook

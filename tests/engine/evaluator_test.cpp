@@ -320,6 +320,14 @@ const TSingleCase kDefinitionCases[] = {
     {{"f(x)=y=x", "f(4)"}, {"y", false, "y [\"y\" 変数未定義]"}},
     {{"f(x)=@=x"}, {"z=f(9)", true, "9", {}, {}, "0"}},
     {{"5", "g(x)=@+x"}, {"g(1)", true, "6"}},
+    // Parameters hide variables of their name; a call reads its callers' parameters too, and of
+    // two alike the later or the inner one.
+    {{"x=100", "f(x)=x*2"}, {"f(3)", true, "6"}},
+    {{"5", "f(@)=@+1"}, {"f(1)", true, "2", {}, {}, "2"}},
+    {{"f(x, X)=x"}, {"f(1,2)", true, "2"}},
+    {{"x=100", "f(x)=g(1)", "g(y)=x+y"}, {"f(5)", true, "6"}},
+    {{"f(x)=g(x+1)", "g(x)=x*10"}, {"f(1)", true, "20"}},
+    {{"f(x, y)=g(x)", "g(x)=x+y"}, {"f(1,2)+y", false, "f(1,2)+y [\"y\" 変数未定義]"}},
     // A definition that a built-in of its name and arity would hide is refused, as the
     // protection refuses one; another arity is a function of its own.
     {{}, {"sqrt(x)=99", false, "sqrt(x)=99 [\"sqrt\" 上書禁止]", "sqrt(x)=99", ""}},
@@ -393,6 +401,24 @@ TEST(EvaluatorTest, ParametersShadowProtectedVariables) {
   ASSERT_NE(x, nullptr);
   EXPECT_TRUE(x->ReadOnly);
   EXPECT_EQ(ToText(x->Value), "1");
+}
+
+TEST(EvaluatorTest, ABodyWritesWhereNothingReadsIt) {
+  TEvaluator evaluator;
+  Variant answer;
+  evaluator.Variables().Protect = true;
+  evaluator.Functions().Protect = true;
+  ASSERT_TRUE(evaluator.Execute("pi=3.14", answer));
+  ASSERT_TRUE(evaluator.Execute("h(x)=x+1", answer));
+  evaluator.Variables().Protect = false;
+  evaluator.Functions().Protect = false;
+  ExpectStatement(evaluator, {"f(x)=pi=x", true, "[関数定義]"});
+  ExpectStatement(evaluator, {"g(x)=h(y)=x", true, "[関数定義]"});
+  ExpectStatement(evaluator, {"f(2)", true, "2"});
+  ExpectStatement(evaluator, {"g(2)", true, "[関数定義]"});
+  ExpectStatement(evaluator, {"pi+h(1)", true, "5.14"});
+  EXPECT_EQ(evaluator.Functions().Count(), 3);
+  EXPECT_EQ(evaluator.Variables().Count(), 2);
 }
 
 TEST(EvaluatorTest, RedefiningAProtectedFunctionLeavesExecute) {
