@@ -42,13 +42,23 @@ Real PrefixFactor(std::string_view prefix) {
   return 1;
 }
 
-// Characters as PeekByte gives them: a first byte, or TTokenizer::kNoChar.
-// A loop rather than find: with the set a constant it becomes a few comparisons.
-inline bool InCharSet(int c, std::string_view set) {
-  for (const char s : set) {
-    if (c == static_cast<unsigned char>(s)) return true;
+// Characters as PeekByte gives them: a first byte, or TTokenizer::kNoChar. Switches rather
+// than a loop over a set, which the compiler leaves a loop.
+bool IsTermOperator(int c) {
+  switch (c) {
+    case '*':
+    case '/':
+    case '\\':
+    case '$':
+      return true;
+    default:
+      return false;
   }
-  return false;
+}
+
+// The operators that continue from the previous answer at the start of a statement.
+bool IsContinuingOperator(int c) {
+  return c == '^' || IsTermOperator(c);
 }
 
 bool IsLetterOrUnderscore(int c) {
@@ -135,7 +145,7 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
   }
   try {
     // "*2" continues from the previous answer; a leading sign does not.
-    if (InCharSet(tokenizer_.PeekByte(), "$*/\\^")) tokenizer_.PushBack("@");
+    if (IsContinuingOperator(tokenizer_.PeekByte())) tokenizer_.PushBack("@");
     const Variant value = ReadExpression();
     answer = value;
     if (callDepth_ == 0) variables_.SetValue(target, value);
@@ -233,7 +243,7 @@ Variant TEvaluator::ReadTerm() {
   Variant result = ReadFactor();
   for (;;) {
     const int op = tokenizer_.PeekByte();
-    if (!InCharSet(op, "*/\\$")) return result;
+    if (!IsTermOperator(op)) return result;
     tokenizer_.TakeChar();
     const Variant right = ReadFactor();
     switch (op) {

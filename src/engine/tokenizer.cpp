@@ -225,6 +225,7 @@ std::string TTokenizer::Match(std::string_view subject, std::string_view pattern
 
 void TTokenizer::SetText(std::string_view text) {
   text_.assign(text);  // assign copes with text that is a view of Rest itself
+  Sync();
   pos_ = 0;
   takenFrom_ = 0;
   taken_.clear();
@@ -237,6 +238,7 @@ void TTokenizer::RemoveMatch(std::string_view pattern) {
   // valid UTF-8 needle cannot be found starting inside a character.
   std::size_t at = Rest().find(match);
   text_.erase(pos_ + at, match.size());
+  Sync();
 }
 
 void TTokenizer::SkipSet(std::string_view charSet) {
@@ -265,6 +267,7 @@ void TTokenizer::PushBack(std::string_view text) {
     joined.reserve(text.size() + text_.size() - pos_);
     joined.append(text).append(Rest());
     text_ = std::move(joined);
+    Sync();
     pos_ = 0;
   }
   takenFrom_ = pos_;
@@ -273,21 +276,20 @@ void TTokenizer::PushBack(std::string_view text) {
 std::string_view TTokenizer::NextCharAfterBlanks(bool peek) {
   SkipBlanks();
   const std::size_t length = FrontCharLength();
-  const std::string_view character(text_.data() + pos_, length);
+  const std::string_view character(data_ + pos_, length);
   if (!peek) pos_ += length;
   return character;
 }
 
 int TTokenizer::PeekByteAfterBlanks() {
   SkipBlanks();
-  if (AtPrintableAscii()) return static_cast<unsigned char>(text_[pos_]);
-  return FrontCharLength() == 0 ? kNoChar : static_cast<unsigned char>(text_[pos_]);
+  if (AtPrintableAscii()) return static_cast<unsigned char>(data_[pos_]);
+  return FrontCharLength() == 0 ? kNoChar : static_cast<unsigned char>(data_[pos_]);
 }
 
 void TTokenizer::SkipBlanks() {
-  const std::size_t size = text_.size();
-  while (pos_ < size) {
-    const char c = text_[pos_];
+  while (pos_ < size_) {
+    const char c = data_[pos_];
     if (c == ' ' || c == '\t') {
       ++pos_;
     } else if (c == '\xE3' &&
@@ -300,8 +302,8 @@ void TTokenizer::SkipBlanks() {
 }
 
 std::size_t TTokenizer::FrontCharLength() const {
-  if (pos_ == text_.size()) return 0;
-  const char c = text_[pos_];
+  if (pos_ == size_) return 0;
+  const char c = data_[pos_];
   if (static_cast<unsigned char>(c) < 0x80) return c == '\n' || c == '\r' ? 0 : 1;
   return CharLength(Rest());
 }
@@ -320,12 +322,6 @@ std::string_view TTokenizer::TakeIdentifier(bool peek) {
 
 std::string_view TTokenizer::TakeUnitLabel(bool peek) {
   return TakeLength(UnitLabelLength(Rest()), peek);
-}
-
-std::string_view TTokenizer::TakeLength(std::size_t length, bool peek) {
-  const std::string_view token(text_.data() + pos_, length);
-  if (!peek) pos_ += length;
-  return token;
 }
 
 }  // namespace tallybook
