@@ -173,7 +173,10 @@ bool QuickFifteenDigits(double x, std::uint64_t& digits, int& e10) {
   // beyond the exponents here: the extended-real floor switched the x87 rounding mode twice per
   // answer, which made the speed of the whole calculation swing by a tenth with the code's
   // placement in memory.
-  e10 = (std::ilogb(x) * 78913) >> 18;
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  // ilogb of a normal double, which x is here, without the call.
+  e10 = ((static_cast<int>(bits >> 52) - 1023) * 78913) >> 18;
   Real y = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int m = 14 - e10;
@@ -336,18 +339,12 @@ Variant Negate(const Variant& value) {
   FailConvert(VarKind::String, VarKind::Double);
 }
 
-Real ToReal(const Variant& value) {
-  switch (value.Kind()) {
-    case VarKind::Double:
-      return value.DoubleValue();
-    case VarKind::Int64:
-      // Through double on purpose: magnitudes above 2^53 lose their last digits.
-      return static_cast<double>(value.IntegerValue());
-    case VarKind::String:
-      FailConvert(VarKind::String, VarKind::Double);
-    default:
-      return static_cast<Real>(value.IntegerValue());
-  }
+void FailStringToDouble() {
+  FailConvert(VarKind::String, VarKind::Double);
+}
+
+void FailNotFinite(Real x) {
+  Fail(std::isnan(x) ? kInvalidOperation : kRealOverflow);
 }
 
 std::int32_t ToInt32(const Variant& value) {
@@ -441,16 +438,6 @@ void AppendText(const Variant& value, std::string& out) {
     out += sep;
     out.append(digits + exponent, n - exponent);
   }
-}
-
-Variant FromReal(Real x) {
-  if (std::isnan(x)) Fail(kInvalidOperation);
-  const double d = static_cast<double>(x);
-  if (std::isinf(d)) Fail(kRealOverflow);
-  Variant v;
-  v.kind_ = VarKind::Double;
-  v.double_ = d;
-  return v;
 }
 
 Variant FromInteger(std::int32_t n, VarKind kind) {
