@@ -102,7 +102,12 @@ void TEvaluator::CopyTaken(std::string& taken) const {
 }
 
 void TEvaluator::CopyRest(std::string& rest) const {
-  rest.assign(tokenizer_.Rest());
+  const std::string_view text = tokenizer_.Rest();
+  if (text.empty()) {  // the usual line, read to its end
+    rest.clear();
+  } else {
+    rest.assign(text);
+  }
 }
 
 void TEvaluator::RaiseError(std::string_view token, std::string_view msg) const {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 
 namespace tallybook {
 
@@ -224,7 +225,15 @@ std::string TTokenizer::Match(std::string_view subject, std::string_view pattern
 }
 
 void TTokenizer::SetText(std::string_view text) {
-  text_.assign(text);  // assign copes with text that is a view of Rest itself
+  const std::less_equal<const char*> atOrBefore;
+  const bool inside =
+      atOrBefore(text_.data(), text.data()) && atOrBefore(text.data(), text_.data() + text_.size());
+  if (inside) {
+    text_.assign(text);  // assign copes with text that is a view of Rest itself
+  } else {
+    text_.clear();  // then an append, cheaper than the general replacement assign makes
+    text_.append(text);
+  }
   Sync();
   pos_ = 0;
   takenFrom_ = 0;

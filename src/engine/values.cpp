@@ -202,9 +202,12 @@ bool QuickFifteenDigits(double x, std::uint64_t& digits, int& e10) {
   return true;
 }
 
+// 18 digits and room to copy 16 bytes from any of the first 16.
+using TDigits = char[32];
+
 // The significant digits of x > 0 in the answer's form, trailing zeros dropped: its 18 digits,
 // rounded half up to 15. Returns how many there are; 0.d1d2... times 10^exponent is x so rounded.
-int FifteenDigits(double x, char (&digits)[18], int& exponent) {
+int FifteenDigits(double x, TDigits& digits, int& exponent) {
   std::uint64_t whole;
   int e10;
   if (QuickFifteenDigits(x, whole, e10)) {
@@ -242,6 +245,55 @@ int FifteenDigits(double x, char (&digits)[18], int& exponent) {
   }
   while (n > 1 && digits[n - 1] == '0') --n;
   return n;
+}
+
+// The answer of a double d, not 0 nor a whole number below 10^15, written from text on; returns
+// its end. It takes at most 21 bytes beside the separator ("-0.000" and 15 digits, or "-", 15
+// digits and "E-324"), and writes up to 16 bytes beyond what it takes.
+constexpr std::size_t kMaxAnswerBytes = 21 + 16;
+constexpr std::size_t kShortSeparator = 16;
+
+char* WriteDouble(double d, std::string_view sep, char* text) {
+  TDigits digits;
+  int exponent = 0;  // the value is 0.d1d2... times 10^exponent
+  const int n = FifteenDigits(std::fabs(d), digits, exponent);
+  char* p = text;
+  // Up to 15 digits in one copy of a fixed size, which needs no call.
+  const auto put = [&p](const char* from, std::size_t count) {
+    std::memcpy(p, from, 16);
+    p += count;
+  };
+  const auto putSeparator = [&p, sep] {
+    if (sep.size() == 1) {
+      *p++ = sep[0];
+    } else {
+      std::memcpy(p, sep.data(), sep.size());
+      p += sep.size();
+    }
+  };
+  if (d < 0) *p++ = '-';
+  if (exponent > 15 || exponent < -3) {
+    *p++ = digits[0];
+    if (n > 1) {
+      putSeparator();
+      put(digits + 1, n - 1);
+    }
+    *p++ = 'E';
+    p = std::to_chars(p, p + 5, exponent - 1).ptr;
+  } else if (exponent <= 0) {
+    *p++ = '0';
+    putSeparator();
+    for (int i = exponent; i < 0; ++i) *p++ = '0';
+    put(digits, n);
+  } else if (n <= exponent) {
+    put(digits, n);
+    for (int i = n; i < exponent; ++i) *p++ = '0';
+  } else {
+    put(digits, exponent);
+    putSeparator();
+    put(digits + exponent, n - exponent);
+  }
+  return p;
 }
 
 void AppendInteger(std::int64_t n, std::string& out) {
@@ -411,32 +463,14 @@ void AppendText(const Variant& value, std::string& out) {
     return;
   }
 
-  char digits[18];
-  int exponent = 0;  // the value is 0.d1d2... times 10^exponent
-  const int n = FifteenDigits(std::fabs(d), digits, exponent);
-
   const std::string& sep = DecimalSeparator();
-  if (d < 0) out += '-';
-  if (exponent > 15 || exponent < -3) {
-    out += digits[0];
-    if (n > 1) {
-      out += sep;
-      out.append(digits + 1, n - 1);
-    }
-    out += 'E';
-    AppendInteger(exponent - 1, out);
-  } else if (exponent <= 0) {
-    out += '0';
-    out += sep;
-    out.append(-exponent, '0');
-    out.append(digits, n);
-  } else if (n <= exponent) {
-    out.append(digits, n);
-    out.append(exponent - n, '0');
+  // Written whole and appended once: an append per piece costs more than the digits.
+  if (sep.size() <= kShortSeparator) {
+    char text[kMaxAnswerBytes + kShortSeparator];
+    out.append(text, WriteDouble(d, sep, text) - text);
   } else {
-    out.append(digits, exponent);
-    out += sep;
-    out.append(digits + exponent, n - exponent);
+    std::string text(kMaxAnswerBytes + sep.size(), '\0');
+    out.append(text.data(), WriteDouble(d, sep, text.data()) - text.data());
   }
 }
 
