@@ -708,9 +708,9 @@ int RunStream(TBatch& batch, TOutputBuffer& out, const TOptions& options) {
   if (reader.ReadWhole()) {
     const TEncoding encoding = DetectEncoding(reader.Unread());
     decoder.emplace(encoding);
-    // Without a byte-order mark, each line of a file valid as UTF-8 throughout reads as itself.
-    verbatim =
-        encoding == TEncoding::Utf8 && FindBadUtf8(reader.Unread()) == std::string_view::npos;
+    // DetectEncoding finds UTF-8 without a byte-order mark only in a text valid as UTF-8
+    // throughout, where every line reads as itself.
+    verbatim = encoding == TEncoding::Utf8;
   } else {
     decoder.emplace();
     reader.SetWaitHook([&out] { out.Flush(); });

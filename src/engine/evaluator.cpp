@@ -235,7 +235,7 @@ Variant TEvaluator::ReadExpression() {
     result = ReadTerm();
   }
   for (;;) {
-    const int op = tokenizer_.PeekByte();
+    const int op = next_;
     if (op != '+' && op != '-') return result;
     tokenizer_.TakeChar();
     const Variant term = ReadTerm();
@@ -247,7 +247,7 @@ Variant TEvaluator::ReadExpression() {
 Variant TEvaluator::ReadTerm() {
   Variant result = ReadFactor();
   for (;;) {
-    const int op = tokenizer_.PeekByte();
+    const int op = next_;
     if (!IsTermOperator(op)) return result;
     tokenizer_.TakeChar();
     const Variant right = ReadFactor();
@@ -287,7 +287,7 @@ Variant TEvaluator::ReadFactor() {
   } else if (c == '(') {
     tokenizer_.TakeChar();
     result = ReadExpression();
-    if (tokenizer_.PeekByte() != ')') tokenizer_.PushBack(")");
+    if (next_ != ')') tokenizer_.PushBack(")");
     tokenizer_.TakeChar();
   } else if (IsNumberStart(c)) {
     result = ReadNumber();
@@ -307,11 +307,17 @@ Variant TEvaluator::ReadFactor() {
     RaiseError(tokenizer_.PeekChar(), kUnsupported);
   }
 
-  if (tokenizer_.PeekByte() == '[') tokenizer_.TakeUnitLabel(false);
-  if (tokenizer_.PeekByte() == '^') {
+  int next = tokenizer_.PeekByte();
+  if (next == '[') {
+    tokenizer_.TakeUnitLabel(false);
+    next = tokenizer_.PeekByte();
+  }
+  if (next == '^') {
     tokenizer_.TakeChar();
-    const Variant exponent = ReadFactor();
+    const Variant exponent = ReadFactor();  // leaves next_ behind the exponent
     result = FromReal(RealPower(ToReal(result), ToReal(exponent)));
+  } else {
+    next_ = next;
   }
   return result;
 }
@@ -377,10 +383,10 @@ Variant TEvaluator::ReadCall(const std::string& name) {
   for (;;) {
     Variant arg = ReadExpression();
     args_.push_back(std::move(arg));
-    if (tokenizer_.PeekByte() != ',') break;
+    if (next_ != ',') break;
     tokenizer_.TakeChar();
   }
-  if (tokenizer_.PeekByte() != ')') tokenizer_.PushBack(")");
+  if (next_ != ')') tokenizer_.PushBack(")");
   tokenizer_.TakeChar();
 
   const std::span<const Variant> args(args_.data() + first, args_.size() - first);

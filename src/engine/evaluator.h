@@ -100,7 +100,10 @@ class TEvaluator {
   const TFunctionList* readFunctions_ = &functions_;
   const TFrame* frame_ = nullptr;      // in a child, the call it runs; read before the tables
   TNameRecorder* recorder_ = nullptr;  // shared with the child evaluators
-  int nesting_ = 0;                    // factors open now, those of the calling evaluators included
+  // PeekByte where the last ReadFactor, ReadTerm or ReadExpression that returned left the text,
+  // so that the rules after them need not look again.
+  int next_ = TTokenizer::kNoChar;
+  int nesting_ = 0;    // factors open now, those of the calling evaluators included
   int callDepth_ = 0;  // user functions running around this evaluator; 0 at the outermost
   bool definition_ = false;
   const std::atomic<bool>* stop_ = nullptr;  // shared with the child evaluators
