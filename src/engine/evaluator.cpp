@@ -121,7 +121,7 @@ void TEvaluator::RaiseError(std::string_view token, std::string_view msg) const 
 bool TEvaluator::Execute(std::string_view text, Variant& answer) {
   tokenizer_.SetText(text);
   definition_ = false;
-  std::string target = "@";
+  std::string_view target = "@";
   const int first = tokenizer_.PeekByte();
   if (first == '@') {
     tokenizer_.TakeChar();
@@ -131,14 +131,15 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
       tokenizer_.Restart();
     }
   } else if (IsLetterOrUnderscore(first)) {
-    std::string name(tokenizer_.TakeIdentifier(false));
+    // A view of the tokenizer's text: what the statement pushes back lands behind the "=".
+    const std::string_view name = tokenizer_.TakeIdentifier(false);
     const int next = tokenizer_.PeekByte();
     if (next == '(') {
       if (TryDefinition(text, name, answer)) return true;
       if (definition_) return false;
     } else if (next == '=') {
       tokenizer_.TakeChar();
-      target = std::move(name);
+      target = name;
     } else {
       tokenizer_.Restart();
     }
@@ -173,7 +174,8 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
 
 // definition = name "(" params ")" "=" body, where params is a comma text without ")" and body
 // is the non-empty rest, stored unread.
-bool TEvaluator::TryDefinition(std::string_view text, const std::string& name, Variant& answer) {
+bool TEvaluator::TryDefinition(std::string_view text, std::string_view nameInText,
+                               Variant& answer) {
   tokenizer_.TakeChar();  // the "("
   const std::string_view rest = tokenizer_.Rest();
   const std::size_t paramLength = ParamTextLength(rest);
@@ -189,6 +191,7 @@ bool TEvaluator::TryDefinition(std::string_view text, const std::string& name, V
     tokenizer_.Restart();
     return false;
   }
+  const std::string name(nameInText);
   const std::string paramText(rest.substr(0, paramLength));
   tokenizer_.SetText(rest.substr(paramText.size()));  // a view of the text it replaces
   if (tokenizer_.TakeChar() != ")" || tokenizer_.TakeChar() != "=") {
@@ -297,8 +300,8 @@ Variant TEvaluator::ReadFactor() {
   } else if (IsLetterOrUnderscore(c)) {
     const std::string_view name = tokenizer_.TakeIdentifier(false);
     if (tokenizer_.PeekByte() == '(') {
-      // A copy: reading the arguments may push text back over the buffer the view is into.
-      result = ReadCall(std::string(name));
+      // A view all the same: PushBack writes over the last byte read, here the "(" or after.
+      result = ReadCall(name);
     } else {
       if (recorder_ != nullptr) recorder_->ReadVariable(name);
       GetVariable(name, result);
@@ -371,7 +374,7 @@ Variant TEvaluator::ReadOtherNumber() {
 
 // call = "(" expression { "," expression } [ ")" ]
 // A built-in of that name and argument count comes first, then a user function.
-Variant TEvaluator::ReadCall(const std::string& name) {
+Variant TEvaluator::ReadCall(std::string_view name) {
   tokenizer_.TakeChar();  // the "("
   // This call's arguments go on top of args_, above those of calls still gathering theirs.
   const std::size_t first = args_.size();
@@ -397,7 +400,7 @@ Variant TEvaluator::ReadCall(const std::string& name) {
   return CallUserFunction(name, args);
 }
 
-Variant TEvaluator::CallUserFunction(const std::string& name, std::span<const Variant> args) {
+Variant TEvaluator::CallUserFunction(std::string_view name, std::span<const Variant> args) {
   CheckStop();
   if (recorder_ != nullptr) recorder_->ReadFunction(name);
   const TFunction* function = readFunctions_->Find(name);

@@ -71,14 +71,15 @@ class TEvaluator {
   [[noreturn]] void RaiseError(std::string_view token, std::string_view msg) const;
   // Steps of a definition after the name; false when the line turns out to be no definition, or
   // when it is one that is refused (definition_ tells them apart, answer holds the refusal).
-  bool TryDefinition(std::string_view text, const std::string& name, Variant& answer);
+  // name views the text, which the definition's first SetText replaces.
+  bool TryDefinition(std::string_view text, std::string_view name, Variant& answer);
   Variant ReadExpression();
   Variant ReadTerm();
   Variant ReadFactor();
   Variant ReadNumber();
   Variant ReadOtherNumber();
-  Variant ReadCall(const std::string& name);
-  Variant CallUserFunction(const std::string& name, std::span<const Variant> args);
+  Variant ReadCall(std::string_view name);
+  Variant CallUserFunction(std::string_view name, std::span<const Variant> args);
   void GetVariable(std::string_view name, Variant& value) const;
 
   // The parameters of one running call of a user function, the callers' calls behind it.

@@ -51,7 +51,7 @@ class TTokenizer {
   TTokenizer& operator=(const TTokenizer&) = delete;
 
   // The input not yet consumed. Views the tokenizer hands out (Rest, characters, tokens) last
-  // until the next SetText, RemoveMatch or PushBack: consuming moves no bytes.
+  // until the next SetText, RemoveMatch or PushBack (but see PushBack): consuming moves no bytes.
   std::string_view Rest() const { return std::string_view(data_ + pos_, size_ - pos_); }
   // Everything consumed since the last SetText, skipped blanks and pushed text included, in
   // consumption order; built when asked for.
@@ -97,7 +97,9 @@ class TTokenizer {
     return PeekByteAfterBlanks();
   }
   void TakeAll() { pos_ = size_; }
-  // Puts text in front of Rest; it reaches Taken when it is consumed later.
+  // Puts text in front of Rest; it reaches Taken when it is consumed later. Once at least
+  // text.size() bytes are consumed it writes over the last that many alone, so views of the
+  // bytes consumed before them stay as they were.
   void PushBack(std::string_view text);
 
   // The next length bytes of Rest, which the caller has read as a token: no blanks skipped.

@@ -403,6 +403,22 @@ TEST(EvaluatorTest, ParametersShadowProtectedVariables) {
   EXPECT_EQ(ToText(x->Value), "1");
 }
 
+// The statement's target and a call's name are read where the line holds them, after text
+// pushed back for a product, a ")" or a leading operator.
+TEST(EvaluatorTest, NamesOutlastTextPushedBack) {
+  TEvaluator evaluator;
+  ExpectStatement(evaluator, {"x=4", true, "4"});
+  ExpectStatement(evaluator, {"y=2x", true, "8"});
+  ExpectStatement(evaluator, {"y", true, "8"});
+  ExpectStatement(evaluator, {"z=*2", true, "16"});
+  ExpectStatement(evaluator, {"z", true, "16"});
+  ExpectStatement(evaluator, {"w=abs((2x", true, "8"});
+  ExpectStatement(evaluator, {"w", true, "8"});
+  ExpectStatement(evaluator, {"f(a)=a+1", true, "[関数定義]"});
+  ExpectStatement(evaluator, {"v=f(2x", true, "9"});
+  ExpectStatement(evaluator, {"v", true, "9"});
+}
+
 TEST(EvaluatorTest, ABodyWritesWhereNothingReadsIt) {
   TEvaluator evaluator;
   Variant answer;
