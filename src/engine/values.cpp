@@ -145,22 +145,26 @@ constexpr auto kDigitPairs = [] {
   return pairs;
 }();
 
-// The 2 * pairs decimal digits of n < 100^pairs, leading zeros included, from the right.
-void WriteDigitPairs(std::uint32_t n, int pairs, char* end) {
-  for (int i = 0; i < pairs; ++i) {
-    end -= 2;
-    std::memcpy(end, &kDigitPairs[2 * (n % 100)], 2);
-    n /= 100;
-  }
+void WritePair(std::uint32_t n, char* out) {  // n < 100
+  std::memcpy(out, &kDigitPairs[2 * n], 2);
 }
 
-// n from 10^14 to below 10^15 as its 15 digits, in two halves that 32 bits hold.
+void WriteFourDigits(std::uint32_t n, char* out) {  // n < 10^4
+  WritePair(n / 100, out);
+  WritePair(n % 100, out + 2);
+}
+
+// n from 10^14 to below 10^15 as its 15 digits: 1, 2, 4, 4 and 4 of them, each group from its
+// own division so that the divisions do not wait for one another.
 void WriteFifteenDigits(std::uint64_t n, char* out) {
   const auto high = static_cast<std::uint32_t>(n / 100000000);  // 7 digits
   const auto low = static_cast<std::uint32_t>(n % 100000000);
   out[0] = static_cast<char>('0' + high / 1000000);
-  WriteDigitPairs(high % 1000000, 3, out + 7);
-  WriteDigitPairs(low, 4, out + 15);
+  const std::uint32_t middle = high % 1000000;
+  WritePair(middle / 10000, out + 1);
+  WriteFourDigits(middle % 10000, out + 3);
+  WriteFourDigits(low / 10000, out + 7);
+  WriteFourDigits(low % 10000, out + 11);
 }
 
 // The 15 digits of FifteenDigits as an integer from 10^14 to 10^15 and x's decimal exponent
