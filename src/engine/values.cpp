@@ -167,6 +167,23 @@ void WriteFifteenDigits(std::uint64_t n, char* out) {
   WriteFourDigits(low % 10000, out + 11);
 }
 
+// The rest of a y from 10^14 to 10^15 below its units place, in units of 2^-fraction: above
+// Low it exceeds 0.4985, above High it is 0.5005 or more (both as extended reals).
+struct TRestBounds {
+  std::uint64_t Low;
+  std::uint64_t High;
+};
+constexpr int kFewestFractionBits = 14;  // 2^49 <= y < 10^15
+constexpr auto kRestBounds = [] {
+  std::array<TRestBounds, 4> bounds{};
+  for (int i = 0; i < 4; ++i) {
+    const Real unit = static_cast<Real>(std::uint64_t{1} << (kFewestFractionBits + i));
+    bounds[i] = {static_cast<std::uint64_t>(0.4985L * unit),
+                 static_cast<std::uint64_t>(0.5005L * unit)};
+  }
+  return bounds;
+}();
+
 // The 15 digits of FifteenDigits as an integer from 10^14 to 10^15 and x's decimal exponent
 // (x is about digits times 10^(e10 - 14)), from one extended multiplication or division by an
 // exact power of ten. False where that cannot decide them: x beyond that table, or x's digits
@@ -191,18 +208,22 @@ bool QuickFifteenDigits(double x, std::uint64_t& digits, int& e10) {
     ++e10;
   }
   if (!(y >= 1e14L && y < 1e15L)) return false;
-  // The whole part without a conversion to an integer, which on the x87 switches the rounding
-  // mode twice: above 2^63 the unit in the last place is 1, so the sum rounds y to a whole
-  // number, and its 64 significand bits are 2^63 plus that number.
-  Real shifted = y + kTwoTo63;
-  if (shifted - kTwoTo63 > y) shifted -= 1;
+  // The whole part and the rest from y's bits, without a conversion to an integer, which on the
+  // x87 switches the rounding mode twice: y is its 64 significand bits times 2^(exponent - 63),
+  // and from 2^46 to 2^50 the units place is bit 14 to 17.
   std::uint64_t significand;
-  std::memcpy(&significand, &shifted, sizeof significand);
-  digits = significand - (std::uint64_t{1} << 63);
-  // The 18-digit rounding ends in 500 or more exactly when the rest is 0.4995 or more.
-  const Real rest = y - (shifted - kTwoTo63);
-  if (rest > 0.4985L && rest < 0.5005L) return false;
-  if (rest >= 0.5005L) ++digits;
+  std::uint16_t signAndExponent;
+  std::memcpy(&significand, &y, sizeof significand);
+  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&y) + sizeof significand,
+              sizeof signAndExponent);
+  const int fraction = 63 - ((signAndExponent & 0x7FFF) - 16383);
+  digits = significand >> fraction;
+  const std::uint64_t rest = significand & ((std::uint64_t{1} << fraction) - 1);
+  // The 18-digit rounding ends in 500 or more exactly when the rest is 0.4995 or more; the
+  // bounds are no whole numbers of the rest's units.
+  const TRestBounds& bounds = kRestBounds[fraction - kFewestFractionBits];
+  if (rest > bounds.Low && rest <= bounds.High) return false;
+  if (rest > bounds.High) ++digits;
   return true;
 }
 
