@@ -178,19 +178,18 @@ bool TEvaluator::TryDefinition(std::string_view text, std::string_view nameInTex
                                Variant& answer) {
   tokenizer_.TakeChar();  // the "("
   const std::string_view rest = tokenizer_.Rest();
-  const std::size_t paramLength = ParamTextLength(rest);
-  // Most lines that start so are calls: told apart here without copying the text.
-  std::string_view after = rest.substr(paramLength);
-  if (after.empty() || after[0] != ')') {
-    tokenizer_.Restart();
-    return false;
-  }
-  after.remove_prefix(1);
+  // Most lines that start so are calls: told apart here by what follows the first ")", without
+  // reading the characters before it or copying the text.
+  const std::size_t close = rest.find(')');
+  std::string_view after = close == std::string_view::npos ? "" : rest.substr(close + 1);
   after.remove_prefix(BlankRunLength(after));
   if (after.empty() || after[0] != '=') {
     tokenizer_.Restart();
     return false;
   }
+  // Where a byte that starts no character ends the parameter text before that ")", the ")"
+  // looked for below is missing.
+  const std::size_t paramLength = ParamTextLength(rest);
   const std::string name(nameInText);
   const std::string paramText(rest.substr(0, paramLength));
   tokenizer_.SetText(rest.substr(paramText.size()));  // a view of the text it replaces

@@ -312,6 +312,8 @@ const TSingleCase kDefinitionCases[] = {
     {{"x=1"}, {"f(x)=  ", false, "f(x) [\"f\" 関数未定義]"}},
     {{"x=1"}, {"f(x", false, "f(x) [\"f\" 関数未定義]"}},
     {{}, {"f(x) 1", false, "f(x [\"x\" 変数未定義]"}},
+    // A byte that starts no character ends the parameters before the ")": no definition.
+    {{}, {"f(\xFF)=1", false, "f( [\"\" 未対応]"}},
     {{}, {"f(x)\u3000x", false, "f(x [\"x\" 変数未定義]"}},
     {{}, {"f(x)\u3000=\tx*2", true, "[関数定義]"}},
     {{"f(x)\u3000=\tx*2"}, {"f(4)", true, "8"}},
