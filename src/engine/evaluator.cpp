@@ -152,10 +152,10 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
   try {
     // "*2" continues from the previous answer; a leading sign does not.
     if (IsContinuingOperator(tokenizer_.PeekByte())) tokenizer_.PushBack("@");
-    const Variant value = ReadExpression();
-    answer = value;
+    Variant value = ReadExpression();
     if (callDepth_ == 0) variables_.SetValue(target, value);
     if (recorder_ != nullptr) recorder_->Assigned(target);
+    answer = std::move(value);  // after the store, which may refuse it
     return true;
   } catch (const EStopped&) {
     throw;  // through every child evaluator, no answer anywhere

@@ -110,9 +110,10 @@ class TTokenizer {
   std::string_view TakeUnitLabel(bool peek);       // kUnitLabelPattern
 
  private:
-  // The common case, a character from "!" to "~": no blank to skip, and one byte long.
+  // The common case, a character from "!" to "~": no blank to skip, and one byte long. pos_ is
+  // at most size_, where text_ holds its terminating NUL, so the end needs no test of its own.
   bool AtPrintableAscii() const {
-    return pos_ < size_ && static_cast<unsigned char>(data_[pos_] - '!') <= '~' - '!';
+    return static_cast<unsigned char>(data_[pos_] - '!') <= '~' - '!';
   }
   // NextChar and PeekByte where blanks, the end or a character beyond ASCII may come first.
   std::string_view NextCharAfterBlanks(bool peek);
