@@ -96,6 +96,16 @@ constexpr auto kIdentifierByte = [] {
   return table;
 }();
 
+// IdentifierLength, inline here so that TakeIdentifier makes no second call.
+[[gnu::always_inline]] inline std::size_t IdentifierRun(std::string_view text) {
+  if (text.empty() || !IsIdentifierStart(text[0])) return 0;
+  std::size_t length = 1;
+  while (length < text.size() && kIdentifierByte[static_cast<unsigned char>(text[length])]) {
+    ++length;
+  }
+  return length;
+}
+
 bool IsPrefixLetter(char c) {
   return std::string_view("YZEPTGMkhdcmnpfazy").find(c) != std::string_view::npos;
 }
@@ -167,12 +177,7 @@ std::size_t PrefixLength(std::string_view text) {
 }
 
 std::size_t IdentifierLength(std::string_view text) {
-  if (text.empty() || !IsIdentifierStart(text[0])) return 0;
-  std::size_t length = 1;
-  while (length < text.size() && kIdentifierByte[static_cast<unsigned char>(text[length])]) {
-    ++length;
-  }
-  return length;
+  return IdentifierRun(text);
 }
 
 std::size_t UnitLabelLength(std::string_view text) {
@@ -326,7 +331,7 @@ std::string_view TTokenizer::TakePrefixedNumber(bool peek) {
 }
 
 std::string_view TTokenizer::TakeIdentifier(bool peek) {
-  return TakeLength(IdentifierLength(Rest()), peek);
+  return TakeLength(IdentifierRun(Rest()), peek);
 }
 
 std::string_view TTokenizer::TakeUnitLabel(bool peek) {
