@@ -414,6 +414,7 @@ void TWorksheetEditor::keyPressEvent(QKeyEvent* event) {
   }
   // Scintilla reports caret moves when it next paints; a key's move is seen here at once.
   OnCaretMoved(CaretLine());
+  StyleShownText();
 }
 
 void TWorksheetEditor::mousePressEvent(QMouseEvent* event) {
@@ -634,6 +635,23 @@ bool TWorksheetEditor::HandleBackspaceKey(QKeyEvent* event) {
   SendScintilla(SCI_CHOOSECARETX);
   event->accept();
   return true;
+}
+
+void TWorksheetEditor::StyleShownText() {
+  // Scintilla lays out the caret's line as a key is handled. Styling asked for by the paint
+  // would mark every line layout to be checked against the text anew, byte by byte, even when
+  // no style changes: milliseconds on a long line. Styled here, without that asking, an
+  // unchanged style leaves the layout as it is.
+  const long styled = SendScintilla(SCI_GETENDSTYLED);
+  const long length = SendScintilla(SCI_GETLENGTH);
+  const long after = firstVisibleLine() + SendScintilla(SCI_LINESONSCREEN) + 2;
+  const long end = after >= LineCount()
+                       ? length
+                       : SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(after));
+  if (styled >= end) return;
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(styled));
+  lexer_->styleText(static_cast<int>(SendScintilla(SCI_POSITIONFROMLINE, line)),
+                    static_cast<int>(end));
 }
 
 void TWorksheetEditor::ShowScrollHint() {

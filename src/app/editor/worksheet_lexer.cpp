@@ -197,6 +197,21 @@ std::vector<TWorksheetLexer::TRun> TWorksheetLexer::StyledRuns(const QByteArray&
   return pieces;
 }
 
+void TWorksheetLexer::KeepLooks(QByteArray& styles, const QByteArray& old) {
+  const qsizetype size = std::min(styles.size(), old.size());
+  qsizetype run = 0;
+  while (run < size) {
+    qsizetype runEnd = run + 1;
+    while (runEnd < size && old[runEnd] == old[run]) ++runEnd;
+    if (old[run] != Default || runEnd - run <= kFreshRun) {
+      for (qsizetype at = run; at < runEnd; ++at) {
+        if (Look(old[at]) == Look(styles[at])) styles[at] = old[at];
+      }
+    }
+    run = runEnd;
+  }
+}
+
 const char* TWorksheetLexer::language() const {
   return "Tallybook";
 }
@@ -290,6 +305,12 @@ void TWorksheetLexer::styleText(int start, int end) {
   for (const TRun& run : StyledRuns(text)) {
     at = std::fill_n(at, run.Length, static_cast<char>(run.Style));
   }
+  // Each byte's style behind its character, as Scintilla hands them out.
+  QByteArray withStyles(2 * text.size() + 2, '\0');
+  sci->SendScintilla(QsciScintilla::SCI_GETSTYLEDTEXT, start, end, withStyles.data());
+  QByteArray old(text.size(), '\0');
+  for (qsizetype i = 0; i < old.size(); ++i) old[i] = withStyles[2 * i + 1];
+  KeepLooks(styles, old);
   startStyling(start);
   sci->SendScintilla(QsciScintilla::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()),
                      styles.constData());
