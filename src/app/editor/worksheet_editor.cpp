@@ -401,6 +401,7 @@ void TWorksheetEditor::keyPressEvent(QKeyEvent* event) {
   if (isListActive()) {
     QsciScintilla::keyPressEvent(event);
     OnCaretMoved(CaretLine());
+    StyleShownText();
     return;
   }
   const Qt::KeyboardModifiers mods = StateKeys(*event);

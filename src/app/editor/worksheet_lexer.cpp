@@ -288,7 +288,8 @@ void TWorksheetLexer::styleText(int start, int end) {
   // Always restyle from a line start, or a point that acts as one, so an identifier or comment
   // is never cut in two.
   const long line = sci->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, start);
-  long from = sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
+  const long lineStart = sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
+  long from = lineStart;
   const long styled = sci->SendScintilla(QsciScintilla::SCI_GETENDSTYLED);
   if (styled > from && styled <= end &&
       sci->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, styled) == line) {
@@ -305,12 +306,26 @@ void TWorksheetLexer::styleText(int start, int end) {
   for (const TRun& run : StyledRuns(text)) {
     at = std::fill_n(at, run.Length, static_cast<char>(run.Style));
   }
-  // Each byte's style behind its character, as Scintilla hands them out.
-  QByteArray withStyles(2 * text.size() + 2, '\0');
-  sci->SendScintilla(QsciScintilla::SCI_GETSTYLEDTEXT, start, end, withStyles.data());
-  QByteArray old(text.size(), '\0');
-  for (qsizetype i = 0; i < old.size(); ++i) old[i] = withStyles[2 * i + 1];
-  KeepLooks(styles, old);
+  // The old styles are read on long lines only, where pieces are kept: read for every line, they
+  // would double the cost of styling a long worksheet.
+  for (qsizetype lineFrom = 0; lineFrom < text.size();) {
+    qsizetype lineTo = text.indexOf('\n', lineFrom);
+    if (lineTo < 0) lineTo = text.size();
+    const long before = lineFrom == 0 ? start - lineStart : 0;  // of the stretch's first line
+    if (before + (lineTo - lineFrom) >= kLongLine) {
+      const qsizetype size = lineTo - lineFrom;
+      // Each byte's style behind its character, as Scintilla hands them out.
+      QByteArray withStyles(2 * size + 2, '\0');
+      sci->SendScintilla(QsciScintilla::SCI_GETSTYLEDTEXT, start + static_cast<long>(lineFrom),
+                         start + static_cast<long>(lineTo), withStyles.data());
+      QByteArray old(size, '\0');
+      for (qsizetype i = 0; i < size; ++i) old[i] = withStyles[2 * i + 1];
+      QByteArray kept = styles.mid(lineFrom, size);
+      KeepLooks(kept, old);
+      styles.replace(lineFrom, size, kept);
+    }
+    lineFrom = lineTo + 1;
+  }
   startStyling(start);
   sci->SendScintilla(QsciScintilla::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()),
                      styles.constData());
