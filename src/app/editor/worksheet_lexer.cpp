@@ -309,10 +309,12 @@ void TWorksheetLexer::styleText(int start, int end) {
   // The old styles are read on long lines only, where pieces are kept: read for every line, they
   // would double the cost of styling a long worksheet.
   for (qsizetype lineFrom = 0; lineFrom < text.size();) {
-    qsizetype lineTo = text.indexOf('\n', lineFrom);
-    if (lineTo < 0) lineTo = text.size();
+    // A line with its line break, which takes the style of the line's last piece.
+    const qsizetype lineBreak = text.indexOf('\n', lineFrom);
+    const qsizetype lineTo = lineBreak < 0 ? text.size() : lineBreak + 1;
     const long before = lineFrom == 0 ? start - lineStart : 0;  // of the stretch's first line
-    if (before + (lineTo - lineFrom) >= kLongLine) {
+    const qsizetype length = (lineBreak < 0 ? text.size() : lineBreak) - lineFrom;
+    if (before + length >= kLongLine) {
       const qsizetype size = lineTo - lineFrom;
       // Each byte's style behind its character, as Scintilla hands them out.
       QByteArray withStyles(2 * size + 2, '\0');
@@ -324,7 +326,7 @@ void TWorksheetLexer::styleText(int start, int end) {
       KeepLooks(kept, old);
       styles.replace(lineFrom, size, kept);
     }
-    lineFrom = lineTo + 1;
+    lineFrom = lineTo;
   }
   startStyling(start);
   sci->SendScintilla(QsciScintilla::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()),

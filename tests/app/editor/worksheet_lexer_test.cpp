@@ -262,6 +262,7 @@ class TWorksheetLexerTest : public QObject {
     const QByteArray sum = QByteArray("12+").repeated(TWorksheetLexer::kLongLine / 3 + 2) + "34";
     const int end = static_cast<int>(sum.size());
     QTest::newRow("typed behind a number at the end") << TEdit{sum, end, 0, "x"};
+    QTest::newRow("typed at the end, a line below") << TEdit{sum + "\n1", end, 0, "x"};
     QTest::newRow("typed amid the line") << TEdit{sum, 100, 0, "5"};
     QTest::newRow("removed amid the line") << TEdit{sum, 100, 1, ""};
   }
