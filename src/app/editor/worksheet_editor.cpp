@@ -110,7 +110,9 @@ TWorksheetEditor::TWorksheetEditor(QWidget* parent)
   SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
   // Room in the position cache for every kind of piece a long line is cut into (see
   // TWorksheetLexer::Twin): some thousands on a line of numbers; Scintilla keeps 1024 by default.
-  SendScintilla(SCI_SETPOSITIONCACHE, 16384UL);
+  // A piece has two places in the cache: with a few thousand kinds in 16,384 places, those that
+  // share theirs push each other out and are measured anew at every layout of the line.
+  SendScintilla(SCI_SETPOSITIONCACHE, 65536UL);
   // Every character from "!" upward belongs to a word, so words are runs of non-blanks.
   QByteArray wordChars;
   for (int c = 0x21; c <= 0xFF; ++c) {
