@@ -197,8 +197,7 @@ std::vector<TWorksheetLexer::TRun> TWorksheetLexer::StyledRuns(const QByteArray&
   return pieces;
 }
 
-void TWorksheetLexer::KeepLooks(QByteArray& styles, const QByteArray& old) {
-  const qsizetype size = std::min(styles.size(), old.size());
+void TWorksheetLexer::KeepLooks(char* styles, const char* old, qsizetype size) {
   qsizetype run = 0;
   while (run < size) {
     qsizetype runEnd = run + 1;
@@ -321,10 +320,10 @@ void TWorksheetLexer::styleText(int start, int end) {
       sci->SendScintilla(QsciScintilla::SCI_GETSTYLEDTEXT, start + static_cast<long>(lineFrom),
                          start + static_cast<long>(lineTo), withStyles.data());
       QByteArray old(size, '\0');
-      for (qsizetype i = 0; i < size; ++i) old[i] = withStyles[2 * i + 1];
-      QByteArray kept = styles.mid(lineFrom, size);
-      KeepLooks(kept, old);
-      styles.replace(lineFrom, size, kept);
+      char* oldAt = old.data();
+      const char* pairs = withStyles.constData();
+      for (qsizetype i = 0; i < size; ++i) oldAt[i] = pairs[2 * i + 1];
+      KeepLooks(styles.data() + lineFrom, oldAt, size);
     }
     lineFrom = lineTo;
   }

@@ -61,7 +61,7 @@ class TWorksheetLexer : public QsciLexerCustom {
   // the piece's own style. Text comes in in style 0, so a run of more than kFreshRun bytes of it
   // takes the new styles, pieces and all; a few typed characters keep it.
   static constexpr int kFreshRun = 24;
-  static void KeepLooks(QByteArray& styles, const QByteArray& old);
+  static void KeepLooks(char* styles, const char* old, qsizetype size);
 
   struct TSpan {
     int Start;  // in bytes of UTF-8, as Length

@@ -250,7 +250,7 @@ class TWorksheetLexerTest : public QObject {
     QFETCH(QByteArray, old);
     QFETCH(QByteArray, styles);
     QFETCH(QByteArray, expected);
-    TWorksheetLexer::KeepLooks(styles, old);
+    TWorksheetLexer::KeepLooks(styles.data(), old.constData(), styles.size());
     QCOMPARE(styles, expected);
   }
 
