@@ -4,6 +4,7 @@
 // long line, the search, the start-up, and the idle load of a long line. Each timed step ends
 // when the events it caused, the repaint included, are processed.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -22,6 +23,8 @@
 #include <vector>
 
 #include "app/editor/worksheet_editor.h"
+#include "app/notes/line_facts.h"
+#include "app/notes/stale_marks.h"
 #include "app/session/error_report.h"
 #include "app/window/main_form.h"
 #include "support/window_fixture.h"
@@ -480,6 +483,79 @@ void BM_FindNextIn1000000Lines(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FindNextIn1000000Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The worksheet of count lines calculated by the engine alone, each line with the facts the
+// window keeps of it, in an editor of its own as the window has it: nobody is told of marker and
+// line state changes.
+struct TCalculatedSheet {
+  std::vector<std::string> Lines;
+  std::vector<tallybook::TLineFacts> Facts;
+  TWorksheetEditor Editor;
+
+  explicit TCalculatedSheet(int count) : Lines(Worksheet(count)) {
+    tallybook::TEvaluator evaluator;
+    tallybook::TNameRecorder recorder;
+    evaluator.SetRecorder(&recorder);
+    tallybook::TLineCalculator calc(evaluator);
+    calc.CalcLines(Lines, [&](std::size_t) {
+      Facts.push_back(tallybook::CaptureLineFacts(calc, evaluator, recorder));
+    });
+    Editor.SetLines(Lines);
+    Editor.SendScintilla(
+        QsciScintillaBase::SCI_SETMODEVENTMASK,
+        static_cast<unsigned long>(
+            Editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK) &
+            ~(QsciScintillaBase::SC_MOD_CHANGEMARKER | QsciScintillaBase::SC_MOD_CHANGELINESTATE)));
+  }
+};
+
+// The stale marks' share of Alt+Enter alone: the records of every calculated line replaced, as
+// after a calculation of the whole worksheet; heap_bytes is what the records keep.
+void BM_StaleMarksRecalculated(benchmark::State& state) {
+  TCalculatedSheet sheet(static_cast<int>(state.range(0)));
+  const std::size_t before = mallinfo2().uordblks;
+  auto* marks = new tallybook::TStaleMarks(&sheet.Editor);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<tallybook::TLineFacts> copy = sheet.Facts;
+    state.ResumeTiming();
+    marks->Recalculated(std::move(copy), sheet.Lines);
+    state.PauseTiming();
+    copy = {};
+    state.ResumeTiming();
+  }
+  state.counters["heap_bytes"] = static_cast<double>(mallinfo2().uordblks - before);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  delete marks;
+}
+BENCHMARK(BM_StaleMarksRecalculated)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ArgName("lines")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A line break deleted in a calculated worksheet, which makes the stale marks look over every
+// record; put back untimed.
+void BM_StaleMarksLineJoined(benchmark::State& state) {
+  TCalculatedSheet sheet(static_cast<int>(state.range(0)));
+  auto* marks = new tallybook::TStaleMarks(&sheet.Editor);
+  marks->Recalculated(std::move(sheet.Facts), sheet.Lines);
+  const auto middle = static_cast<unsigned long>(
+      sheet.Editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 1000UL));
+  for (auto _ : state) {
+    sheet.Editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, middle, 1L);
+    state.PauseTiming();
+    sheet.Editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, middle, "\n");
+    state.ResumeTiming();
+  }
+  delete marks;
+}
+BENCHMARK(BM_StaleMarksLineJoined)
+    ->Arg(1000000)
+    ->ArgName("lines")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_StartUp1000Definitions(benchmark::State& state) {
   const TSheetFiles files({}, Worksheet(1000));

@@ -350,14 +350,16 @@ class TBatch {
   // Each line is calculated and written before the next is read. At a terminal only the
   // answers are shown, and a line that stops the calculation is reported and skipped, as Enter
   // in the notebook would; elsewhere it stops as the notebook's Alt+Enter does, the lines after
-  // it written unchanged. A line that is not text ends the run.
-  int CalcStream(TLineSource& source, TTextDecoder& decoder, const std::string& name,
-                 bool terminal) {
+  // it written unchanged. A line that is not text ends the run. verbatim: every line is known
+  // to decode as itself, so none goes through the decoder.
+  int CalcStream(TLineSource& source, TTextDecoder& decoder, const std::string& name, bool terminal,
+                 bool verbatim = false) {
     terminal_ = terminal;
     int status = kAllSucceeded;
     bool stopped = false;
     std::string_view raw;
     std::string result;  // one buffer for every line's answered text
+    TBadText bad;
     for (std::size_t number = 1;; ++number) {
       try {
         if (!source.Next(raw)) break;
@@ -367,8 +369,9 @@ class TBatch {
       }
       if (StopRequested()) Stopped();
       std::string_view line;
-      TBadText bad;
-      if (!decoder.Decode(raw, line, bad)) {
+      if (verbatim) {
+        line = raw;
+      } else if (!decoder.Decode(raw, line, bad)) {
         Note(name, number, bad.Offset + 1, bad.Problem);
         if (!terminal) return kStopped;
         status = kStopped;
@@ -701,13 +704,18 @@ int RunStream(TBatch& batch, TOutputBuffer& out, const TOptions& options) {
   // A regular file is read whole, so its encoding is that of the whole file, as the notebook
   // reads it; anything else is decided by its lines as they come.
   std::optional<TTextDecoder> decoder;
+  bool verbatim = false;
   if (reader.ReadWhole()) {
-    decoder.emplace(DetectEncoding(reader.Unread()));
+    const TEncoding encoding = DetectEncoding(reader.Unread());
+    decoder.emplace(encoding);
+    // DetectEncoding finds UTF-8 without a byte-order mark only in a text valid as UTF-8
+    // throughout, where every line reads as itself.
+    verbatim = encoding == TEncoding::Utf8;
   } else {
     decoder.emplace();
     reader.SetWaitHook([&out] { out.Flush(); });
   }
-  return batch.CalcStream(reader, *decoder, name, false);
+  return batch.CalcStream(reader, *decoder, name, false, verbatim);
 }
 
 // The predefinitions to calculate: --def's file, or the notebook's where that exists; none for

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace tallybook {
 namespace {
@@ -278,11 +277,14 @@ constexpr std::uint64_t PackedCapitals(std::string_view name) {
   return bits;
 }
 
-// PackedCapitals of a name at run time: its bytes in one load, the lower-case ASCII letters
-// raised all at once (each byte's top bit marks "a" to "z" in 7 bits, and no byte above 0x7F).
+// PackedCapitals of a name at run time: its bytes gathered in a register (a copy of a varying
+// length through memory stalls the load after it), the lower-case ASCII letters raised all at
+// once (each byte's top bit marks "a" to "z" in 7 bits, and no byte above 0x7F).
 std::uint64_t PackedCapitalsOf(std::string_view name) {
   std::uint64_t bits = 0;
-  std::memcpy(&bits, name.data(), name.size());
+  for (std::size_t i = name.size(); i-- > 0;) {
+    bits = bits << 8 | static_cast<unsigned char>(name.data()[i]);
+  }
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   const std::uint64_t low = bits & (kOnes * 0x7F);
   const std::uint64_t fromA = low + kOnes * (0x80 - 'a');

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The statement kinds, the recursive descent over the tokenizer, and calls of user functions
-// through child evaluators working on copies of the tables.
+// through child evaluators that read the caller's tables behind a frame of parameters.
 #include "engine/evaluator.h"
 
 #include <exception>
@@ -42,13 +42,23 @@ Real PrefixFactor(std::string_view prefix) {
   return 1;
 }
 
-// Characters as PeekByte gives them: a first byte, or TTokenizer::kNoChar.
-// A loop rather than find: with the set a constant it becomes a few comparisons.
-inline bool InCharSet(int c, std::string_view set) {
-  for (const char s : set) {
-    if (c == static_cast<unsigned char>(s)) return true;
+// Characters as PeekByte gives them: a first byte, or TTokenizer::kNoChar. Switches rather
+// than a loop over a set, which the compiler leaves a loop.
+bool IsTermOperator(int c) {
+  switch (c) {
+    case '*':
+    case '/':
+    case '\\':
+    case '$':
+      return true;
+    default:
+      return false;
   }
-  return false;
+}
+
+// The operators that continue from the previous answer at the start of a statement.
+bool IsContinuingOperator(int c) {
+  return c == '^' || IsTermOperator(c);
 }
 
 bool IsLetterOrUnderscore(int c) {
@@ -92,7 +102,12 @@ void TEvaluator::CopyTaken(std::string& taken) const {
 }
 
 void TEvaluator::CopyRest(std::string& rest) const {
-  rest.assign(tokenizer_.Rest());
+  const std::string_view text = tokenizer_.Rest();
+  if (text.empty()) {  // the usual line, read to its end
+    rest.clear();
+  } else {
+    rest.assign(text);
+  }
 }
 
 void TEvaluator::RaiseError(std::string_view token, std::string_view msg) const {
@@ -106,7 +121,7 @@ void TEvaluator::RaiseError(std::string_view token, std::string_view msg) const 
 bool TEvaluator::Execute(std::string_view text, Variant& answer) {
   tokenizer_.SetText(text);
   definition_ = false;
-  std::string target = "@";
+  std::string_view target = "@";
   const int first = tokenizer_.PeekByte();
   if (first == '@') {
     tokenizer_.TakeChar();
@@ -116,14 +131,15 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
       tokenizer_.Restart();
     }
   } else if (IsLetterOrUnderscore(first)) {
-    std::string name(tokenizer_.TakeIdentifier(false));
+    // A view of the tokenizer's text: what the statement pushes back lands behind the "=".
+    const std::string_view name = tokenizer_.TakeIdentifier(false);
     const int next = tokenizer_.PeekByte();
     if (next == '(') {
       if (TryDefinition(text, name, answer)) return true;
       if (definition_) return false;
     } else if (next == '=') {
       tokenizer_.TakeChar();
-      target = std::move(name);
+      target = name;
     } else {
       tokenizer_.Restart();
     }
@@ -135,11 +151,11 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
   }
   try {
     // "*2" continues from the previous answer; a leading sign does not.
-    if (InCharSet(tokenizer_.PeekByte(), "$*/\\^")) tokenizer_.PushBack("@");
-    const Variant value = ReadExpression();
-    answer = value;
-    variables_.SetValue(target, value);
+    if (IsContinuingOperator(tokenizer_.PeekByte())) tokenizer_.PushBack("@");
+    Variant value = ReadExpression();
+    if (callDepth_ == 0) variables_.SetValue(target, value);
     if (recorder_ != nullptr) recorder_->Assigned(target);
+    answer = std::move(value);  // after the store, which may refuse it
     return true;
   } catch (const EStopped&) {
     throw;  // through every child evaluator, no answer anywhere
@@ -158,22 +174,23 @@ bool TEvaluator::Execute(std::string_view text, Variant& answer) {
 
 // definition = name "(" params ")" "=" body, where params is a comma text without ")" and body
 // is the non-empty rest, stored unread.
-bool TEvaluator::TryDefinition(std::string_view text, const std::string& name, Variant& answer) {
+bool TEvaluator::TryDefinition(std::string_view text, std::string_view nameInText,
+                               Variant& answer) {
   tokenizer_.TakeChar();  // the "("
   const std::string_view rest = tokenizer_.Rest();
-  const std::size_t paramLength = ParamTextLength(rest);
-  // Most lines that start so are calls: told apart here without copying the text.
-  std::string_view after = rest.substr(paramLength);
-  if (after.empty() || after[0] != ')') {
-    tokenizer_.Restart();
-    return false;
-  }
-  after.remove_prefix(1);
+  // Most lines that start so are calls: told apart here by what follows the first ")", without
+  // reading the characters before it or copying the text.
+  const std::size_t close = rest.find(')');
+  std::string_view after = close == std::string_view::npos ? "" : rest.substr(close + 1);
   after.remove_prefix(BlankRunLength(after));
   if (after.empty() || after[0] != '=') {
     tokenizer_.Restart();
     return false;
   }
+  // Where a byte that starts no character ends the parameter text before that ")", the ")"
+  // looked for below is missing.
+  const std::size_t paramLength = ParamTextLength(rest);
+  const std::string name(nameInText);
   const std::string paramText(rest.substr(0, paramLength));
   tokenizer_.SetText(rest.substr(paramText.size()));  // a view of the text it replaces
   if (tokenizer_.TakeChar() != ")" || tokenizer_.TakeChar() != "=") {
@@ -202,7 +219,7 @@ bool TEvaluator::TryDefinition(std::string_view text, const std::string& name, V
     answer = FromText(tokenizer_.Taken() + " " + BracketedFailure(name, kWriteProtected));
     return false;
   }
-  functions_.Define(name, params, body);
+  if (callDepth_ == 0) functions_.Define(name, params, body);
   if (recorder_ != nullptr) recorder_->Defined(name);
   answer = FromText(kDefinitionAnswer);
   return true;
@@ -220,7 +237,7 @@ Variant TEvaluator::ReadExpression() {
     result = ReadTerm();
   }
   for (;;) {
-    const int op = tokenizer_.PeekByte();
+    const int op = next_;
     if (op != '+' && op != '-') return result;
     tokenizer_.TakeChar();
     const Variant term = ReadTerm();
@@ -232,8 +249,8 @@ Variant TEvaluator::ReadExpression() {
 Variant TEvaluator::ReadTerm() {
   Variant result = ReadFactor();
   for (;;) {
-    const int op = tokenizer_.PeekByte();
-    if (!InCharSet(op, "*/\\$")) return result;
+    const int op = next_;
+    if (!IsTermOperator(op)) return result;
     tokenizer_.TakeChar();
     const Variant right = ReadFactor();
     switch (op) {
@@ -268,11 +285,11 @@ Variant TEvaluator::ReadFactor() {
   if (c == '@') {
     tokenizer_.TakeChar();
     if (recorder_ != nullptr) recorder_->ReadVariable("@");
-    variables_.GetValue("@", result);
+    GetVariable("@", result);
   } else if (c == '(') {
     tokenizer_.TakeChar();
     result = ReadExpression();
-    if (tokenizer_.PeekByte() != ')') tokenizer_.PushBack(")");
+    if (next_ != ')') tokenizer_.PushBack(")");
     tokenizer_.TakeChar();
   } else if (IsNumberStart(c)) {
     result = ReadNumber();
@@ -282,21 +299,27 @@ Variant TEvaluator::ReadFactor() {
   } else if (IsLetterOrUnderscore(c)) {
     const std::string_view name = tokenizer_.TakeIdentifier(false);
     if (tokenizer_.PeekByte() == '(') {
-      // A copy: reading the arguments may push text back over the buffer the view is into.
-      result = ReadCall(std::string(name));
+      // A view all the same: PushBack writes over the last byte read, here the "(" or after.
+      result = ReadCall(name);
     } else {
       if (recorder_ != nullptr) recorder_->ReadVariable(name);
-      variables_.GetValue(name, result);
+      GetVariable(name, result);
     }
   } else {
     RaiseError(tokenizer_.PeekChar(), kUnsupported);
   }
 
-  if (tokenizer_.PeekByte() == '[') tokenizer_.TakeUnitLabel(false);
-  if (tokenizer_.PeekByte() == '^') {
+  int next = tokenizer_.PeekByte();
+  if (next == '[') {
+    tokenizer_.TakeUnitLabel(false);
+    next = tokenizer_.PeekByte();
+  }
+  if (next == '^') {
     tokenizer_.TakeChar();
-    const Variant exponent = ReadFactor();
+    const Variant exponent = ReadFactor();  // leaves next_ behind the exponent
     result = FromReal(RealPower(ToReal(result), ToReal(exponent)));
+  } else {
+    next_ = next;
   }
   return result;
 }
@@ -350,7 +373,7 @@ Variant TEvaluator::ReadOtherNumber() {
 
 // call = "(" expression { "," expression } [ ")" ]
 // A built-in of that name and argument count comes first, then a user function.
-Variant TEvaluator::ReadCall(const std::string& name) {
+Variant TEvaluator::ReadCall(std::string_view name) {
   tokenizer_.TakeChar();  // the "("
   // This call's arguments go on top of args_, above those of calls still gathering theirs.
   const std::size_t first = args_.size();
@@ -362,10 +385,10 @@ Variant TEvaluator::ReadCall(const std::string& name) {
   for (;;) {
     Variant arg = ReadExpression();
     args_.push_back(std::move(arg));
-    if (tokenizer_.PeekByte() != ',') break;
+    if (next_ != ',') break;
     tokenizer_.TakeChar();
   }
-  if (tokenizer_.PeekByte() != ')') tokenizer_.PushBack(")");
+  if (next_ != ')') tokenizer_.PushBack(")");
   tokenizer_.TakeChar();
 
   const std::span<const Variant> args(args_.data() + first, args_.size() - first);
@@ -376,36 +399,28 @@ Variant TEvaluator::ReadCall(const std::string& name) {
   return CallUserFunction(name, args);
 }
 
-Variant TEvaluator::CallUserFunction(const std::string& name, std::span<const Variant> args) {
+Variant TEvaluator::CallUserFunction(std::string_view name, std::span<const Variant> args) {
   CheckStop();
   if (recorder_ != nullptr) recorder_->ReadFunction(name);
-  const TFunction* function = functions_.Find(name);
+  const TFunction* function = readFunctions_->Find(name);
   if (function == nullptr) RaiseError(name, kFunctionUndefined);
   if (function->Params.size() != args.size()) RaiseError(name, kArgumentCount);
   if (callDepth_ >= kMaxCallDepth) throw EDepthError(name, kRecursionTooDeep);
 
-  // One child serves every call this evaluator makes, one after the other. It is emptied when
-  // the call ends: while it shares this evaluator's tables, their next write would copy them.
-  // On the heap, so that a deep chain of calls costs the stack only its frames.
+  // One child serves every call this evaluator makes, one after the other. It reads the tables
+  // this one reads, behind the parameters; on the heap, so that a deep chain of calls costs the
+  // stack only its frames.
   if (!child_) child_ = std::make_unique<TEvaluator>();
   TEvaluator& child = *child_;
-  struct TEmpty {
-    TEvaluator& child;
-    ~TEmpty() {
-      child.variables_.Clear();
-      child.functions_.Clear();
-    }
-  } empty{child};
   child.nesting_ = nesting_;
   child.callDepth_ = callDepth_ + 1;
   child.stop_ = stop_;
   child.recorder_ = recorder_;
-  child.variables_.CopyFrom(variables_);
-  child.functions_.CopyFrom(functions_);
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    child.variables_.SetValue(function->Params[i], args[i]);
-  }
-  // The body stays in place while the child runs: this evaluator's tables do not change then.
+  child.readVariables_ = readVariables_;
+  child.readFunctions_ = readFunctions_;
+  const TFrame frame{function->Params, args, frame_};
+  child.frame_ = &frame;
+  // The body stays in place while the child runs: no table changes then.
   const TRecordedCall recorded(recorder_, function->Params);
   Variant answer;
   if (!child.Execute(function->Body, answer)) {
@@ -415,6 +430,19 @@ Variant TEvaluator::CallUserFunction(const std::string& name, std::span<const Va
     RaiseError(name, ToText(failure));
   }
   return answer;
+}
+
+// A parameter of a running call hides a variable of that name; of two alike, the later.
+void TEvaluator::GetVariable(std::string_view name, Variant& value) const {
+  for (const TFrame* frame = frame_; frame != nullptr; frame = frame->Outer) {
+    for (std::size_t i = frame->Names.size(); i-- > 0;) {
+      if (SameName(frame->Names[i], name)) {
+        value = frame->Values[i];
+        return;
+      }
+    }
+  }
+  readVariables_->GetValue(name, value);
 }
 
 }  // namespace tallybook

@@ -71,14 +71,23 @@ class TEvaluator {
   [[noreturn]] void RaiseError(std::string_view token, std::string_view msg) const;
   // Steps of a definition after the name; false when the line turns out to be no definition, or
   // when it is one that is refused (definition_ tells them apart, answer holds the refusal).
-  bool TryDefinition(std::string_view text, const std::string& name, Variant& answer);
+  // name views the text, which the definition's first SetText replaces.
+  bool TryDefinition(std::string_view text, std::string_view name, Variant& answer);
   Variant ReadExpression();
   Variant ReadTerm();
   Variant ReadFactor();
   Variant ReadNumber();
   Variant ReadOtherNumber();
-  Variant ReadCall(const std::string& name);
-  Variant CallUserFunction(const std::string& name, std::span<const Variant> args);
+  Variant ReadCall(std::string_view name);
+  Variant CallUserFunction(std::string_view name, std::span<const Variant> args);
+  void GetVariable(std::string_view name, Variant& value) const;
+
+  // The parameters of one running call of a user function, the callers' calls behind it.
+  struct TFrame {
+    std::span<const std::string> Names;
+    std::span<const Variant> Values;
+    const TFrame* Outer;
+  };
 
   TTokenizer tokenizer_;
   TVariableList variables_;
@@ -86,8 +95,16 @@ class TEvaluator {
   std::vector<std::string> paramScratch_;
   std::vector<Variant> args_;          // the arguments of the calls being read, innermost last
   std::unique_ptr<TEvaluator> child_;  // runs the user functions this evaluator calls
+  // The tables a statement reads: this evaluator's own, or in a child the outermost one's, which
+  // stay unchanged while a call runs. A body's own writes would reach nothing that reads them.
+  const TVariableList* readVariables_ = &variables_;
+  const TFunctionList* readFunctions_ = &functions_;
+  const TFrame* frame_ = nullptr;      // in a child, the call it runs; read before the tables
   TNameRecorder* recorder_ = nullptr;  // shared with the child evaluators
-  int nesting_ = 0;                    // factors open now, those of the calling evaluators included
+  // PeekByte where the last ReadFactor, ReadTerm or ReadExpression that returned left the text,
+  // so that the rules after them need not look again.
+  int next_ = TTokenizer::kNoChar;
+  int nesting_ = 0;    // factors open now, those of the calling evaluators included
   int callDepth_ = 0;  // user functions running around this evaluator; 0 at the outermost
   bool definition_ = false;
   const std::atomic<bool>* stop_ = nullptr;  // shared with the child evaluators

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 
 namespace tallybook {
 
@@ -95,6 +96,16 @@ constexpr auto kIdentifierByte = [] {
   return table;
 }();
 
+// IdentifierLength, inline here so that TakeIdentifier makes no second call.
+[[gnu::always_inline]] inline std::size_t IdentifierRun(std::string_view text) {
+  if (text.empty() || !IsIdentifierStart(text[0])) return 0;
+  std::size_t length = 1;
+  while (length < text.size() && kIdentifierByte[static_cast<unsigned char>(text[length])]) {
+    ++length;
+  }
+  return length;
+}
+
 bool IsPrefixLetter(char c) {
   return std::string_view("YZEPTGMkhdcmnpfazy").find(c) != std::string_view::npos;
 }
@@ -166,12 +177,7 @@ std::size_t PrefixLength(std::string_view text) {
 }
 
 std::size_t IdentifierLength(std::string_view text) {
-  if (text.empty() || !IsIdentifierStart(text[0])) return 0;
-  std::size_t length = 1;
-  while (length < text.size() && kIdentifierByte[static_cast<unsigned char>(text[length])]) {
-    ++length;
-  }
-  return length;
+  return IdentifierRun(text);
 }
 
 std::size_t UnitLabelLength(std::string_view text) {
@@ -224,7 +230,16 @@ std::string TTokenizer::Match(std::string_view subject, std::string_view pattern
 }
 
 void TTokenizer::SetText(std::string_view text) {
-  text_.assign(text);  // assign copes with text that is a view of Rest itself
+  const std::less_equal<const char*> atOrBefore;
+  const bool inside =
+      atOrBefore(text_.data(), text.data()) && atOrBefore(text.data(), text_.data() + text_.size());
+  if (inside) {
+    text_.assign(text);  // assign copes with text that is a view of Rest itself
+  } else {
+    text_.clear();  // then an append, cheaper than the general replacement assign makes
+    text_.append(text);
+  }
+  Sync();
   pos_ = 0;
   takenFrom_ = 0;
   taken_.clear();
@@ -237,6 +252,7 @@ void TTokenizer::RemoveMatch(std::string_view pattern) {
   // valid UTF-8 needle cannot be found starting inside a character.
   std::size_t at = Rest().find(match);
   text_.erase(pos_ + at, match.size());
+  Sync();
 }
 
 void TTokenizer::SkipSet(std::string_view charSet) {
@@ -265,6 +281,7 @@ void TTokenizer::PushBack(std::string_view text) {
     joined.reserve(text.size() + text_.size() - pos_);
     joined.append(text).append(Rest());
     text_ = std::move(joined);
+    Sync();
     pos_ = 0;
   }
   takenFrom_ = pos_;
@@ -273,21 +290,20 @@ void TTokenizer::PushBack(std::string_view text) {
 std::string_view TTokenizer::NextCharAfterBlanks(bool peek) {
   SkipBlanks();
   const std::size_t length = FrontCharLength();
-  const std::string_view character(text_.data() + pos_, length);
+  const std::string_view character(data_ + pos_, length);
   if (!peek) pos_ += length;
   return character;
 }
 
 int TTokenizer::PeekByteAfterBlanks() {
   SkipBlanks();
-  if (AtPrintableAscii()) return static_cast<unsigned char>(text_[pos_]);
-  return FrontCharLength() == 0 ? kNoChar : static_cast<unsigned char>(text_[pos_]);
+  if (AtPrintableAscii()) return static_cast<unsigned char>(data_[pos_]);
+  return FrontCharLength() == 0 ? kNoChar : static_cast<unsigned char>(data_[pos_]);
 }
 
 void TTokenizer::SkipBlanks() {
-  const std::size_t size = text_.size();
-  while (pos_ < size) {
-    const char c = text_[pos_];
+  while (pos_ < size_) {
+    const char c = data_[pos_];
     if (c == ' ' || c == '\t') {
       ++pos_;
     } else if (c == '\xE3' &&
@@ -300,8 +316,8 @@ void TTokenizer::SkipBlanks() {
 }
 
 std::size_t TTokenizer::FrontCharLength() const {
-  if (pos_ == text_.size()) return 0;
-  const char c = text_[pos_];
+  if (pos_ == size_) return 0;
+  const char c = data_[pos_];
   if (static_cast<unsigned char>(c) < 0x80) return c == '\n' || c == '\r' ? 0 : 1;
   return CharLength(Rest());
 }
@@ -315,17 +331,11 @@ std::string_view TTokenizer::TakePrefixedNumber(bool peek) {
 }
 
 std::string_view TTokenizer::TakeIdentifier(bool peek) {
-  return TakeLength(IdentifierLength(Rest()), peek);
+  return TakeLength(IdentifierRun(Rest()), peek);
 }
 
 std::string_view TTokenizer::TakeUnitLabel(bool peek) {
   return TakeLength(UnitLabelLength(Rest()), peek);
-}
-
-std::string_view TTokenizer::TakeLength(std::size_t length, bool peek) {
-  const std::string_view token(text_.data() + pos_, length);
-  if (!peek) pos_ += length;
-  return token;
 }
 
 }  // namespace tallybook

@@ -47,10 +47,12 @@ class TTokenizer {
   static constexpr int kNoChar = -1;
 
   TTokenizer();
+  TTokenizer(const TTokenizer&) = delete;
+  TTokenizer& operator=(const TTokenizer&) = delete;
 
   // The input not yet consumed. Views the tokenizer hands out (Rest, characters, tokens) last
-  // until the next SetText, RemoveMatch or PushBack: consuming moves no bytes.
-  std::string_view Rest() const { return std::string_view(text_).substr(pos_); }
+  // until the next SetText, RemoveMatch or PushBack (but see PushBack): consuming moves no bytes.
+  std::string_view Rest() const { return std::string_view(data_ + pos_, size_ - pos_); }
   // Everything consumed since the last SetText, skipped blanks and pushed text included, in
   // consumption order; built when asked for.
   std::string Taken() const;
@@ -75,7 +77,7 @@ class TTokenizer {
   // Empty at the end of Rest, and also where Rest starts with a line break or a bad UTF-8 byte.
   std::string_view NextChar(bool peek) {
     if (!AtPrintableAscii()) return NextCharAfterBlanks(peek);
-    const std::string_view character(text_.data() + pos_, 1);
+    const std::string_view character(data_ + pos_, 1);
     if (!peek) ++pos_;
     return character;
   }
@@ -86,16 +88,18 @@ class TTokenizer {
   // The first byte of what PeekChar returns, or kNoChar when that is empty: the evaluator's way
   // to branch on a character without comparing texts. Blanks are skipped as by PeekChar.
   int PeekByte() {
-    if (AtPrintableAscii()) return text_[pos_];
-    if (pos_ == text_.size()) return kNoChar;
-    if (text_[pos_] == ' ') {  // the usual blank, one between two tokens
+    if (AtPrintableAscii()) return data_[pos_];
+    if (pos_ == size_) return kNoChar;
+    if (data_[pos_] == ' ') {  // the usual blank, one between two tokens
       ++pos_;
-      if (AtPrintableAscii()) return text_[pos_];
+      if (AtPrintableAscii()) return data_[pos_];
     }
     return PeekByteAfterBlanks();
   }
-  void TakeAll() { pos_ = text_.size(); }
-  // Puts text in front of Rest; it reaches Taken when it is consumed later.
+  void TakeAll() { pos_ = size_; }
+  // Puts text in front of Rest; it reaches Taken when it is consumed later. Once at least
+  // text.size() bytes are consumed it writes over the last that many alone, so views of the
+  // bytes consumed before them stay as they were.
   void PushBack(std::string_view text);
 
   // The next length bytes of Rest, which the caller has read as a token: no blanks skipped.
@@ -106,19 +110,31 @@ class TTokenizer {
   std::string_view TakeUnitLabel(bool peek);       // kUnitLabelPattern
 
  private:
-  // The common case, a character from "!" to "~": no blank to skip, and one byte long.
+  // The common case, a character from "!" to "~": no blank to skip, and one byte long. pos_ is
+  // at most size_, where text_ holds its terminating NUL, so the end needs no test of its own.
   bool AtPrintableAscii() const {
-    return pos_ < text_.size() && static_cast<unsigned char>(text_[pos_] - '!') <= '~' - '!';
+    return static_cast<unsigned char>(data_[pos_] - '!') <= '~' - '!';
   }
   // NextChar and PeekByte where blanks, the end or a character beyond ASCII may come first.
   std::string_view NextCharAfterBlanks(bool peek);
   int PeekByteAfterBlanks();
   void SkipBlanks();
   std::size_t FrontCharLength() const;
-  std::string_view TakeLength(std::size_t length, bool peek);
+  std::string_view TakeLength(std::size_t length, bool peek) {
+    const std::string_view token(data_ + pos_, length);
+    if (!peek) pos_ += length;
+    return token;
+  }
+  void Sync() {
+    data_ = text_.data();
+    size_ = text_.size();
+  }
 
   TRegExp matcher_;
   std::string text_;  // Rest is text_ from pos_ on
+  // text_'s bytes and size, read without the string's checks; Sync renews them after a change.
+  const char* data_ = text_.data();
+  std::size_t size_ = 0;
   std::size_t pos_ = 0;
   // Taken is taken_ followed by text_[takenFrom_, pos_). PushBack writes over consumed bytes, so
   // it first moves them into taken_.

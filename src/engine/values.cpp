@@ -145,23 +145,44 @@ constexpr auto kDigitPairs = [] {
   return pairs;
 }();
 
-// The 2 * pairs decimal digits of n < 100^pairs, leading zeros included, from the right.
-void WriteDigitPairs(std::uint32_t n, int pairs, char* end) {
-  for (int i = 0; i < pairs; ++i) {
-    end -= 2;
-    std::memcpy(end, &kDigitPairs[2 * (n % 100)], 2);
-    n /= 100;
-  }
+void WritePair(std::uint32_t n, char* out) {  // n < 100
+  std::memcpy(out, &kDigitPairs[2 * n], 2);
 }
 
-// n from 10^14 to below 10^15 as its 15 digits, in two halves that 32 bits hold.
+void WriteFourDigits(std::uint32_t n, char* out) {  // n < 10^4
+  WritePair(n / 100, out);
+  WritePair(n % 100, out + 2);
+}
+
+// n from 10^14 to below 10^15 as its 15 digits: 1, 2, 4, 4 and 4 of them, each group from its
+// own division so that the divisions do not wait for one another.
 void WriteFifteenDigits(std::uint64_t n, char* out) {
   const auto high = static_cast<std::uint32_t>(n / 100000000);  // 7 digits
   const auto low = static_cast<std::uint32_t>(n % 100000000);
   out[0] = static_cast<char>('0' + high / 1000000);
-  WriteDigitPairs(high % 1000000, 3, out + 7);
-  WriteDigitPairs(low, 4, out + 15);
+  const std::uint32_t middle = high % 1000000;
+  WritePair(middle / 10000, out + 1);
+  WriteFourDigits(middle % 10000, out + 3);
+  WriteFourDigits(low / 10000, out + 7);
+  WriteFourDigits(low % 10000, out + 11);
 }
+
+// The rest of a y from 10^14 to 10^15 below its units place, in units of 2^-fraction: above
+// Low it exceeds 0.4985, above High it is 0.5005 or more (both as extended reals).
+struct TRestBounds {
+  std::uint64_t Low;
+  std::uint64_t High;
+};
+constexpr int kFewestFractionBits = 14;  // 2^49 <= y < 10^15
+constexpr auto kRestBounds = [] {
+  std::array<TRestBounds, 4> bounds{};
+  for (int i = 0; i < 4; ++i) {
+    const Real unit = static_cast<Real>(std::uint64_t{1} << (kFewestFractionBits + i));
+    bounds[i] = {static_cast<std::uint64_t>(0.4985L * unit),
+                 static_cast<std::uint64_t>(0.5005L * unit)};
+  }
+  return bounds;
+}();
 
 // The 15 digits of FifteenDigits as an integer from 10^14 to 10^15 and x's decimal exponent
 // (x is about digits times 10^(e10 - 14)), from one extended multiplication or division by an
@@ -173,7 +194,10 @@ bool QuickFifteenDigits(double x, std::uint64_t& digits, int& e10) {
   // beyond the exponents here: the extended-real floor switched the x87 rounding mode twice per
   // answer, which made the speed of the whole calculation swing by a tenth with the code's
   // placement in memory.
-  e10 = (std::ilogb(x) * 78913) >> 18;
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  // ilogb of a normal double, which x is here, without the call.
+  e10 = ((static_cast<int>(bits >> 52) - 1023) * 78913) >> 18;
   Real y = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int m = 14 - e10;
@@ -184,24 +208,31 @@ bool QuickFifteenDigits(double x, std::uint64_t& digits, int& e10) {
     ++e10;
   }
   if (!(y >= 1e14L && y < 1e15L)) return false;
-  // The whole part without a conversion to an integer, which on the x87 switches the rounding
-  // mode twice: above 2^63 the unit in the last place is 1, so the sum rounds y to a whole
-  // number, and its 64 significand bits are 2^63 plus that number.
-  Real shifted = y + kTwoTo63;
-  if (shifted - kTwoTo63 > y) shifted -= 1;
+  // The whole part and the rest from y's bits, without a conversion to an integer, which on the
+  // x87 switches the rounding mode twice: y is its 64 significand bits times 2^(exponent - 63),
+  // and from 2^46 to 2^50 the units place is bit 14 to 17.
   std::uint64_t significand;
-  std::memcpy(&significand, &shifted, sizeof significand);
-  digits = significand - (std::uint64_t{1} << 63);
-  // The 18-digit rounding ends in 500 or more exactly when the rest is 0.4995 or more.
-  const Real rest = y - (shifted - kTwoTo63);
-  if (rest > 0.4985L && rest < 0.5005L) return false;
-  if (rest >= 0.5005L) ++digits;
+  std::uint16_t signAndExponent;
+  std::memcpy(&significand, &y, sizeof significand);
+  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&y) + sizeof significand,
+              sizeof signAndExponent);
+  const int fraction = 63 - ((signAndExponent & 0x7FFF) - 16383);
+  digits = significand >> fraction;
+  const std::uint64_t rest = significand & ((std::uint64_t{1} << fraction) - 1);
+  // The 18-digit rounding ends in 500 or more exactly when the rest is 0.4995 or more; the
+  // bounds are no whole numbers of the rest's units.
+  const TRestBounds& bounds = kRestBounds[fraction - kFewestFractionBits];
+  if (rest > bounds.Low && rest <= bounds.High) return false;
+  if (rest > bounds.High) ++digits;
   return true;
 }
 
+// 18 digits and room to copy 16 bytes from any of the first 16.
+using TDigits = char[32];
+
 // The significant digits of x > 0 in the answer's form, trailing zeros dropped: its 18 digits,
 // rounded half up to 15. Returns how many there are; 0.d1d2... times 10^exponent is x so rounded.
-int FifteenDigits(double x, char (&digits)[18], int& exponent) {
+int FifteenDigits(double x, TDigits& digits, int& exponent) {
   std::uint64_t whole;
   int e10;
   if (QuickFifteenDigits(x, whole, e10)) {
@@ -239,6 +270,55 @@ int FifteenDigits(double x, char (&digits)[18], int& exponent) {
   }
   while (n > 1 && digits[n - 1] == '0') --n;
   return n;
+}
+
+// The answer of a double d, not 0 nor a whole number below 10^15, written from text on; returns
+// its end. It takes at most 21 bytes beside the separator ("-0.000" and 15 digits, or "-", 15
+// digits and "E-324"), and writes up to 16 bytes beyond what it takes.
+constexpr std::size_t kMaxAnswerBytes = 21 + 16;
+constexpr std::size_t kShortSeparator = 16;
+
+char* WriteDouble(double d, std::string_view sep, char* text) {
+  TDigits digits;
+  int exponent = 0;  // the value is 0.d1d2... times 10^exponent
+  const int n = FifteenDigits(std::fabs(d), digits, exponent);
+  char* p = text;
+  // Up to 15 digits in one copy of a fixed size, which needs no call.
+  const auto put = [&p](const char* from, std::size_t count) {
+    std::memcpy(p, from, 16);
+    p += count;
+  };
+  const auto putSeparator = [&p, sep] {
+    if (sep.size() == 1) {
+      *p++ = sep[0];
+    } else {
+      std::memcpy(p, sep.data(), sep.size());
+      p += sep.size();
+    }
+  };
+  if (d < 0) *p++ = '-';
+  if (exponent > 15 || exponent < -3) {
+    *p++ = digits[0];
+    if (n > 1) {
+      putSeparator();
+      put(digits + 1, n - 1);
+    }
+    *p++ = 'E';
+    p = std::to_chars(p, p + 5, exponent - 1).ptr;
+  } else if (exponent <= 0) {
+    *p++ = '0';
+    putSeparator();
+    for (int i = exponent; i < 0; ++i) *p++ = '0';
+    put(digits, n);
+  } else if (n <= exponent) {
+    put(digits, n);
+    for (int i = n; i < exponent; ++i) *p++ = '0';
+  } else {
+    put(digits, exponent);
+    putSeparator();
+    put(digits + exponent, n - exponent);
+  }
+  return p;
 }
 
 void AppendInteger(std::int64_t n, std::string& out) {
@@ -336,18 +416,12 @@ Variant Negate(const Variant& value) {
   FailConvert(VarKind::String, VarKind::Double);
 }
 
-Real ToReal(const Variant& value) {
-  switch (value.Kind()) {
-    case VarKind::Double:
-      return value.DoubleValue();
-    case VarKind::Int64:
-      // Through double on purpose: magnitudes above 2^53 lose their last digits.
-      return static_cast<double>(value.IntegerValue());
-    case VarKind::String:
-      FailConvert(VarKind::String, VarKind::Double);
-    default:
-      return static_cast<Real>(value.IntegerValue());
-  }
+void FailStringToDouble() {
+  FailConvert(VarKind::String, VarKind::Double);
+}
+
+void FailNotFinite(Real x) {
+  Fail(std::isnan(x) ? kInvalidOperation : kRealOverflow);
 }
 
 std::int32_t ToInt32(const Variant& value) {
@@ -414,43 +488,15 @@ void AppendText(const Variant& value, std::string& out) {
     return;
   }
 
-  char digits[18];
-  int exponent = 0;  // the value is 0.d1d2... times 10^exponent
-  const int n = FifteenDigits(std::fabs(d), digits, exponent);
-
   const std::string& sep = DecimalSeparator();
-  if (d < 0) out += '-';
-  if (exponent > 15 || exponent < -3) {
-    out += digits[0];
-    if (n > 1) {
-      out += sep;
-      out.append(digits + 1, n - 1);
-    }
-    out += 'E';
-    AppendInteger(exponent - 1, out);
-  } else if (exponent <= 0) {
-    out += '0';
-    out += sep;
-    out.append(-exponent, '0');
-    out.append(digits, n);
-  } else if (n <= exponent) {
-    out.append(digits, n);
-    out.append(exponent - n, '0');
+  // Written whole and appended once: an append per piece costs more than the digits.
+  if (sep.size() <= kShortSeparator) {
+    char text[kMaxAnswerBytes + kShortSeparator];
+    out.append(text, WriteDouble(d, sep, text) - text);
   } else {
-    out.append(digits, exponent);
-    out += sep;
-    out.append(digits + exponent, n - exponent);
+    std::string text(kMaxAnswerBytes + sep.size(), '\0');
+    out.append(text.data(), WriteDouble(d, sep, text.data()) - text.data());
   }
-}
-
-Variant FromReal(Real x) {
-  if (std::isnan(x)) Fail(kInvalidOperation);
-  const double d = static_cast<double>(x);
-  if (std::isinf(d)) Fail(kRealOverflow);
-  Variant v;
-  v.kind_ = VarKind::Double;
-  v.double_ = d;
-  return v;
 }
 
 Variant FromInteger(std::int32_t n, VarKind kind) {

@@ -2,6 +2,7 @@
 // Variant, the value of every expression, and the arithmetic, conversions and text form on it.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -99,14 +100,40 @@ Variant Multiply(const Variant& left, const Variant& right);
 Variant Divide(const Variant& left, const Variant& right);  // always a Double
 Variant Negate(const Variant& value);
 
-Real ToReal(const Variant& value);
+// Out of line, so that the inline callers stay small.
+[[noreturn]] void FailStringToDouble();
+[[noreturn]] void FailNotFinite(Real x);  // kInvalidOperation for a NaN, else kRealOverflow
+
+inline Real ToReal(const Variant& value) {
+  switch (value.Kind()) {
+    case VarKind::Double:
+      return value.DoubleValue();
+    case VarKind::Int64:
+      // Through double on purpose: magnitudes above 2^53 lose their last digits.
+      return static_cast<double>(value.IntegerValue());
+    case VarKind::String:
+      FailStringToDouble();
+    default:
+      return static_cast<Real>(value.IntegerValue());
+  }
+}
 std::int32_t ToInt32(const Variant& value);  // rounds halves to even
 std::int64_t TruncToInt64(Real x);           // truncates toward zero
 std::string ToText(const Variant& value);
 // ToText's text appended to out, so that a caller can keep one buffer from answer to answer.
 void AppendText(const Variant& value, std::string& out);
 
-Variant FromReal(Real x);  // rounds once to double; fails beyond the double range
+// Rounds once to double; fails beyond the double range. Inline: an extended real passed to a
+// call goes through memory.
+inline Variant FromReal(Real x) {
+  const double d = static_cast<double>(x);
+  // A NaN stays one in double and only an infinity or a value beyond the range becomes infinite.
+  if (!std::isfinite(d)) FailNotFinite(x);
+  Variant v;
+  v.kind_ = VarKind::Double;
+  v.double_ = d;
+  return v;
+}
 // kind: Integer, ShortInt or Byte; a value outside the kind is a caller's fault and throws
 // std::invalid_argument.
 Variant FromInteger(std::int32_t n, VarKind kind);

@@ -171,17 +171,24 @@ constexpr std::size_t kAmbiguousPairs = 64;
 
 TEncoding DecideValidUtf8(std::string_view text) {
   std::size_t twoByte = 0;
-  for (unsigned char c : text) {
+  // From one byte beyond ASCII to the next, over the ASCII between eight bytes at a time.
+  for (std::size_t i = AsciiPrefix(text); i < text.size();
+       i += 1 + AsciiPrefix(text.substr(i + 1))) {
+    const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0xE0) return TEncoding::Utf8;
     // Japanese text whose every byte pair also forms UTF-8 is a chance of short texts only: a
     // longer valid text is UTF-8, and is not converted whole to find out.
     if (c >= 0xC0 && ++twoByte > kAmbiguousPairs) return TEncoding::Utf8;
   }
   std::size_t doubleByte = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+    if (c < 0x80) {
+      i += AsciiPrefix(text.substr(i));
+    } else if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
       ++doubleByte;
+      i += 2;
+    } else {
       ++i;
     }
   }

@@ -312,6 +312,8 @@ const TSingleCase kDefinitionCases[] = {
     {{"x=1"}, {"f(x)=  ", false, "f(x) [\"f\" 関数未定義]"}},
     {{"x=1"}, {"f(x", false, "f(x) [\"f\" 関数未定義]"}},
     {{}, {"f(x) 1", false, "f(x [\"x\" 変数未定義]"}},
+    // A byte that starts no character ends the parameters before the ")": no definition.
+    {{}, {"f(\xFF)=1", false, "f( [\"\" 未対応]"}},
     {{}, {"f(x)\u3000x", false, "f(x [\"x\" 変数未定義]"}},
     {{}, {"f(x)\u3000=\tx*2", true, "[関数定義]"}},
     {{"f(x)\u3000=\tx*2"}, {"f(4)", true, "8"}},
@@ -320,6 +322,14 @@ const TSingleCase kDefinitionCases[] = {
     {{"f(x)=y=x", "f(4)"}, {"y", false, "y [\"y\" 変数未定義]"}},
     {{"f(x)=@=x"}, {"z=f(9)", true, "9", {}, {}, "0"}},
     {{"5", "g(x)=@+x"}, {"g(1)", true, "6"}},
+    // Parameters hide variables of their name; a call reads its callers' parameters too, and of
+    // two alike the later or the inner one.
+    {{"x=100", "f(x)=x*2"}, {"f(3)", true, "6"}},
+    {{"5", "f(@)=@+1"}, {"f(1)", true, "2", {}, {}, "2"}},
+    {{"f(x, X)=x"}, {"f(1,2)", true, "2"}},
+    {{"x=100", "f(x)=g(1)", "g(y)=x+y"}, {"f(5)", true, "6"}},
+    {{"f(x)=g(x+1)", "g(x)=x*10"}, {"f(1)", true, "20"}},
+    {{"f(x, y)=g(x)", "g(x)=x+y"}, {"f(1,2)+y", false, "f(1,2)+y [\"y\" 変数未定義]"}},
     // A definition that a built-in of its name and arity would hide is refused, as the
     // protection refuses one; another arity is a function of its own.
     {{}, {"sqrt(x)=99", false, "sqrt(x)=99 [\"sqrt\" 上書禁止]", "sqrt(x)=99", ""}},
@@ -393,6 +403,40 @@ TEST(EvaluatorTest, ParametersShadowProtectedVariables) {
   ASSERT_NE(x, nullptr);
   EXPECT_TRUE(x->ReadOnly);
   EXPECT_EQ(ToText(x->Value), "1");
+}
+
+// The statement's target and a call's name are read where the line holds them, after text
+// pushed back for a product, a ")" or a leading operator.
+TEST(EvaluatorTest, NamesOutlastTextPushedBack) {
+  TEvaluator evaluator;
+  ExpectStatement(evaluator, {"x=4", true, "4"});
+  ExpectStatement(evaluator, {"y=2x", true, "8"});
+  ExpectStatement(evaluator, {"y", true, "8"});
+  ExpectStatement(evaluator, {"z=*2", true, "16"});
+  ExpectStatement(evaluator, {"z", true, "16"});
+  ExpectStatement(evaluator, {"w=abs((2x", true, "8"});
+  ExpectStatement(evaluator, {"w", true, "8"});
+  ExpectStatement(evaluator, {"f(a)=a+1", true, "[関数定義]"});
+  ExpectStatement(evaluator, {"v=f(2x", true, "9"});
+  ExpectStatement(evaluator, {"v", true, "9"});
+}
+
+TEST(EvaluatorTest, ABodyWritesWhereNothingReadsIt) {
+  TEvaluator evaluator;
+  Variant answer;
+  evaluator.Variables().Protect = true;
+  evaluator.Functions().Protect = true;
+  ASSERT_TRUE(evaluator.Execute("pi=3.14", answer));
+  ASSERT_TRUE(evaluator.Execute("h(x)=x+1", answer));
+  evaluator.Variables().Protect = false;
+  evaluator.Functions().Protect = false;
+  ExpectStatement(evaluator, {"f(x)=pi=x", true, "[関数定義]"});
+  ExpectStatement(evaluator, {"g(x)=h(y)=x", true, "[関数定義]"});
+  ExpectStatement(evaluator, {"f(2)", true, "2"});
+  ExpectStatement(evaluator, {"g(2)", true, "[関数定義]"});
+  ExpectStatement(evaluator, {"pi+h(1)", true, "5.14"});
+  EXPECT_EQ(evaluator.Functions().Count(), 3);
+  EXPECT_EQ(evaluator.Variables().Count(), 2);
 }
 
 TEST(EvaluatorTest, RedefiningAProtectedFunctionLeavesExecute) {

@@ -207,7 +207,8 @@ TEST(TTokenizer, TakenKeepsWhatPushesWroteOver) {
   EXPECT_EQ(tokenizer.TakeNumber(false), "2");
   tokenizer.PushBack("*");
   EXPECT_EQ(tokenizer.TakeChar(), "*");
-  EXPECT_EQ(tokenizer.TakeIdentifier(false), "x");
+  const std::string_view x = tokenizer.TakeIdentifier(false);
+  EXPECT_EQ(x, "x");
   EXPECT_EQ(tokenizer.TakeChar(), "+");
   EXPECT_EQ(tokenizer.PeekChar(), "3");
   EXPECT_EQ(tokenizer.TakeNumber(false), "3");
@@ -219,6 +220,7 @@ TEST(TTokenizer, TakenKeepsWhatPushesWroteOver) {
   EXPECT_EQ(tokenizer.TakeChar(), ")");
   EXPECT_EQ(tokenizer.Rest(), "");
   EXPECT_EQ(tokenizer.Taken(), "2*x+ 3*y)");
+  EXPECT_EQ(x, "x");  // the pushes wrote over later bytes only
   std::string copy = "old text";
   tokenizer.CopyTaken(copy);
   EXPECT_EQ(copy, "2*x+ 3*y)");

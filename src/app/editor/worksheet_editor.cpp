@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "app/editor/modification_relay.h"
 #include "app/editor/scroll_arrow_style.h"
@@ -150,8 +151,8 @@ TWorksheetEditor::TWorksheetEditor(QWidget* parent)
 
 TWorksheetEditor::~TWorksheetEditor() {
   // Scintilla goes on notifying while QScintilla's destructors run, past this class.
-  delete relay_;
-  relay_ = nullptr;
+  // The pointer is cleared before the relay goes, so events its destruction sends find none.
+  delete std::exchange(relay_, nullptr);
 }
 
 void TWorksheetEditor::FlushEdits() const {

@@ -58,12 +58,13 @@ THoverTips::THoverTips(TWorksheetEditor* editor, const TEvaluator& evaluator,
                        const TUnreadMarks& unread, const TStaleMarks& stale, TTablesIdle idle)
     : QObject(editor),
       editor_(editor),
+      viewport_(editor->viewport()),
       evaluator_(evaluator),
       unread_(unread),
       stale_(stale),
       idle_(std::move(idle)) {
   setObjectName(QStringLiteral("HoverTips"));
-  editor->viewport()->installEventFilter(this);
+  viewport_->installEventFilter(this);
 }
 
 QString THoverTips::StaleTip(int line) const {
@@ -130,7 +131,8 @@ QString THoverTips::TipAt(const QPoint& point) const {
 }
 
 bool THoverTips::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != editor_->viewport() || event->type() != QEvent::ToolTip) return false;
+  // The viewport kept from the start: the filter still sees events while the editor is destroyed.
+  if (event->type() != QEvent::ToolTip || watched != viewport_) return false;
   auto* help = static_cast<QHelpEvent*>(event);
   const QString tip = enabled_ ? TipAt(help->pos()) : QString();
   if (tip.isEmpty()) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QWidget>
 
 #include "app/notes/line_facts.h"
 
@@ -38,6 +39,7 @@ class THoverTips : public QObject {
 
  private:
   TWorksheetEditor* editor_;
+  QWidget* viewport_;
   const TEvaluator& evaluator_;
   const TUnreadMarks& unread_;
   const TStaleMarks& stale_;

@@ -203,7 +203,7 @@ class TLineNotesTest : public QObject {
   // newer one and the long one's answer is never shown.
   void previewOfALongLineIsDroppedAtTheNextKey() {
     TLines lines{"f0(x)=x"};
-    for (int i = 1; i <= 18; ++i) {
+    for (int i = 1; i <= 22; ++i) {
       lines.push_back("f" + std::to_string(i) + "(x)=f" + std::to_string(i - 1) + "(x)+f" +
                       std::to_string(i - 1) + "(x)");
     }
@@ -212,7 +212,7 @@ class TLineNotesTest : public QObject {
     connect(&Preview(), &tallybook::TLivePreview::Changed, this,
             [&] { shown << Preview().Text(); });
     const std::uint64_t started = Preview().Started();
-    QTest::keyClicks(&Editor(), "f18(1)");
+    QTest::keyClicks(&Editor(), "f22(1)");
     QTRY_COMPARE_WITH_TIMEOUT(Preview().Started(), started + 1, 10000);
     // Typing goes on at once while that runs.
     for (int i = 0; i < 6; ++i) Key(Qt::Key_Backspace);
@@ -222,22 +222,22 @@ class TLineNotesTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(Preview().Text(), QStringLiteral("4"), 60000);
     QCOMPARE(Preview().Started(), started + 2);  // the burst of keys started one calculation
     QCOMPARE(Preview().Stopped(), std::uint64_t{1});
-    QVERIFY2(!shown.contains(QStringLiteral("262144")), qPrintable(shown.join('|')));
+    QVERIFY2(!shown.contains(QStringLiteral("4194304")), qPrintable(shown.join('|')));
   }
 
   // An answer that arrives after the next key belongs to the text before it: it is dropped
   // even though it finished before the key stopped anything.
   void previewOfAnOlderTextIsNeverShown() {
-    Open({}, Chain(14));
+    Open({}, Chain(18));
     const std::uint64_t started = Preview().Started();
-    QTest::keyClicks(&Editor(), "f14(1)");
+    QTest::keyClicks(&Editor(), "f18(1)");
     QTRY_COMPARE_WITH_TIMEOUT(Preview().Started(), started + 1, 10000);
     QThread::msleep(3000);  // its answer is on its way, not yet received
     QTest::keyClicks(&Editor(), "+1");
     QCoreApplication::processEvents();
     QCOMPARE(Preview().Text(), QString());
     QCOMPARE(Preview().Stopped(), std::uint64_t{0});
-    QTRY_COMPARE_WITH_TIMEOUT(Preview().Text(), QStringLiteral("16385"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(Preview().Text(), QStringLiteral("262145"), 60000);
   }
 
   // A long answer is kept whole but shown in part: laid out whole, it held up every repaint.
@@ -421,8 +421,8 @@ class TLineNotesTest : public QObject {
   // A calculation longer than the window waits for runs on the worker: meanwhile neither hover
   // nor completion reads the tables it writes, and its marks come with its answers.
   void notesOfALongCalculationComeWithItsAnswers() {
-    Open({"xy=2", "xy*3"}, Chain(17));
-    const std::string slow = "xy=f17(1)*0+4,5";
+    Open({"xy=2", "xy*3"}, Chain(21));
+    const std::string slow = "xy=f21(1)*0+4,5";
     Recalculate(0, slow);
     QVERIFY(form_->IsCalculating());
     QCOMPARE(Notes().HoverTips().TipAtPosition(static_cast<int>(LineStart(1))), QString());
@@ -450,8 +450,8 @@ class TLineNotesTest : public QObject {
   // Alt+Enter stopped on a long line clears the marks of the lines it calculated; those below
   // keep theirs, and what it changed marks them too.
   void altEnterStoppedKeepsTheMarksBelow() {
-    Open({"x=2", "x*3", "7", "x*4"}, Chain(17));
-    Editor().ReplaceLine(2, "q=f17(1)");
+    Open({"x=2", "x*3", "7", "x*4"}, Chain(21));
+    Editor().ReplaceLine(2, "q=f21(1)");
     Recalculate(0, "x=5");
     QCOMPARE(StaleLines(), (QList<int>{1, 3}));
     Editor().ReplaceLine(0, "x=6");
