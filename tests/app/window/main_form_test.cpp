@@ -88,7 +88,7 @@ QByteArray Cp932(const std::string& utf8) {
   return QByteArray::fromStdString(bytes);
 }
 
-// Predefinitions f1(x)=x+1 and fk(x)=f(k-1)(x)+f(k-1)(x): fk(1) makes 2^k calls. f19 runs about
+// Predefinitions f1(x)=x+1 and fk(x)=f(k-1)(x)+f(k-1)(x): fk(1) makes 2^k calls. f22 runs about
 // a second; f40 runs for days, so a test ends it or the test fails on its own time limit.
 QByteArray DoublingChain() {
   QByteArray lines = "f1(x)=x+1\n";
@@ -510,13 +510,13 @@ class TMainFormTest : public QObject {
     QTest::addColumn<bool>("stop");
     QTest::addColumn<TLines>("expected");
     QTest::newRow("typed during a second's line, both calculated")
-        << TLines{"f19(1)"} << int(Qt::NoModifier) << "2+2\n"
-        << false << TLines{Answered("f19(1)", "524288"), Answered("2+2", "4"), ""};
+        << TLines{"f22(1)"} << int(Qt::NoModifier) << "2+2\n"
+        << false << TLines{Answered("f22(1)", "4194304"), Answered("2+2", "4"), ""};
     QTest::newRow("an Enter among them waits for its own calculation")
-        << TLines{"f19(1)"} << int(Qt::NoModifier) << "f19(2)\n3*3\n"
+        << TLines{"f22(1)"} << int(Qt::NoModifier) << "f22(2)\n3*3\n"
         << false
-        << TLines{Answered("f19(1)", "524288"), Answered("f19(2)", "786432"), Answered("3*3", "9"),
-                  ""};
+        << TLines{Answered("f22(1)", "4194304"), Answered("f22(2)", "6291456"),
+                  Answered("3*3", "9"), ""};
     QTest::newRow("applied when Esc stops it")
         << TLines{"f40(1)", ""} << int(Qt::ControlModifier) << "v7*6\n"
         << true << TLines{"f40(1)", Answered("7*6", "42"), ""};
@@ -688,22 +688,22 @@ class TMainFormTest : public QObject {
   void longCalculationEndsAsAShortOneWould() {
     WriteBytes(Path("tallybook.def"), DoublingChain());
     TMainForm& form = OpenShown();
-    Editor().SetLines({"f19(1)"});
+    Editor().SetLines({"f22(1)"});
     Caret(0, 2);
     QTest::keyClick(&Editor(), Qt::Key_Control);
     const QString hint = form.StatusText();
     QTest::keyClick(&Editor(), Qt::Key_Return, Qt::ControlModifier);
     QVERIFY(form.IsCalculating());
     QTRY_VERIFY_WITH_TIMEOUT(!form.IsCalculating(), 120000);
-    QCOMPARE(Editor().Lines(), TLines{Answered("f19(1)", "524288")});
+    QCOMPARE(Editor().Lines(), TLines{Answered("f22(1)", "4194304")});
     CheckCaret(0, 2);
     QCOMPARE(form.StatusText(), hint);
     QVERIFY(!Editor().isReadOnly());
     QVERIFY(Editor().viewport()->cursor().shape() != Qt::WaitCursor);
     QCOMPARE(Pane(tallybook::TPaneFill::Results),
-             QString::fromUtf8("[式] f19(1)\n[残] \n[答] 524288"));
+             QString::fromUtf8("[式] f22(1)\n[残] \n[答] 4194304"));
     Editor().undo();
-    QCOMPARE(Editor().Lines(), TLines{"f19(1)"});
+    QCOMPARE(Editor().Lines(), TLines{"f22(1)"});
   }
 
   void exitDuringALongCalculationSavesTheText_data() {
