@@ -374,6 +374,24 @@ BENCHMARK(BM_KeyOnLongLine)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Characters typed one after another at the end of a single long line, each to its repaint: the
+// line grows with every key, so no layout Scintilla keeps for it is long enough.
+void BM_KeysInARowOnLongLine(benchmark::State& state) {
+  TWindow window({LongLine(static_cast<int>(state.range(0)))});
+  window.StopAutosave();
+  window.editor->SetCaret(0, 1 << 30);
+  Settle();
+  for (auto _ : state) {
+    SendKey(*window.editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    Settle();
+  }
+}
+BENCHMARK(BM_KeysInARowOnLongLine)
+    ->Arg(1 << 20)
+    ->ArgName("chars")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The first character typed at the end of a single long line, in a window just opened on it:
 // the window, its first paint and the calculation after loading are not timed.
 void BM_FirstKeyOnLongLine(benchmark::State& state) {

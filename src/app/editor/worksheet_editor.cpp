@@ -111,7 +111,9 @@ TWorksheetEditor::TWorksheetEditor(QWidget* parent)
   SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
   // Room in the position cache for every kind of piece a long line is cut into (see
   // TWorksheetLexer::Twin): some thousands on a line of numbers; Scintilla keeps 1024 by default.
-  SendScintilla(SCI_SETPOSITIONCACHE, 16384UL);
+  // A piece has two places in the cache: with a few thousand kinds in 16,384 places, those that
+  // share theirs push each other out and are measured anew at every layout of the line.
+  SendScintilla(SCI_SETPOSITIONCACHE, 65536UL);
   // Every character from "!" upward belongs to a word, so words are runs of non-blanks.
   QByteArray wordChars;
   for (int c = 0x21; c <= 0xFF; ++c) {
@@ -402,6 +404,7 @@ void TWorksheetEditor::keyPressEvent(QKeyEvent* event) {
   if (isListActive()) {
     QsciScintilla::keyPressEvent(event);
     OnCaretMoved(CaretLine());
+    StyleShownText();
     return;
   }
   const Qt::KeyboardModifiers mods = StateKeys(*event);
@@ -415,6 +418,7 @@ void TWorksheetEditor::keyPressEvent(QKeyEvent* event) {
   }
   // Scintilla reports caret moves when it next paints; a key's move is seen here at once.
   OnCaretMoved(CaretLine());
+  StyleShownText();
 }
 
 void TWorksheetEditor::mousePressEvent(QMouseEvent* event) {
@@ -635,6 +639,23 @@ bool TWorksheetEditor::HandleBackspaceKey(QKeyEvent* event) {
   SendScintilla(SCI_CHOOSECARETX);
   event->accept();
   return true;
+}
+
+void TWorksheetEditor::StyleShownText() {
+  // Scintilla lays out the caret's line as a key is handled. Styling asked for by the paint
+  // would mark every line layout to be checked against the text anew, byte by byte, even when
+  // no style changes: milliseconds on a long line. Styled here, without that asking, an
+  // unchanged style leaves the layout as it is.
+  const long styled = SendScintilla(SCI_GETENDSTYLED);
+  const long length = SendScintilla(SCI_GETLENGTH);
+  const long after = firstVisibleLine() + SendScintilla(SCI_LINESONSCREEN) + 2;
+  const long end = after >= LineCount()
+                       ? length
+                       : SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(after));
+  if (styled >= end) return;
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(styled));
+  lexer_->styleText(static_cast<int>(SendScintilla(SCI_POSITIONFROMLINE, line)),
+                    static_cast<int>(end));
 }
 
 void TWorksheetEditor::ShowScrollHint() {

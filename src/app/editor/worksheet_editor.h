@@ -129,6 +129,8 @@ class TWorksheetEditor : public QsciScintilla {
   void DropCaretLines(int line);
   void UpdateGutterWidth();
   void ShowScrollHint();
+  // Styles the text on show that an edit left unstyled, as the next paint would.
+  void StyleShownText();
 
   TModificationRelay* relay_ =
       nullptr;  // first of the editor's listeners, see modification_relay.h

@@ -197,6 +197,20 @@ std::vector<TWorksheetLexer::TRun> TWorksheetLexer::StyledRuns(const QByteArray&
   return pieces;
 }
 
+void TWorksheetLexer::KeepLooks(char* styles, const char* old, qsizetype size) {
+  qsizetype run = 0;
+  while (run < size) {
+    qsizetype runEnd = run + 1;
+    while (runEnd < size && old[runEnd] == old[run]) ++runEnd;
+    if (old[run] != Default || runEnd - run <= kFreshRun) {
+      for (qsizetype at = run; at < runEnd; ++at) {
+        if (Look(old[at]) == Look(styles[at])) styles[at] = old[at];
+      }
+    }
+    run = runEnd;
+  }
+}
+
 const char* TWorksheetLexer::language() const {
   return "Tallybook";
 }
@@ -273,7 +287,8 @@ void TWorksheetLexer::styleText(int start, int end) {
   // Always restyle from a line start, or a point that acts as one, so an identifier or comment
   // is never cut in two.
   const long line = sci->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, start);
-  long from = sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
+  const long lineStart = sci->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
+  long from = lineStart;
   const long styled = sci->SendScintilla(QsciScintilla::SCI_GETENDSTYLED);
   if (styled > from && styled <= end &&
       sci->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, styled) == line) {
@@ -289,6 +304,28 @@ void TWorksheetLexer::styleText(int start, int end) {
   char* at = styles.data();
   for (const TRun& run : StyledRuns(text)) {
     at = std::fill_n(at, run.Length, static_cast<char>(run.Style));
+  }
+  // The old styles are read on long lines only, where pieces are kept: read for every line, they
+  // would double the cost of styling a long worksheet.
+  for (qsizetype lineFrom = 0; lineFrom < text.size();) {
+    // A line with its line break, which takes the style of the line's last piece.
+    const qsizetype lineBreak = text.indexOf('\n', lineFrom);
+    const qsizetype lineTo = lineBreak < 0 ? text.size() : lineBreak + 1;
+    const long before = lineFrom == 0 ? start - lineStart : 0;  // of the stretch's first line
+    const qsizetype length = (lineBreak < 0 ? text.size() : lineBreak) - lineFrom;
+    if (before + length >= kLongLine) {
+      const qsizetype size = lineTo - lineFrom;
+      // Each byte's style behind its character, as Scintilla hands them out.
+      QByteArray withStyles(2 * size + 2, '\0');
+      sci->SendScintilla(QsciScintilla::SCI_GETSTYLEDTEXT, start + static_cast<long>(lineFrom),
+                         start + static_cast<long>(lineTo), withStyles.data());
+      QByteArray old(size, '\0');
+      char* oldAt = old.data();
+      const char* pairs = withStyles.constData();
+      for (qsizetype i = 0; i < size; ++i) oldAt[i] = pairs[2 * i + 1];
+      KeepLooks(styles.data() + lineFrom, oldAt, size);
+    }
+    lineFrom = lineTo;
   }
   startStyling(start);
   sci->SendScintilla(QsciScintilla::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()),

@@ -56,6 +56,13 @@ class TWorksheetLexer : public QsciLexerCustom {
   // stay whole and cost little to measure.
   std::vector<TRun> StyledRuns(const QByteArray& text) const;
 
+  // Keeps, of a restyled stretch, each old style byte that looks as its new one does: a changed
+  // style byte makes Scintilla lay out its whole line again, and a piece's twin is as good as
+  // the piece's own style. Text comes in in style 0, so a run of more than kFreshRun bytes of it
+  // takes the new styles, pieces and all; a few typed characters keep it.
+  static constexpr int kFreshRun = 24;
+  static void KeepLooks(char* styles, const char* old, qsizetype size);
+
   struct TSpan {
     int Start;  // in bytes of UTF-8, as Length
     int Length;

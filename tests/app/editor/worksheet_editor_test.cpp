@@ -237,6 +237,19 @@ class TWorksheetEditorTest : public QObject {
     QCOMPARE(Editor().LineText(line), line < 2 ? (line == 0 ? "xab" : "cdx") : "x");
   }
 
+  // A key leaves the lines on show styled, so the paint has no styling to ask for.
+  void keyStylesTheLinesOnShow() {
+    Editor().Lexer().SetKeywords({QStringLiteral("sin")});
+    Show(TLines(200, "1+2"), 0, 3);
+    QTest::keyClicks(&Editor(), QStringLiteral("+sin"));
+    const long shownEnd = Editor().SendScintilla(
+        TWorksheetEditor::SCI_POSITIONFROMLINE,
+        static_cast<unsigned long>(Editor().firstVisibleLine() + LinesOnScreen()));
+    QVERIFY(Editor().SendScintilla(TWorksheetEditor::SCI_GETENDSTYLED) >= shownEnd);
+    QCOMPARE(Editor().SendScintilla(TWorksheetEditor::SCI_GETSTYLEAT, 5UL),
+             static_cast<long>(tallybook::TWorksheetLexer::Keyword));
+  }
+
   void writingBelowTheLastLineKeepsTheLines() {
     Show({"a"}, 0, 1);
     QTest::keyClick(&Editor(), Qt::Key_Down);

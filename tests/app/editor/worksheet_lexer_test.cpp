@@ -220,6 +220,85 @@ class TWorksheetLexerTest : public QObject {
     editor.setLexer(nullptr);
   }
 
+  // A restyle keeps an old style byte where it looks as the new one; text just put in, in style
+  // 0, takes the new styles once its run is longer than a few typed characters.
+  void keepLooks_data() {
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QByteArray>("styles");
+    QTest::addColumn<QByteArray>("expected");
+    const char d = D;
+    const char twin = TWorksheetLexer::Twin(D);
+    const auto pieces = [&](int length) {
+      QByteArray cut(length, d);
+      for (int at = 3; at < length; at += 6)
+        cut.replace(at, std::min(3, length - at), QByteArray(std::min(3, length - at), twin));
+      return cut;
+    };
+    const int fresh = TWorksheetLexer::kFreshRun;
+    QTest::newRow("twin kept") << QByteArray(3, twin) + QByteArray(3, d) << QByteArray(6, d)
+                               << QByteArray(3, twin) + QByteArray(3, d);
+    QTest::newRow("another look") << QByteArray(2, d) + twin << QByteArray(3, K)
+                                  << QByteArray(3, K);
+    QTest::newRow("typed run kept")
+        << QByteArray(fresh, d) << pieces(fresh) << QByteArray(fresh, d);
+    QTest::newRow("longer new text cut")
+        << QByteArray(fresh + 1, d) << pieces(fresh + 1) << pieces(fresh + 1);
+    QTest::newRow("long run of a twin kept")
+        << QByteArray(2 * fresh, twin) << pieces(2 * fresh) << QByteArray(2 * fresh, twin);
+  }
+  void keepLooks() {
+    QFETCH(QByteArray, old);
+    QFETCH(QByteArray, styles);
+    QFETCH(QByteArray, expected);
+    TWorksheetLexer::KeepLooks(styles.data(), old.constData(), styles.size());
+    QCOMPARE(styles, expected);
+  }
+
+  // Typing on a long line leaves every other byte's style as it was: Scintilla lays a line out
+  // anew whenever one of its style bytes changes.
+  void editOnALongLineKeepsTheOtherStyles_data() {
+    QTest::addColumn<TEdit>("edit");
+    // The last number is a piece in the twin style.
+    const QByteArray sum = QByteArray("12+").repeated(TWorksheetLexer::kLongLine / 3 + 2) + "34";
+    const int end = static_cast<int>(sum.size());
+    QTest::newRow("typed behind a number at the end") << TEdit{sum, end, 0, "x"};
+    QTest::newRow("typed at the end, a line below") << TEdit{sum + "\n1", end, 0, "x"};
+    QTest::newRow("typed amid the line") << TEdit{sum, 100, 0, "5"};
+    QTest::newRow("removed amid the line") << TEdit{sum, 100, 1, ""};
+  }
+  void editOnALongLineKeepsTheOtherStyles() {
+    QFETCH(TEdit, edit);
+    QsciScintilla editor;
+    editor.setUtf8(true);
+    TWorksheetLexer lexer;
+    editor.setLexer(&lexer);
+    const auto styles = [&editor] {
+      const long length = editor.SendScintilla(QsciScintilla::SCI_GETLENGTH);
+      editor.SendScintilla(QsciScintilla::SCI_COLOURISE,
+                           editor.SendScintilla(QsciScintilla::SCI_GETENDSTYLED), -1L);
+      QByteArray both(2 * length + 2, '\0');
+      editor.SendScintilla(QsciScintilla::SCI_GETSTYLEDTEXT, 0L, length, both.data());
+      QByteArray bytes(length, '\0');
+      for (long i = 0; i < length; ++i) bytes[i] = both[2 * i + 1];
+      return bytes;
+    };
+    editor.SendScintilla(QsciScintilla::SCI_APPENDTEXT,
+                         static_cast<unsigned long>(edit.before.size()), edit.before.constData());
+    const QByteArray before = styles();
+    if (edit.removed > 0) {
+      editor.SendScintilla(QsciScintilla::SCI_DELETERANGE,
+                           static_cast<unsigned long>(edit.position),
+                           static_cast<long>(edit.removed));
+    }
+    editor.SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(edit.position),
+                         edit.inserted.constData());
+    const QByteArray after = styles();
+    const int inserted = static_cast<int>(edit.inserted.size());
+    QCOMPARE(after.left(edit.position), before.left(edit.position));
+    QCOMPARE(after.mid(edit.position + inserted), before.mid(edit.position + edit.removed));
+    editor.setLexer(nullptr);
+  }
+
   void commentsGreenKeywordsBoldBlue() {
     TWorksheetLexer lexer;
     QCOMPARE(lexer.defaultColor(TWorksheetLexer::Comment), QColor(0, 128, 0));
