@@ -21,8 +21,9 @@ namespace {
 // and sanitizer builds have larger ones.
 constexpr uint kStackBytes = 16u << 20;
 
-// Room for the answer mark and an answer of common length behind each line of a job.
-constexpr std::size_t kAnswerReserve = 24;
+// A job's new lines are gathered in buffers of this size, and room for one more answer.
+constexpr std::size_t kBufferBytes = 1u << 20;
+constexpr std::size_t kAnswerReserve = 64;
 
 }  // namespace
 
@@ -127,20 +128,23 @@ void TCalcWorker::Run() {
 TCalcOutcome TCalcWorker::Calculate(std::vector<std::string> lines) {
   TCalcOutcome outcome;
   outcome.Before = std::move(lines);
-  // The new lines go into one buffer and become strings only once the job ends: made one by one,
-  // they would lie between the facts the notes keep of each line, which outlive them, and leave
-  // holes that the process never gives back.
-  std::string text;
-  std::vector<std::size_t> ends;
-  std::size_t size = 0;
-  for (const std::string& line : outcome.Before) size += line.size() + kAnswerReserve;
-  text.reserve(size);
+  // The new lines are written into buffers of about a megabyte and made strings once the job
+  // ends, each buffer freed as soon as its lines are made: a string per line as it is calculated
+  // costs more time, and leaves more of the heap in scattered holes once the job is freed.
+  std::vector<std::string> buffers;
+  std::vector<std::size_t> firstLines;  // of each buffer
+  std::vector<std::size_t> ends;        // where each line ends in its buffer
   ends.reserve(outcome.Before.size());
   try {
     for (std::size_t i = 0; i < outcome.Before.size(); ++i) {
       progress_.store(i, std::memory_order_relaxed);
       // Comments and empty lines read no factor: the flag is looked at before each line too.
       if (stop_.load(std::memory_order_relaxed)) throw EStopped();
+      if (buffers.empty() || buffers.back().size() >= kBufferBytes) {
+        buffers.emplace_back().reserve(kBufferBytes + kAnswerReserve);
+        firstLines.push_back(i);
+      }
+      std::string& text = buffers.back();
       const std::string& line = outcome.Before[i];
       text.append(line, 0, calculator_.CalcQuestion(line));
       if (calculator_.LastOutcome() != TLineOutcome::NotCalculated) {
@@ -156,10 +160,12 @@ TCalcOutcome TCalcWorker::Calculate(std::vector<std::string> lines) {
     outcome.Error = e.what();
   }
   outcome.Lines.reserve(ends.size());
-  std::size_t start = 0;
-  for (const std::size_t end : ends) {
-    outcome.Lines.emplace_back(text, start, end - start);
-    start = end;
+  for (std::size_t b = 0, line = 0; b < buffers.size(); ++b) {
+    const std::size_t last = b + 1 < buffers.size() ? firstLines[b + 1] : ends.size();
+    for (std::size_t start = 0; line < last; start = ends[line++]) {
+      outcome.Lines.emplace_back(buffers[b], start, ends[line] - start);
+    }
+    std::string().swap(buffers[b]);
   }
   return outcome;
 }

@@ -89,6 +89,37 @@ class TCalcWorkerTest : public QObject {
     QCOMPARE(finished.count(), 0);
   }
 
+  // Lines of more than a megabyte in all come back whole and in order, also where a stop cut
+  // the job.
+  void longJobKeepsEveryLine() {
+    TLines lines;
+    for (int i = 0; i < 100000; ++i) {
+      lines.push_back("x" + std::to_string(i) + "=" + std::to_string(i) + "*2");
+    }
+    lines.push_back("; the end");
+    tallybook::TEvaluator evaluator;
+    tallybook::TLineCalculator calc(evaluator);
+    TLines expected = lines;
+    calc.CalcLines(expected);
+    worker_->Start(lines);
+    QVERIFY(worker_->Wait(kForever));
+    TCalcOutcome outcome = worker_->TakeOutcome();
+    QCOMPARE(outcome.Done, lines.size());
+    QVERIFY(outcome.Lines == expected);
+
+    const std::size_t stopAt = 70000;
+    worker_->SetLineDone([this, stopAt](std::size_t index) {
+      if (index + 1 == stopAt) worker_->RequestStop();
+    });
+    worker_->Start(lines);
+    QVERIFY(worker_->Wait(kForever));
+    outcome = worker_->TakeOutcome();
+    QVERIFY(outcome.Stopped);
+    QCOMPARE(outcome.Done, stopAt);
+    expected.resize(stopAt);
+    QVERIFY(outcome.Lines == expected);
+  }
+
   void stopEndsTheLineThatRuns() {
     QSignalSpy finished(worker_.get(), &TCalcWorker::Finished);
     const TLines lines = {"a=1", Answered("q=f40(1)", "old"), "b=2"};
