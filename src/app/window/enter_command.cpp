@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <initializer_list>
+#include <limits>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "app/session/error_report.h"
 #include "app/session/preferences.h"
 #include "app/window/panes.h"
+#include "engine/line_calc.h"
 #include "engine/values.h"
 
 namespace tallybook {
@@ -70,6 +73,18 @@ class TUndoGroup {
  private:
   QsciScintilla& editor_;
 };
+
+// Where the caret goes on a line whose answer was written back. Keys that waited for the
+// calculation were typed at the line as it stood: a caret at the end of the line, behind its old
+// answer, stays behind the new answer, so what comes next lands there and not inside the number.
+// Otherwise the caret keeps its column.
+int ColumnAfterWriteBack(std::string_view before, int column, bool keysWaiting) {
+  if (!keysWaiting || OldAnswerStart(before) == std::string_view::npos) return column;
+  const auto characters = std::count_if(before.begin(), before.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  });
+  return column >= characters ? std::numeric_limits<int>::max() : column;
+}
 
 }  // namespace
 
@@ -263,7 +278,11 @@ void TEnterCommand::Finish(bool reportErrors) {
       // The lines from a failing or stopped one on keep their texts.
       editor_.ReplaceLines(outcome.Before, outcome.Lines);
       notes_.Recalculated(std::move(facts), outcome.Lines);
-      editor_.SetCaret(command.Line, command.Column);
+      const bool reached = command.Line < static_cast<int>(outcome.Done);
+      editor_.SetCaret(command.Line,
+                       reached ? ColumnAfterWriteBack(outcome.Before[command.Line], command.Column,
+                                                      typeAhead_->Waiting() > 0)
+                               : command.Column);
     } else if (outcome.Done == 1) {
       editor_.ReplaceLine(command.Line, outcome.Lines.front());
       if (!facts.empty()) notes_.Calculated(command.Line, facts.front());
@@ -273,7 +292,8 @@ void TEnterCommand::Finish(bool reportErrors) {
         editor_.AppendEmptyLine();
       }
       if (command.State == Qt::ControlModifier) {
-        editor_.SetCaret(command.Line, command.Column);
+        editor_.SetCaret(command.Line, ColumnAfterWriteBack(outcome.Before.front(), command.Column,
+                                                            typeAhead_->Waiting() > 0));
       } else {
         editor_.SetCaret(command.Line + 1, command.Column);
       }

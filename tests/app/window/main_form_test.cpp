@@ -506,24 +506,40 @@ class TMainFormTest : public QObject {
   // typed text "\n" is Enter and "v" the Down key.
   void typeAheadDuringACalculation_data() {
     QTest::addColumn<TLines>("sheet");
+    QTest::addColumn<int>("column");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("stop");
     QTest::addColumn<TLines>("expected");
     QTest::newRow("typed during a second's line, both calculated")
-        << TLines{"f22(1)"} << int(Qt::NoModifier) << "2+2\n"
+        << TLines{"f22(1)"} << 6 << int(Qt::NoModifier) << "2+2\n"
         << false << TLines{Answered("f22(1)", "4194304"), Answered("2+2", "4"), ""};
     QTest::newRow("an Enter among them waits for its own calculation")
-        << TLines{"f22(1)"} << int(Qt::NoModifier) << "f22(2)\n3*3\n"
+        << TLines{"f22(1)"} << 6 << int(Qt::NoModifier) << "f22(2)\n3*3\n"
         << false
         << TLines{Answered("f22(1)", "4194304"), Answered("f22(2)", "6291456"),
                   Answered("3*3", "9"), ""};
     QTest::newRow("applied when Esc stops it")
-        << TLines{"f40(1)", ""} << int(Qt::ControlModifier) << "v7*6\n"
+        << TLines{"f40(1)", ""} << 6 << int(Qt::ControlModifier) << "v7*6\n"
         << true << TLines{"f40(1)", Answered("7*6", "42"), ""};
+    // Typed at the end of a line behind its old answer: the keys go behind the new answer.
+    QTest::newRow("behind an old answer, Ctrl+Enter")
+        << TLines{Answered("f22(1)", "9")} << 10 << int(Qt::ControlModifier) << "+1" << false
+        << TLines{Answered("f22(1)", "4194304") + "+1"};
+    QTest::newRow("behind an old answer, Alt+Enter")
+        << TLines{Answered("f22(1)", "9"), "2*3"} << 10 << int(Qt::AltModifier) << "+1" << false
+        << TLines{Answered("f22(1)", "4194304") + "+1", Answered("2*3", "6")};
+    QTest::newRow("inside an old answer the column holds")
+        << TLines{Answered("f22(1)", "99")} << 10 << int(Qt::ControlModifier) << "+" << false
+        << TLines{Answered("f22(1)", "4+194304")};
+    QTest::newRow("at the end of a line without an answer the column holds")
+        << TLines{"f22(1)"} << 6 << int(Qt::ControlModifier) << "+1" << false
+        << TLines{Answered("f22(1)+1", "4194304")};
   }
+
   void typeAheadDuringACalculation() {
     QFETCH(TLines, sheet);
+    QFETCH(int, column);
     QFETCH(int, modifiers);
     QFETCH(QString, typed);
     QFETCH(bool, stop);
@@ -531,7 +547,7 @@ class TMainFormTest : public QObject {
     WriteBytes(Path("tallybook.def"), DoublingChain());
     TMainForm& form = OpenShown();
     Editor().SetLines(sheet);
-    Caret(0, 6);
+    Caret(0, column);
     QTest::keyClick(&Editor(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
     QVERIFY(form.IsCalculating());
     for (const QChar c : typed) {
