@@ -97,8 +97,5 @@ class TCalcWorker : public QObject {
 // would otherwise keep: after the calculation of a large worksheet most of the memory it used
 // lies free in the middle of the heap.
 void ReleaseFreedMemory();
-// From this many lines on, a job leaves enough freed memory to be worth giving back, which takes
-// some milliseconds at 100,000 lines.
-inline constexpr std::size_t kReleaseMemoryLines = 10000;
 
 }  // namespace tallybook

@@ -52,6 +52,11 @@ inline constexpr TPreference kPaneLine{nullptr, 64 * 1024, 64 * 1024, 64 * 1024}
 inline constexpr TPreference kDiskSettle{nullptr, 300, 300, 300};
 // The most characters of an answer or value the preview and the tips show.
 inline constexpr TPreference kShownText{nullptr, 1000, 1000, 1000};
+// Freed memory is given back this long after the loading or a job of at least the lines below
+// (giving it back takes some milliseconds at 100,000 lines); at once, a job soon after would
+// fault the pages in anew (some 25 ms at 100,000 lines).
+inline constexpr TPreference kReleaseDelay{nullptr, 5000, 5000, 5000};
+inline constexpr TPreference kReleaseLines{nullptr, 10000, 10000, 10000};
 
 inline constexpr int kAutosaveDelayMs = kAutosaveDelay.Default;
 inline constexpr int kPreviewDelayMs = kPreviewDelay.Default;
@@ -61,6 +66,8 @@ inline constexpr int kExitStopWaitMs = kExitStopWait.Default;
 inline constexpr std::size_t kPaneLineBytes = kPaneLine.Default;
 inline constexpr int kShownChars = kShownText.Default;
 inline constexpr int kDiskSettleMs = kDiskSettle.Default;
+inline constexpr int kReleaseDelayMs = kReleaseDelay.Default;
+inline constexpr std::size_t kReleaseMemoryLines = kReleaseLines.Default;
 
 // The value the settings hold under the preference's key, kept inside its range; the default
 // where the key is absent, not a whole number, or the value is fixed.

@@ -36,11 +36,6 @@ namespace {
 constexpr Qt::KeyboardModifiers kStateKeys =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 
-// The memory a large job freed goes back to the system once no other came for this long: a job
-// soon after takes the same memory again, where pages given back would be faulted in anew (some
-// 25 ms at 100,000 lines).
-constexpr int kReleaseDelayMs = 5000;
-
 // Panes do not repaint while a command runs, and always repaint again afterwards.
 class TRepaintSuspension {
  public:
