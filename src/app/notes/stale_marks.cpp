@@ -109,7 +109,12 @@ TStaleMarks::TStaleMarks(TWorksheetEditor* editor, int lastId)
       [this](int, int modificationType, const char*, int, int linesAdded, int, int, int, int, int) {
         const int edit =
             QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
-        if ((modificationType & edit) != 0 && linesAdded < 0) Validate();
+        if ((modificationType & edit) == 0 || linesAdded >= 0) return;
+        if (checksHeld_ > 0) {
+          checkDue_ = true;
+        } else {
+          Validate();
+        }
       });
 }
 
@@ -348,9 +353,11 @@ void TStaleMarks::Recalculated(std::vector<TLineFacts>&& facts,
   const int reached = std::min(
       {static_cast<int>(facts.size()), static_cast<int>(lines.size()), editor_->LineCount()});
   const TRepaintsHeld held(editor_->viewport());
+  const bool due = std::exchange(checkDue_, false);
   if (reached == editor_->LineCount()) {
     ClearAll();
   } else {
+    if (due) Validate();
     for (int line = 0; line < reached; ++line) Forget(line);
   }
   Reserve(facts, reached);
@@ -411,6 +418,10 @@ QStringList TStaleMarks::ChangedNames(int line) const {
     names << QString::fromUtf8(spelling.data(), static_cast<qsizetype>(spelling.size()));
   }
   return names;
+}
+
+TStaleMarks::TChecksHeld::~TChecksHeld() {
+  if (--marks_.checksHeld_ == 0 && std::exchange(marks_.checkDue_, false)) marks_.Validate();
 }
 
 void TStaleMarks::Validate() {

@@ -70,6 +70,20 @@ class TStaleMarks : public QObject {
   QStringList ChangedNames(int line) const;
   int Marker() const { return staleMarker_; }
 
+  // While one lives, the look over the records that a deletion of lines asks for waits: the
+  // answers written back over many lines delete them all first, and a Recalculated of every line
+  // that follows makes the look needless. Otherwise it is made by Recalculated or at the end.
+  class TChecksHeld {
+   public:
+    explicit TChecksHeld(TStaleMarks& marks) : marks_(marks) { ++marks_.checksHeld_; }
+    ~TChecksHeld();
+    TChecksHeld(const TChecksHeld&) = delete;
+    TChecksHeld& operator=(const TChecksHeld&) = delete;
+
+   private:
+    TStaleMarks& marks_;
+  };
+
  private:
   static constexpr std::uint32_t kNoName = UINT32_MAX;
 
@@ -130,6 +144,8 @@ class TStaleMarks : public QObject {
   std::int64_t lastId_;
   std::int64_t firstId_ = 1;  // the id of records_[0]
   std::int64_t nextId_ = 1;
+  int checksHeld_ = 0;
+  bool checkDue_ = false;  // a deletion asked for Validate while checks were held
   std::size_t live_ = 0;
   std::size_t liveReads_ = 0;  // of reads_, the entries of live records
   TNameTable names_;

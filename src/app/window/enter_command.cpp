@@ -22,6 +22,7 @@
 #include "app/editor/type_ahead.h"
 #include "app/editor/worksheet_editor.h"
 #include "app/notes/line_notes.h"
+#include "app/notes/stale_marks.h"
 #include "app/session/calc_worker.h"
 #include "app/session/error_report.h"
 #include "app/session/preferences.h"
@@ -271,6 +272,7 @@ void TEnterCommand::Finish(bool reportErrors) {
       notes_.Restored(std::move(facts), outcome.Before, outcome.Lines);
     } else if (command.State == Qt::AltModifier) {
       // The lines from a failing or stopped one on keep their texts.
+      const TStaleMarks::TChecksHeld held(notes_.Stale());
       editor_.ReplaceLines(outcome.Before, outcome.Lines);
       notes_.Recalculated(std::move(facts), outcome.Lines);
       const bool reached = command.Line < static_cast<int>(outcome.Done);

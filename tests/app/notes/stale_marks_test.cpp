@@ -222,6 +222,36 @@ class TStaleMarksTest : public QObject {
     QCOMPARE(StaleLines(), QList<int>{1});
   }
 
+  // A deletion while checks are held is looked at when the hold ends, or by a Recalculated that
+  // does not reach every line: either way the stale reader joined with the line below loses its
+  // record and its mark, as it would at once without the hold.
+  void heldChecksAreMadeLater_data() {
+    QTest::addColumn<bool>("recalculated");
+    QTest::newRow("when the hold ends") << false;
+    QTest::newRow("by a Recalculated of the first line") << true;
+  }
+  void heldChecksAreMadeLater() {
+    QFETCH(bool, recalculated);
+    Open({"x=2", "y=x*3", "z=1"});
+    Calculate(0, "x=5");
+    QCOMPARE(StaleLines(), QList<int>{1});
+    {
+      const tallybook::TStaleMarks::TChecksHeld held(*marks_);
+      editor_->SendScintilla(QsciScintillaBase::SCI_DELETERANGE,
+                             static_cast<unsigned long>(Position(2) - 1), 1L);
+      if (recalculated) {
+        TLines lines{editor_->Lines().front()};
+        std::vector<tallybook::TLineFacts> facts;
+        calc_.CalcLines(lines, [this, &facts](std::size_t) {
+          facts.push_back(tallybook::CaptureLineFacts(calc_, evaluator_, recorder_));
+        });
+        marks_->Recalculated(std::move(facts), lines);
+        QCOMPARE(StaleLines(), QList<int>{});
+      }
+    }
+    QCOMPARE(StaleLines(), QList<int>{});
+  }
+
   void nameTable() {
     tallybook::TNameTable table;
     std::vector<std::uint32_t> ids;
