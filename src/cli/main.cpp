@@ -292,13 +292,6 @@ void CheckInputKind(int fd, const std::string& name) {
 // Leaves the run after a stop signal, its message already on standard error.
 struct TRunStopped {};
 
-// Characters of UTF-8 text: the bytes that begin one.
-std::size_t CharacterCount(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
 std::string_view AnswerOf(std::string_view line) {
   std::size_t mark = line.find(kAnswerMark);
   return mark == std::string_view::npos ? std::string_view()

@@ -2,6 +2,8 @@
 // CalcLine and CalcLines: strip the old answer, calculate, note the panes, append the answer.
 #include "engine/line_calc.h"
 
+#include <algorithm>
+
 #include "engine/tokenizer.h"
 
 namespace tallybook {
@@ -20,6 +22,12 @@ std::size_t OldAnswerStart(std::string_view line) {
     mark = line.find(kAnswerMark, at + 1);
   }
   return std::string_view::npos;
+}
+
+std::size_t CharacterCount(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
 TTextRun UnreadText(std::string_view question, std::string_view rest) {

@@ -43,6 +43,8 @@ inline constexpr std::string_view kOldAnswerPattern = "\t\uFF1D .*$";
 // Where the match of kOldAnswerPattern starts in line, or npos when there is none; the match
 // always runs to the end of the line.
 std::size_t OldAnswerStart(std::string_view line);
+// Characters of UTF-8 text: the bytes that begin one, as an editor's column counts them.
+std::size_t CharacterCount(std::string_view text);
 
 // Bytes of a question: from Start, Length of them.
 struct TTextRun {

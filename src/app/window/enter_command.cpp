@@ -76,10 +76,9 @@ class TUndoGroup {
 // Otherwise the caret keeps its column.
 int ColumnAfterWriteBack(std::string_view before, int column, bool keysWaiting) {
   if (!keysWaiting || OldAnswerStart(before) == std::string_view::npos) return column;
-  const auto characters = std::count_if(before.begin(), before.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  });
-  return column >= characters ? std::numeric_limits<int>::max() : column;
+  return static_cast<std::size_t>(column) >= CharacterCount(before)
+             ? std::numeric_limits<int>::max()
+             : column;
 }
 
 }  // namespace
@@ -261,6 +260,7 @@ void TEnterCommand::Finish(bool reportErrors) {
   std::vector<TLineFacts> facts = notes_.TakeJobFacts();
   facts.resize(std::min(facts.size(), outcome.Done));
   const bool progressShown = progressShown_;
+  const bool keysWaiting = typeAhead_->Waiting() > 0;
   EndBusy();
   {
     std::vector<QWidget*> tables;
@@ -276,10 +276,9 @@ void TEnterCommand::Finish(bool reportErrors) {
       editor_.ReplaceLines(outcome.Before, outcome.Lines);
       notes_.Recalculated(std::move(facts), outcome.Lines);
       const bool reached = command.Line < static_cast<int>(outcome.Done);
-      editor_.SetCaret(command.Line,
-                       reached ? ColumnAfterWriteBack(outcome.Before[command.Line], command.Column,
-                                                      typeAhead_->Waiting() > 0)
-                               : command.Column);
+      editor_.SetCaret(command.Line, reached ? ColumnAfterWriteBack(outcome.Before[command.Line],
+                                                                    command.Column, keysWaiting)
+                                             : command.Column);
     } else if (outcome.Done == 1) {
       editor_.ReplaceLine(command.Line, outcome.Lines.front());
       if (!facts.empty()) notes_.Calculated(command.Line, facts.front());
@@ -289,8 +288,8 @@ void TEnterCommand::Finish(bool reportErrors) {
         editor_.AppendEmptyLine();
       }
       if (command.State == Qt::ControlModifier) {
-        editor_.SetCaret(command.Line, ColumnAfterWriteBack(outcome.Before.front(), command.Column,
-                                                            typeAhead_->Waiting() > 0));
+        editor_.SetCaret(command.Line,
+                         ColumnAfterWriteBack(outcome.Before.front(), command.Column, keysWaiting));
       } else {
         editor_.SetCaret(command.Line + 1, command.Column);
       }
