@@ -275,10 +275,9 @@ void TEnterCommand::Finish(bool reportErrors) {
       const TStaleMarks::TChecksHeld held(notes_.Stale());
       editor_.ReplaceLines(outcome.Before, outcome.Lines);
       notes_.Recalculated(std::move(facts), outcome.Lines);
-      const bool reached = command.Line < static_cast<int>(outcome.Done);
-      editor_.SetCaret(command.Line, reached ? ColumnAfterWriteBack(outcome.Before[command.Line],
-                                                                    command.Column, keysWaiting)
-                                             : command.Column);
+      // A line the run did not reach kept its text, so its column stands as it would anyway.
+      editor_.SetCaret(command.Line, ColumnAfterWriteBack(outcome.Before[command.Line],
+                                                          command.Column, keysWaiting));
     } else if (outcome.Done == 1) {
       editor_.ReplaceLine(command.Line, outcome.Lines.front());
       if (!facts.empty()) notes_.Calculated(command.Line, facts.front());
