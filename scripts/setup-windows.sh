@@ -47,10 +47,10 @@ installed_version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || true; }
 recipe_hash() {
   if [ $# -eq 0 ]; then echo none; else cat "$@" | sha256sum | cut -c1-16; fi
 }
-qsci_recipe=$here/packaging/windows/qscintilla/CMakeLists.txt
+qsci_recipe="$here/packaging/qscintilla/CMakeLists.txt $here/packaging/qscintilla/long-lines.patch"
 # Complete: every step ran, and QScintilla from the recipe in this tree.
 is_complete() {
-  [ -f "$1/.complete" ] && [ "$(cat "$1/.done-qscintilla" 2>/dev/null)" = "$(recipe_hash "$qsci_recipe")" ]
+  [ -f "$1/.complete" ] && [ "$(cat "$1/.done-qscintilla" 2>/dev/null)" = "$(recipe_hash $qsci_recipe)" ]
 }
 
 # Raised whenever the configure flags below change in a way that needs a new build.
@@ -118,41 +118,13 @@ if ! flock -n 9; then
 fi
 say "building the Windows libraries into $prefix with $jobs jobs"
 
-# Debian's source packages through a sources file of our own: the system's apt setup is left
-# as it is. The versions are the installed host packages', so the host Qt tools match.
+# Debian's source packages, at the installed host packages' versions, so the host Qt tools match.
 fetch_sources() {
-  local apt_dir=$work/apt
-  mkdir -p "$apt_dir/lists/partial"
-  local line uris=() suites
-  while read -r line; do
-    uris+=("$line")
-  done < <(grep -h '^URIs:' /etc/apt/sources.list.d/debian.sources 2>/dev/null | awk '{print $2}' |
-    sort -u)
-  [ ${#uris[@]} -eq 0 ] && uris=(http://deb.debian.org/debian http://deb.debian.org/debian-security)
-  . /etc/os-release
-  : >"$apt_dir/sources.list"
-  for u in "${uris[@]}"; do
-    case $u in
-      *security*) suites="$VERSION_CODENAME-security" ;;
-      *) suites="$VERSION_CODENAME $VERSION_CODENAME-updates" ;;
-    esac
-    for s in $suites; do
-      echo "deb-src $u $s main" >>"$apt_dir/sources.list"
-    done
-  done
-  local apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=-"
-    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o APT::Sandbox::User=root)
-  mkdir -p "$apt_dir/cache/archives/partial"
-  apt-get "${apt_opts[@]}" update -qq
-  local s pkg bin v
+  local s pkg bin
   for s in "${sources[@]}"; do
     pkg=${s%%:*} bin=${s#*:}
-    v=$(installed_version "$bin")
     [ -d "$work/src/$pkg" ] && continue
-    rm -rf "$work/dl/$pkg"
-    mkdir -p "$work/dl/$pkg" "$work/src"
-    (cd "$work/dl/$pkg" && apt-get "${apt_opts[@]}" source -qq "$pkg=$v" >/dev/null)
-    mv "$(find "$work/dl/$pkg" -mindepth 1 -maxdepth 1 -type d | head -n1)" "$work/src/$pkg"
+    "$here/scripts/debian-source.sh" "$pkg" "$bin" "$work/src/$pkg"
   done
 }
 
@@ -206,7 +178,7 @@ run_step pcre2 "" cross_cmake "$work/src/pcre2" "$work/build-pcre2" -DBUILD_SHAR
 run_step googletest "" cross_cmake "$work/src/googletest" "$work/build-googletest" \
   -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON
 run_step qtbase "" build_qt
-run_step qscintilla "$qsci_recipe" cross_cmake "$here/packaging/windows/qscintilla" \
+run_step qscintilla "$qsci_recipe" cross_cmake "$here/packaging/qscintilla" \
   "$work/build-qscintilla" -DQSCINTILLA_SOURCE_DIR="$work/src/qscintilla2"
 
 touch "$prefix/.complete"

@@ -256,27 +256,33 @@ namespace {
 // Where restyling for an edit at styled, all before it styled, may begin: right behind the
 // nearest blank or operator of the default style, as Runs passes such a byte as a step of its
 // own and goes on from behind it as from a line start, or else the line's start. A "+" or "-"
-// behind an "E" may be a number's exponent and is passed over. Only a short stretch before the
-// edit is looked at, so typing late in a long line restyles from near the edit.
+// behind an "E" may be a number's exponent and is passed over. The text before the edit is
+// looked at in growing stretches, so typing late in a long line restyles from near the edit
+// even behind a long name.
 long ResumePosition(QsciScintilla& sci, long lineStart, long styled) {
   constexpr long kLookBack = 256;
-  const long from = std::max(lineStart, styled - kLookBack);
-  QByteArray text(static_cast<qsizetype>(styled - from) + 1, '\0');
-  sci.SendScintilla(QsciScintilla::SCI_GETTEXTRANGE, from, styled, text.data());
-  const auto byteAt = [&](long at) { return text[static_cast<qsizetype>(at - from)]; };
-  for (long at = styled; at > from; --at) {
-    const char c = byteAt(at - 1);
-    if (IsWordByte(c)) continue;
-    const long style =
-        sci.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(at - 1));
-    if (TWorksheetLexer::Look(static_cast<int>(style)) != TWorksheetLexer::Default) continue;
-    if (c == '+' || c == '-') {
-      if (at - 1 == lineStart) return at;
-      if (at - 2 < from || byteAt(at - 2) == 'E' || byteAt(at - 2) == 'e') continue;
+  long to = styled;  // the places above this one are looked at already
+  for (long lookBack = kLookBack;; lookBack *= 8) {
+    const long from = std::max(lineStart, styled - lookBack);
+    QByteArray text(static_cast<qsizetype>(styled - from) + 1, '\0');
+    sci.SendScintilla(QsciScintilla::SCI_GETTEXTRANGE, from, styled, text.data());
+    const auto byteAt = [&](long at) { return text[static_cast<qsizetype>(at - from)]; };
+    for (long at = to; at > from; --at) {
+      const char c = byteAt(at - 1);
+      if (IsWordByte(c)) continue;
+      const long style =
+          sci.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(at - 1));
+      if (TWorksheetLexer::Look(static_cast<int>(style)) != TWorksheetLexer::Default) continue;
+      if (c == '+' || c == '-') {
+        if (at - 1 == lineStart) return at;
+        if (at - 2 < from || byteAt(at - 2) == 'E' || byteAt(at - 2) == 'e') continue;
+      }
+      return at;
     }
-    return at;
+    if (from == lineStart) return lineStart;
+    // A sign at this stretch's first byte is looked at again with the byte before it.
+    to = from + 1;
   }
-  return lineStart;
 }
 
 }  // namespace

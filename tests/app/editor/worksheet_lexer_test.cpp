@@ -186,6 +186,12 @@ class TWorksheetLexerTest : public QObject {
     const QByteArray sum = QByteArray("12+").repeated(TWorksheetLexer::kLongLine / 3 + 1);
     QTest::newRow("typed at a long line's end") << TEdit{sum, static_cast<int>(sum.size()), 0, "4"};
     QTest::newRow("typed amid a long line") << TEdit{sum, 100, 0, ";"};
+    const QByteArray longName = sum + QByteArray(3000, 'x');
+    QTest::newRow("typed behind a long name at a long line's end")
+        << TEdit{longName, static_cast<int>(longName.size()), 0, "y"};
+    const QByteArray exponent = sum + "1E+" + QByteArray(255, '7');
+    QTest::newRow("typed behind a long exponent at a long line's end")
+        << TEdit{exponent, static_cast<int>(exponent.size()), 0, "e3"};
   }
   void editRestylesAsTheWholeText() {
     QFETCH(TEdit, edit);
