@@ -374,6 +374,27 @@ BENCHMARK(BM_KeyOnLongLine)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A Backspace at the end of a single long line, after a character typed there untimed.
+void BM_BackspaceOnLongLine(benchmark::State& state) {
+  TWindow window({LongLine(static_cast<int>(state.range(0)))});
+  window.StopAutosave();
+  window.editor->SetCaret(0, 1 << 30);
+  Settle();
+  for (auto _ : state) {
+    state.PauseTiming();
+    SendKey(*window.editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    Settle();
+    state.ResumeTiming();
+    SendKey(*window.editor, Qt::Key_Backspace);
+    Settle();
+  }
+}
+BENCHMARK(BM_BackspaceOnLongLine)
+    ->Arg(1 << 20)
+    ->ArgName("chars")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // Characters typed one after another at the end of a single long line, each to its repaint: the
 // line grows with every key, so no layout Scintilla keeps for it is long enough.
 void BM_KeysInARowOnLongLine(benchmark::State& state) {
