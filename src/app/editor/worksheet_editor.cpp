@@ -264,19 +264,28 @@ std::string TWorksheetEditor::LineText(int line) const {
 }
 
 std::vector<std::string> TWorksheetEditor::Lines() const {
-  const QByteArray bytes = TextBytes();
+  return SplitAtLineFeeds(LinesText());
+}
+
+std::string TWorksheetEditor::LinesText() const {
+  const long length = SendScintilla(SCI_GETLENGTH);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(length + 1), text.data());
   // The caret's empty lines are the last caretLines_ line breaks.
-  const qsizetype size = bytes.size() - caretLines_;
+  text.resize(static_cast<std::size_t>(length - caretLines_));
+  return text;
+}
+
+std::vector<std::string> SplitAtLineFeeds(std::string_view text) {
   std::vector<std::string> lines;
-  qsizetype from = 0;
   for (;;) {
-    const qsizetype nl = bytes.indexOf('\n', from);
-    if (nl < 0 || nl >= size) {
-      lines.emplace_back(bytes.constData() + from, size - from);
+    const std::size_t nl = text.find('\n');
+    if (nl == std::string_view::npos) {
+      lines.emplace_back(text);
       return lines;
     }
-    lines.emplace_back(bytes.constData() + from, nl - from);
-    from = nl + 1;
+    lines.emplace_back(text.substr(0, nl));
+    text.remove_prefix(nl + 1);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,8 @@ class TWorksheetEditor : public QsciScintilla {
   int LineCount() const;
   std::string LineText(int line) const;
   std::vector<std::string> Lines() const;
+  // The text of Lines() in one piece, the lines joined by "\n".
+  std::string LinesText() const;
   // The lines Lines() gives, without the empty ones only the caret has visited.
   int WrittenLineCount() const { return LineCount() - caretLines_; }
   void SetLines(const std::vector<std::string>& lines);
@@ -142,5 +145,8 @@ class TWorksheetEditor : public QsciScintilla {
   int gutterDigits_ = 0;
   int updatedCaret_ = -1;  // the caret's position at the last SCN_UPDATEUI
 };
+
+// The lines of text split at each "\n", as Lines() gives them: one more than it has line breaks.
+std::vector<std::string> SplitAtLineFeeds(std::string_view text);
 
 }  // namespace tallybook

@@ -8,7 +8,9 @@
 #endif
 
 #include <QThread>
+#include <algorithm>
 #include <exception>
+#include <string_view>
 #include <utility>
 
 #include "engine/errors.h"
@@ -51,6 +53,22 @@ void TCalcWorker::Start(std::vector<std::string> lines) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     job_ = std::move(lines);
+    jobText_.reset();
+    outcome_ = {};
+    progress_.store(0, std::memory_order_relaxed);
+    stop_.store(false, std::memory_order_relaxed);
+    hasJob_ = true;
+    running_ = true;
+    notify_ = false;
+  }
+  wake_.notify_all();
+}
+
+void TCalcWorker::StartText(std::shared_ptr<const std::string> text) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    job_.clear();
+    jobText_ = std::move(text);
     outcome_ = {};
     progress_.store(0, std::memory_order_relaxed);
     stop_.store(false, std::memory_order_relaxed);
@@ -109,9 +127,27 @@ void TCalcWorker::Run() {
       continue;
     }
     hasJob_ = false;
-    std::vector<std::string> lines = std::move(job_);
-    lock.unlock();
-    TCalcOutcome outcome = Calculate(std::move(lines));
+    TCalcOutcome outcome;
+    if (std::shared_ptr<const std::string> text = std::move(jobText_)) {
+      lock.unlock();
+      const std::string_view all(*text);
+      std::size_t from = 0;
+      const auto nextLine = [&all, &from] {
+        const std::size_t nl = std::min(all.find('\n', from), all.size());
+        const std::string_view line = all.substr(from, nl - from);
+        from = nl + 1;
+        return line;
+      };
+      Calculate(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1, nextLine,
+                outcome);
+    } else {
+      outcome.Before = std::move(job_);
+      lock.unlock();
+      std::size_t next = 0;
+      const std::vector<std::string>& lines = outcome.Before;
+      Calculate(
+          lines.size(), [&lines, &next]() -> std::string_view { return lines[next++]; }, outcome);
+    }
     lock.lock();
     outcome_ = std::move(outcome);
     running_ = false;
@@ -125,18 +161,17 @@ void TCalcWorker::Run() {
   }
 }
 
-TCalcOutcome TCalcWorker::Calculate(std::vector<std::string> lines) {
-  TCalcOutcome outcome;
-  outcome.Before = std::move(lines);
+template <class TNextLine>
+void TCalcWorker::Calculate(std::size_t count, TNextLine&& nextLine, TCalcOutcome& outcome) {
   // The new lines are written into buffers of about a megabyte and made strings once the job
   // ends, each buffer freed as soon as its lines are made: a string per line as it is calculated
   // costs more time, and leaves more of the heap in scattered holes once the job is freed.
   std::vector<std::string> buffers;
   std::vector<std::size_t> firstLines;  // of each buffer
   std::vector<std::size_t> ends;        // where each line ends in its buffer
-  ends.reserve(outcome.Before.size());
+  ends.reserve(count);
   try {
-    for (std::size_t i = 0; i < outcome.Before.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
       progress_.store(i, std::memory_order_relaxed);
       // Comments and empty lines read no factor: the flag is looked at before each line too.
       if (stop_.load(std::memory_order_relaxed)) throw EStopped();
@@ -145,7 +180,7 @@ TCalcOutcome TCalcWorker::Calculate(std::vector<std::string> lines) {
         firstLines.push_back(i);
       }
       std::string& text = buffers.back();
-      const std::string& line = outcome.Before[i];
+      const std::string_view line = nextLine();
       text.append(line, 0, calculator_.CalcQuestion(line));
       if (calculator_.LastOutcome() != TLineOutcome::NotCalculated) {
         text.append(kAnswerMark).append(calculator_.LastAnswer());
@@ -167,7 +202,6 @@ TCalcOutcome TCalcWorker::Calculate(std::vector<std::string> lines) {
     }
     std::string().swap(buffers[b]);
   }
-  return outcome;
 }
 
 void ReleaseFreedMemory() {

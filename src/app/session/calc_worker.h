@@ -51,6 +51,9 @@ class TCalcWorker : public QObject {
   // Calculates the lines in order, each as CalcLine does, on the worker's thread. Not while
   // Running().
   void Start(std::vector<std::string> lines);
+  // The same for the lines of text, split at each "\n" as SplitAtLineFeeds splits them, with
+  // Before left empty: the owner splits them for itself meanwhile, not before the job starts.
+  void StartText(std::shared_ptr<const std::string> text);
   // True when the job has ended within timeout. False: it goes on, and Finished is emitted once
   // it ends.
   bool Wait(std::chrono::milliseconds timeout);
@@ -73,7 +76,8 @@ class TCalcWorker : public QObject {
 
  private:
   void Run();
-  TCalcOutcome Calculate(std::vector<std::string> lines);
+  template <class TNextLine>
+  void Calculate(std::size_t count, TNextLine&& nextLine, TCalcOutcome& outcome);
 
   TLineCalculator& calculator_;
   std::function<void(std::size_t index)> lineDone_;
@@ -83,6 +87,7 @@ class TCalcWorker : public QObject {
   std::condition_variable wake_;  // a job, garbage or the end for the thread
   std::condition_variable done_;  // a job ended
   std::vector<std::string> job_;
+  std::shared_ptr<const std::string> jobText_;  // the job's text, when it came as one
   TCalcOutcome outcome_;
   std::vector<std::shared_ptr<void>> garbage_;
   bool release_ = false;  // the garbage freed, the memory is given back

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -223,23 +224,39 @@ void TEnterCommand::Run(Qt::KeyboardModifiers state) {
     typed = TypedAnswer(line).Typed;
   }
   command_ = TCalcCommand{state, line, column, editor_.LineCount(), std::move(typed)};
-  Start(state == Qt::AltModifier ? editor_.Lines()
-                                 : std::vector<std::string>{editor_.LineText(line)});
+  if (state == Qt::AltModifier) {
+    StartAllLines();
+  } else {
+    Start({editor_.LineText(line)});
+  }
 }
 
 void TEnterCommand::RunAtStart() {
   if (worker_.Running()) return;
-  std::vector<std::string> lines = editor_.Lines();
   command_ = TCalcCommand{Qt::AltModifier,       editor_.CaretLine(),
-                          editor_.CaretColumn(), static_cast<int>(lines.size()),
+                          editor_.CaretColumn(), editor_.WrittenLineCount(),
                           std::string(),         true};
-  Start(std::move(lines));
+  StartAllLines();
 }
 
 void TEnterCommand::Start(std::vector<std::string> job) {
   statusBeforeCalc_ = status_.text();
+  jobLines_.clear();
   notes_.CalculationStarting(job.size());
   worker_.Start(std::move(job));
+  WaitOrGoOn();
+}
+
+void TEnterCommand::StartAllLines() {
+  statusBeforeCalc_ = status_.text();
+  auto text = std::make_shared<const std::string>(editor_.LinesText());
+  notes_.CalculationStarting(static_cast<std::size_t>(editor_.WrittenLineCount()));
+  worker_.StartText(text);
+  jobLines_ = SplitAtLineFeeds(*text);
+  WaitOrGoOn();
+}
+
+void TEnterCommand::WaitOrGoOn() {
   // Waited for without serving events: a short calculation looks as if it ran right here.
   if (worker_.Wait(std::chrono::milliseconds(kQuietCalcMs))) {
     Finish();
@@ -257,6 +274,7 @@ void TEnterCommand::Finish(bool reportErrors) {
   const TCalcCommand command = std::move(*command_);
   command_.reset();
   TCalcOutcome outcome = worker_.TakeOutcome();
+  if (outcome.Before.empty()) outcome.Before = std::exchange(jobLines_, {});
   std::vector<TLineFacts> facts = notes_.TakeJobFacts();
   facts.resize(std::min(facts.size(), outcome.Done));
   const bool progressShown = progressShown_;
@@ -350,6 +368,7 @@ void TEnterCommand::Abandon() {
   worker_.RequestStop();
   const bool atStart = command_->AtStart;
   command_.reset();
+  jobLines_ = {};
   EndBusy();
   if (!atStart) editor_.endUndoAction();
 }

@@ -78,6 +78,10 @@ class TEnterCommand : public QObject {
   void Abandon();
   // Starts the command's job on the worker and waits briefly for it.
   void Start(std::vector<std::string> job);
+  // The editor's lines as one text for the worker; their copies for the write-back are split
+  // while the worker calculates.
+  void StartAllLines();
+  void WaitOrGoOn();
   void EndBusy();
   void ShowProgress();
   // Typed text behind an answer is kept on a new line below rather than dropped with the answer.
@@ -107,6 +111,7 @@ class TEnterCommand : public QObject {
     bool AtStart = false;  // the calculation after loading, which writes nothing back
   };
   std::optional<TCalcCommand> command_;
+  std::vector<std::string> jobLines_;  // the lines of a job started from the text, as they were
   bool progressShown_ = false;
   QString statusBeforeCalc_;    // back in the status bar when a long calculation ends
   bool localeChanged_ = false;  // to apply once the worker no longer formats answers

@@ -159,7 +159,8 @@ class TLongLineLayoutTest : public QObject {
     QTest::newRow("a line break put in") << line << TEdits{{5000, 0, "\n"}} << false;
     QTest::newRow("joined with the next line")
         << line + "\n" + line << TEdits{{line.size(), 1, ""}} << false;
-    QTest::newRow("edits at both ends") << line << TEdits{{0, 0, "1"}, {line.size(), 0, "2"}} << false;
+    QTest::newRow("edits at both ends")
+        << line << TEdits{{0, 0, "1"}, {line.size(), 0, "2"}} << false;
     // A name whose every two letters kern, cut into pieces of a few bytes: an edit amid a piece
     // changes how the letters before and behind it kern.
     const QByteArray name = QByteArray("AV").repeated(4500) + "+1";
@@ -184,7 +185,8 @@ class TLongLineLayoutTest : public QObject {
         kerned ? QFont(QStringLiteral("Liberation Sans"), 48) : tallybook::MainFormFont();
     const auto editor = EditorWith(text, font);
     Colourise(*editor);
-    editor->SendScintilla(TWorksheetEditor::SCI_GOTOPOS, static_cast<unsigned long>(edits[0].position));
+    editor->SendScintilla(TWorksheetEditor::SCI_GOTOPOS,
+                          static_cast<unsigned long>(edits[0].position));
     Places(*editor, 0);
     for (const TEdit& edit : edits) {
       Apply(*editor, edit);
@@ -235,7 +237,10 @@ class TLongLineLayoutTest : public QObject {
   // Styles set by hand change inside a three-byte character, where a layout begins no segment:
   // the part laid out again begins where the line's layout began one.
   void styleChangesInsideACharacter() {
-    const QByteArray text = QByteArray("\xEF\xBC\x9D" "a").repeated(2500);
+    const QByteArray text = QByteArray(
+                                "\xEF\xBC\x9D"
+                                "a")
+                                .repeated(2500);
     QByteArray styles(text.size(), '\0');
     for (qsizetype i = 2; i < styles.size(); i += 4) styles[i] = 1;
     const auto editorWith = [](const QByteArray& text, const QByteArray& styles) {

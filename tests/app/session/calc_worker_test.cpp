@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/editor/worksheet_editor.h"
 #include "engine/errors.h"
 #include "engine/evaluator.h"
 #include "engine/line_calc.h"
@@ -87,6 +88,43 @@ class TCalcWorkerTest : public QObject {
     // Nobody gave up waiting, so nothing is owed.
     QCoreApplication::processEvents();
     QCOMPARE(finished.count(), 0);
+  }
+
+  // A job given as one text calculates the lines SplitAtLineFeeds makes of it, as a job of those
+  // lines does, and leaves Before to its owner.
+  void textJobCalculatesItsLines_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("lines") << QByteArray("a=2\n; note\n\nb=a*3\t\xEF\xBC\x9D old\nf2(a)");
+    QTest::newRow("one line") << QByteArray("a=2");
+    QTest::newRow("no text") << QByteArray();
+    QTest::newRow("a break at the end") << QByteArray("a=2\n");
+    QTest::newRow("breaks only") << QByteArray("\n\n");
+    QTest::newRow("a carriage return is the line's") << QByteArray("a=2\r\nb=3");
+  }
+  void textJobCalculatesItsLines() {
+    QFETCH(QByteArray, text);
+    const std::string job = text.toStdString();
+    worker_->StartText(std::make_shared<const std::string>(job));
+    QVERIFY(worker_->Wait(kForever));
+    const TCalcOutcome fromText = worker_->TakeOutcome();
+    const TLines lines = tallybook::SplitAtLineFeeds(job);
+    worker_->Start(lines);
+    QVERIFY(worker_->Wait(kForever));
+    const TCalcOutcome fromLines = worker_->TakeOutcome();
+    QVERIFY(fromText.Before.empty());
+    QCOMPARE(fromText.Lines, fromLines.Lines);
+    QCOMPARE(fromText.Done, lines.size());
+    QVERIFY(!fromText.Stopped);
+  }
+
+  void textJobStopsAtTheLineThatRuns() {
+    worker_->StartText(std::make_shared<const std::string>("a=1\nq=f40(1)\nb=2"));
+    QTRY_COMPARE(worker_->Progress(), std::size_t{1});
+    worker_->StopAndWait();
+    const TCalcOutcome outcome = worker_->TakeOutcome();
+    QVERIFY(outcome.Stopped);
+    QCOMPARE(outcome.Done, std::size_t{1});
+    QCOMPARE(outcome.Lines, TLines{Answered("a=1", "1")});
   }
 
   // Lines of more than a megabyte in all come back whole and in order, also where a stop cut
