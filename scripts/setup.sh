@@ -13,6 +13,8 @@ packages=(
   fonts-ipafont-gothic fonts-liberation2
   xvfb xauth x11-apps imagemagick
   desktop-file-utils appstream dpkg-dev file lintian
+  # the editor component built from its Debian sources with this tree's patch
+  patch
   clang libclang-rt-14-dev
   bc python3 hyperfine time locales xdotool
   # a printed worksheet read back from its PDF
