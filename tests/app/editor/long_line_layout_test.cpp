@@ -6,7 +6,9 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QTest>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -234,6 +236,45 @@ class TLongLineLayoutTest : public QObject {
     Places(*editor, 0);
     CheckPlacesAsFresh(*editor);
   }
+  // Edits drawn at random from a fixed seed, each laid out as it comes, checked every twenty.
+  void randomEditsPlaceCharactersAsAFreshLayout_data() {
+    QTest::addColumn<bool>("kerned");
+    QTest::newRow("the window's face") << false;
+    QTest::newRow("a kerned face") << true;
+  }
+  void randomEditsPlaceCharactersAsAFreshLayout() {
+    QFETCH(bool, kerned);
+    const QFont font =
+        kerned ? QFont(QStringLiteral("Liberation Sans"), 48) : tallybook::MainFormFont();
+    const QByteArray pieces[] = {"1", "+",  "sin",          "(",   ")", " ", "\t", ";",
+                                 "x", "AV", "\xEF\xBC\x9D", "7.5", "*", "@", "e3", "ffi"};
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t bound) {
+      seed = seed * 1664525u + 1013904223u;
+      return (seed >> 8) % bound;
+    };
+    const auto editor = EditorWith(LongLine(), font);
+    Colourise(*editor);
+    for (int round = 0; round < 200; ++round) {
+      const long length = editor->SendScintilla(TWorksheetEditor::SCI_GETLENGTH);
+      long at = static_cast<long>(next(static_cast<std::uint32_t>(length + 1)));
+      // Positions inside a character are moved to its start.
+      at = editor->SendScintilla(TWorksheetEditor::SCI_POSITIONBEFORE,
+                                 static_cast<unsigned long>(at + 1));
+      editor->SendScintilla(TWorksheetEditor::SCI_GOTOPOS, static_cast<unsigned long>(at));
+      if (next(3) == 0 && at < length) {
+        const long end = editor->SendScintilla(TWorksheetEditor::SCI_POSITIONAFTER,
+                                               static_cast<unsigned long>(at));
+        Apply(*editor, {at, end - at, ""});
+      } else {
+        Apply(*editor, {at, 0, pieces[next(std::size(pieces))]});
+      }
+      Places(*editor, 0);
+      if (next(2) == 0) Colourise(*editor);
+      if (round % 20 == 19) CheckPlacesAsFresh(*editor, font);
+    }
+  }
+
   // Styles set by hand change inside a three-byte character, where a layout begins no segment:
   // the part laid out again begins where the line's layout began one.
   void styleChangesInsideACharacter() {
