@@ -54,12 +54,7 @@ void TCalcWorker::Start(std::vector<std::string> lines) {
     std::lock_guard<std::mutex> lock(mutex_);
     job_ = std::move(lines);
     jobText_.reset();
-    outcome_ = {};
-    progress_.store(0, std::memory_order_relaxed);
-    stop_.store(false, std::memory_order_relaxed);
-    hasJob_ = true;
-    running_ = true;
-    notify_ = false;
+    Begin();
   }
   wake_.notify_all();
 }
@@ -69,14 +64,18 @@ void TCalcWorker::StartText(std::shared_ptr<const std::string> text) {
     std::lock_guard<std::mutex> lock(mutex_);
     job_.clear();
     jobText_ = std::move(text);
-    outcome_ = {};
-    progress_.store(0, std::memory_order_relaxed);
-    stop_.store(false, std::memory_order_relaxed);
-    hasJob_ = true;
-    running_ = true;
-    notify_ = false;
+    Begin();
   }
   wake_.notify_all();
+}
+
+void TCalcWorker::Begin() {
+  outcome_ = {};
+  progress_.store(0, std::memory_order_relaxed);
+  stop_.store(false, std::memory_order_relaxed);
+  hasJob_ = true;
+  running_ = true;
+  notify_ = false;
 }
 
 bool TCalcWorker::Wait(std::chrono::milliseconds timeout) {

@@ -76,6 +76,8 @@ class TCalcWorker : public QObject {
 
  private:
   void Run();
+  // Makes the job just handed over the one to run, under mutex_.
+  void Begin();
   template <class TNextLine>
   void Calculate(std::size_t count, TNextLine&& nextLine, TCalcOutcome& outcome);
 
