@@ -268,11 +268,14 @@ std::vector<std::string> TWorksheetEditor::Lines() const {
 }
 
 std::string TWorksheetEditor::LinesText() const {
-  const long length = SendScintilla(SCI_GETLENGTH);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(length + 1), text.data());
   // The caret's empty lines are the last caretLines_ line breaks.
-  text.resize(static_cast<std::size_t>(length - caretLines_));
+  return TextUpTo(SendScintilla(SCI_GETLENGTH) - caretLines_);
+}
+
+std::string TWorksheetEditor::TextUpTo(long end) const {
+  std::string text(static_cast<std::size_t>(end) + 1, '\0');
+  SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(end + 1), text.data());
+  text.resize(static_cast<std::size_t>(end));
   return text;
 }
 
@@ -384,11 +387,8 @@ void TWorksheetEditor::SetCaret(int line, int column) {
 }
 
 QByteArray TWorksheetEditor::TextBytes() const {
-  const long length = SendScintilla(SCI_GETLENGTH);
-  QByteArray bytes(length + 1, '\0');
-  SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(length + 1), bytes.data());
-  bytes.resize(length);
-  return bytes;
+  const std::string text = TextUpTo(SendScintilla(SCI_GETLENGTH));
+  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 int TWorksheetEditor::CaretPosition() const {

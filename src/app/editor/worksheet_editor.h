@@ -131,6 +131,8 @@ class TWorksheetEditor : public QsciScintilla {
   // Drops them once the caret, now on line, is back on the worksheet's lines.
   void DropCaretLines(int line);
   void UpdateGutterWidth();
+  // The first end bytes of the text.
+  std::string TextUpTo(long end) const;
   void ShowScrollHint();
   // Styles the text on show that an edit left unstyled, as the next paint would.
   void StyleShownText();

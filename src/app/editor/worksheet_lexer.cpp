@@ -211,6 +211,18 @@ void TWorksheetLexer::KeepLooks(char* styles, const char* old, qsizetype size) {
   }
 }
 
+QByteArray TWorksheetLexer::StyleBytes(QsciScintilla& sci, long from, long to) {
+  // Each byte's style behind its character, as Scintilla hands them out.
+  const qsizetype size = to - from;
+  QByteArray withStyles(2 * size + 2, '\0');
+  sci.SendScintilla(QsciScintilla::SCI_GETSTYLEDTEXT, from, to, withStyles.data());
+  QByteArray styles(size, '\0');
+  char* at = styles.data();
+  const char* pairs = withStyles.constData();
+  for (qsizetype i = 0; i < size; ++i) at[i] = pairs[2 * i + 1];
+  return styles;
+}
+
 const char* TWorksheetLexer::language() const {
   return "Tallybook";
 }
@@ -320,16 +332,9 @@ void TWorksheetLexer::styleText(int start, int end) {
     const long before = lineFrom == 0 ? start - lineStart : 0;  // of the stretch's first line
     const qsizetype length = (lineBreak < 0 ? text.size() : lineBreak) - lineFrom;
     if (before + length >= kLongLine) {
-      const qsizetype size = lineTo - lineFrom;
-      // Each byte's style behind its character, as Scintilla hands them out.
-      QByteArray withStyles(2 * size + 2, '\0');
-      sci->SendScintilla(QsciScintilla::SCI_GETSTYLEDTEXT, start + static_cast<long>(lineFrom),
-                         start + static_cast<long>(lineTo), withStyles.data());
-      QByteArray old(size, '\0');
-      char* oldAt = old.data();
-      const char* pairs = withStyles.constData();
-      for (qsizetype i = 0; i < size; ++i) oldAt[i] = pairs[2 * i + 1];
-      KeepLooks(styles.data() + lineFrom, oldAt, size);
+      const QByteArray old =
+          StyleBytes(*sci, start + static_cast<long>(lineFrom), start + static_cast<long>(lineTo));
+      KeepLooks(styles.data() + lineFrom, old.constData(), old.size());
     }
     lineFrom = lineTo;
   }

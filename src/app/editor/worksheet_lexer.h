@@ -62,6 +62,8 @@ class TWorksheetLexer : public QsciLexerCustom {
   // takes the new styles, pieces and all; a few typed characters keep it.
   static constexpr int kFreshRun = 24;
   static void KeepLooks(char* styles, const char* old, qsizetype size);
+  // The style bytes of sci's text from from to to, one per byte.
+  static QByteArray StyleBytes(QsciScintilla& sci, long from, long to);
 
   struct TSpan {
     int Start;  // in bytes of UTF-8, as Length

@@ -53,7 +53,6 @@ void TCalcWorker::Start(std::vector<std::string> lines) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     job_ = std::move(lines);
-    jobText_.reset();
     Begin();
   }
   wake_.notify_all();
@@ -62,7 +61,6 @@ void TCalcWorker::Start(std::vector<std::string> lines) {
 void TCalcWorker::StartText(std::shared_ptr<const std::string> text) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    job_.clear();
     jobText_ = std::move(text);
     Begin();
   }

@@ -241,7 +241,6 @@ void TEnterCommand::RunAtStart() {
 
 void TEnterCommand::Start(std::vector<std::string> job) {
   statusBeforeCalc_ = status_.text();
-  jobLines_.clear();
   notes_.CalculationStarting(job.size());
   worker_.Start(std::move(job));
   WaitOrGoOn();

@@ -78,15 +78,9 @@ void Apply(TWorksheetEditor& editor, const TEdit& edit) {
   }
 }
 
-// Every line of edited has its characters where an editor opened on its text has them, with the
-// caret on the same line.
 QByteArray StyleBytes(QsciScintilla& editor) {
-  const long length = editor.SendScintilla(QsciScintilla::SCI_GETLENGTH);
-  QByteArray both(2 * length + 2, '\0');
-  editor.SendScintilla(QsciScintilla::SCI_GETSTYLEDTEXT, 0L, length, both.data());
-  QByteArray styles(length, '\0');
-  for (long i = 0; i < length; ++i) styles[i] = both[2 * i + 1];
-  return styles;
+  return tallybook::TWorksheetLexer::StyleBytes(editor, 0,
+                                                editor.SendScintilla(QsciScintilla::SCI_GETLENGTH));
 }
 
 void SetStyleBytes(QsciScintilla& editor, const QByteArray& styles) {
@@ -114,6 +108,8 @@ void CheckSamePlaces(QsciScintilla& edited, QsciScintilla& fresh) {
   }
 }
 
+// Every line of edited has its characters where an editor opened on its text has them, with the
+// caret on the same line.
 void CheckPlacesAsFresh(TWorksheetEditor& edited, const QFont& font = tallybook::MainFormFont()) {
   Colourise(edited);
   const QByteArray text = edited.text().toUtf8();

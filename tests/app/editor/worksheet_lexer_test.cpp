@@ -30,6 +30,16 @@ struct TEdit {
   QByteArray inserted;
 };
 
+// The edit on the text editor holds, which is edit.before.
+void Apply(QsciScintilla& editor, const TEdit& edit) {
+  if (edit.removed > 0) {
+    editor.SendScintilla(QsciScintilla::SCI_DELETERANGE, static_cast<unsigned long>(edit.position),
+                         static_cast<long>(edit.removed));
+  }
+  editor.SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(edit.position),
+                       edit.inserted.constData());
+}
+
 TWorksheetLexer::TRun RunAt(const TRuns& runs, int at) {
   for (const auto& run : runs) {
     if (at < run.Length) return run;
@@ -208,13 +218,7 @@ class TWorksheetLexerTest : public QObject {
     editor.SendScintilla(QsciScintilla::SCI_APPENDTEXT,
                          static_cast<unsigned long>(edit.before.size()), edit.before.constData());
     colourise();
-    if (edit.removed > 0) {
-      editor.SendScintilla(QsciScintilla::SCI_DELETERANGE,
-                           static_cast<unsigned long>(edit.position),
-                           static_cast<long>(edit.removed));
-    }
-    editor.SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(edit.position),
-                         edit.inserted.constData());
+    Apply(editor, edit);
     colourise();
     const QByteArray text = editor.text().toUtf8();
     const TRuns expected = lexer.Runs(text);
@@ -282,22 +286,12 @@ class TWorksheetLexerTest : public QObject {
       const long length = editor.SendScintilla(QsciScintilla::SCI_GETLENGTH);
       editor.SendScintilla(QsciScintilla::SCI_COLOURISE,
                            editor.SendScintilla(QsciScintilla::SCI_GETENDSTYLED), -1L);
-      QByteArray both(2 * length + 2, '\0');
-      editor.SendScintilla(QsciScintilla::SCI_GETSTYLEDTEXT, 0L, length, both.data());
-      QByteArray bytes(length, '\0');
-      for (long i = 0; i < length; ++i) bytes[i] = both[2 * i + 1];
-      return bytes;
+      return TWorksheetLexer::StyleBytes(editor, 0, length);
     };
     editor.SendScintilla(QsciScintilla::SCI_APPENDTEXT,
                          static_cast<unsigned long>(edit.before.size()), edit.before.constData());
     const QByteArray before = styles();
-    if (edit.removed > 0) {
-      editor.SendScintilla(QsciScintilla::SCI_DELETERANGE,
-                           static_cast<unsigned long>(edit.position),
-                           static_cast<long>(edit.removed));
-    }
-    editor.SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(edit.position),
-                         edit.inserted.constData());
+    Apply(editor, edit);
     const QByteArray after = styles();
     const int inserted = static_cast<int>(edit.inserted.size());
     QCOMPARE(after.left(edit.position), before.left(edit.position));
