@@ -182,8 +182,8 @@ run_step qscintilla "$qsci_recipe" cross_cmake "$here/packaging/qscintilla" \
   "$work/build-qscintilla" -DQSCINTILLA_SOURCE_DIR="$work/src/qscintilla2"
 
 touch "$prefix/.complete"
-# The build trees (1.6 GB of them Qt's) and downloads go; the unpacked sources stay for a rebuild
+# The build trees (1.6 GB of them Qt's) go; the unpacked sources stay for a rebuild
 # of QScintilla after its recipe changed.
-rm -rf "$work"/build-* "$work/dl" "$work/apt"
+rm -rf "$work"/build-*
 say "the Windows libraries are ready in $prefix ($(du -sh "$prefix" | cut -f1))"
 say "took $((SECONDS - started)) s in all"
